@@ -1,0 +1,226 @@
+// The controls of the ui model: one small class per kind. A control registers itself with its
+// container (a form or a frame) when it is constructed; the container does not own it (forms
+// hold their controls as members). Setting a property from code behaves as it does for a real
+// control: SetValue on a check box raises its click handler, SetText raises onChange.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/geometry.h"
+#include "ui/peer.h"
+
+namespace ui {
+
+class Form;
+class Control;
+
+enum class ControlKind { Label, TextBox, Button, CheckBox, OptionButton, ComboBox, ListBox, Frame, Image };
+
+// Mouse pointer over a control or form: the system default (arrow), or the program's own
+// custom cursor (pointer style 99 with the cursor stored with the window).
+enum class Cursor { Default, Custom };
+
+enum class Alignment { Left, Center, Right };
+
+// A form or a frame: something controls sit in.
+class Container {
+ public:
+  virtual ~Container() = default;
+  const std::vector<Control*>& Controls() const { return controls_; }
+  virtual Form& OwnerForm() = 0;
+
+ private:
+  friend class Control;
+  std::vector<Control*> controls_;
+};
+
+class Control : public HasPeer {
+ public:
+  Control(Container& parent, ControlKind kind, std::string name, std::string caption, Rect bounds,
+          int index = -1);
+  virtual ~Control();
+
+  ControlKind Kind() const { return kind_; }
+  const std::string& Name() const { return name_; }
+  int Index() const { return index_; }  // position in its control array, -1 when not in one
+  Container& Parent() const { return parent_; }
+  Form& OwnerForm() const { return parent_.OwnerForm(); }
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+
+  Rect Bounds() const { return bounds_; }
+  void SetBounds(Rect bounds);
+  void Move(int left, int top);
+  int Left() const { return bounds_.left; }
+  int Top() const { return bounds_.top; }
+  int Width() const { return bounds_.width; }
+  int Height() const { return bounds_.height; }
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+
+  std::optional<Color> BackColor() const { return backColor_; }
+  void SetBackColor(Color color);
+  std::optional<Color> ForeColor() const { return foreColor_; }
+  void SetForeColor(Color color);
+
+  Cursor MousePointer() const { return cursor_; }
+  void SetMousePointer(Cursor cursor);
+
+  // Moves the keyboard focus here (the renderer follows).
+  void SetFocus();
+
+  // Raises the click handler, as the operator's click would (nothing when disabled).
+  void Click();
+  std::function<void()> onClick;
+
+ private:
+  Container& parent_;
+  ControlKind kind_;
+  std::string name_;
+  std::string caption_;
+  Rect bounds_;
+  int index_;
+  bool visible_ = true;
+  bool enabled_ = true;
+  std::optional<Color> backColor_;
+  std::optional<Color> foreColor_;
+  Cursor cursor_ = Cursor::Default;
+};
+
+class Label : public Control {
+ public:
+  Label(Container& parent, std::string name, std::string caption, Rect bounds, int index = -1)
+      : Control(parent, ControlKind::Label, std::move(name), std::move(caption), bounds, index) {}
+  Alignment alignment = Alignment::Left;
+  bool underline = false;  // drawn as a link (the donation label, for example)
+};
+
+class TextBox : public Control {
+ public:
+  enum class Style { SingleLine, MultiLine, Password };
+  TextBox(Container& parent, std::string name, Rect bounds, Style style = Style::SingleLine,
+          int index = -1)
+      : Control(parent, ControlKind::TextBox, std::move(name), "", bounds, index), style_(style) {}
+
+  Style GetStyle() const { return style_; }
+  const std::string& Text() const { return text_; }
+  void SetText(std::string text);       // from code: the renderer follows, onChange runs
+  void SetTextFromUser(std::string text);  // from the renderer: the operator typed
+  int maxLength = 0;  // 0: no limit
+  bool readOnly = false;
+  std::function<void()> onChange;
+
+ private:
+  Style style_;
+  std::string text_;
+};
+
+class Button : public Control {
+ public:
+  Button(Container& parent, std::string name, std::string caption, Rect bounds, int index = -1)
+      : Control(parent, ControlKind::Button, std::move(name), std::move(caption), bounds, index) {}
+  bool isDefault = false;  // Enter presses it
+  bool isCancel = false;   // Esc presses it
+};
+
+class CheckBox : public Control {
+ public:
+  CheckBox(Container& parent, std::string name, std::string caption, Rect bounds, int index = -1)
+      : Control(parent, ControlKind::CheckBox, std::move(name), std::move(caption), bounds, index) {}
+  bool Value() const { return value_; }
+  // A change of value raises the click handler, as setting a real check box's value does.
+  void SetValue(bool value);
+  void SetValueFromUser(bool value) { SetValue(value); }
+
+ private:
+  bool value_ = false;
+};
+
+class OptionButton : public Control {
+ public:
+  OptionButton(Container& parent, std::string name, std::string caption, Rect bounds,
+               int index = -1)
+      : Control(parent, ControlKind::OptionButton, std::move(name), std::move(caption), bounds,
+                index) {}
+  bool Value() const { return value_; }
+  // Selecting an option clears the other options of the same container and raises onClick.
+  void SetValue(bool value);
+  void SetValueFromUser(bool value) { SetValue(value); }
+
+ private:
+  bool value_ = false;
+};
+
+// Shared by ComboBox and ListBox: an ordered list of item texts with one selected index.
+class ListControl : public Control {
+ public:
+  using Control::Control;
+  const std::vector<std::string>& Items() const { return items_; }
+  int ListCount() const { return static_cast<int>(items_.size()); }
+  void AddItem(std::string item);
+  void RemoveItem(int index);
+  void Clear();
+  int ListIndex() const { return listIndex_; }  // -1: nothing selected
+  // Selecting an item from code raises onClick, as for a real list.
+  void SetListIndex(int index);
+  void SetListIndexFromUser(int index) { SetListIndex(index); }
+  std::function<void()> onDblClick;
+
+ private:
+  std::vector<std::string> items_;
+  int listIndex_ = -1;
+};
+
+class ComboBox : public ListControl {
+ public:
+  enum class Style { DropDownList, DropDownCombo };
+  ComboBox(Container& parent, std::string name, Rect bounds, Style style = Style::DropDownList,
+           int index = -1)
+      : ListControl(parent, ControlKind::ComboBox, std::move(name), "", bounds, index),
+        style_(style) {}
+  Style GetStyle() const { return style_; }
+  // The edit text; for a drop-down list, the selected item's text.
+  std::string Text() const;
+  void SetText(std::string text);
+  void SetTextFromUser(std::string text);
+
+ private:
+  Style style_;
+  std::string text_;
+};
+
+class ListBox : public ListControl {
+ public:
+  ListBox(Container& parent, std::string name, Rect bounds, int index = -1)
+      : ListControl(parent, ControlKind::ListBox, std::move(name), "", bounds, index) {}
+};
+
+class Frame : public Control, public Container {
+ public:
+  Frame(Container& parent, std::string name, std::string caption, Rect bounds, int index = -1)
+      : Control(parent, ControlKind::Frame, std::move(name), std::move(caption), bounds, index) {}
+  Form& OwnerForm() override { return Control::OwnerForm(); }
+};
+
+// A picture (also used for picture boxes): shows a named picture resource of the program.
+class Image : public Control {
+ public:
+  Image(Container& parent, std::string name, std::string picture, Rect bounds, int index = -1)
+      : Control(parent, ControlKind::Image, std::move(name), "", bounds, index),
+        picture_(std::move(picture)) {}
+  const std::string& Picture() const { return picture_; }
+  void SetPicture(std::string picture);
+  bool stretch = false;
+
+ private:
+  std::string picture_;
+};
+
+}  // namespace ui

@@ -1,0 +1,62 @@
+// What only a window system can do for the model: load, show and unload forms, pop up a menu,
+// message boxes, the colour dialog, the screen, the clipboard, one event-processing pass and
+// ending the program. The Win32 renderer implements it; tests use a headless host.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ui/geometry.h"
+
+namespace ui {
+
+class Form;
+class MenuItem;
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgResult { Ok, Cancel, Yes, No, Retry };
+
+struct PopupRequest {
+  // Where the menu opens: a point in the owner form's client area, in twips, or the mouse
+  // pointer when empty.
+  std::optional<Point> at;
+  bool centerOnPoint = false;       // centre the menu horizontally on the point
+  MenuItem* defaultItem = nullptr;  // shown bold
+  bool rightButton = true;          // entries can also be chosen with the right button
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Creates the form's window (hidden), attaches the peers and raises onLoad; once per form.
+  virtual void Load(Form& form) = 0;
+  // Loads if needed, shows and activates. A modal show returns when the form is hidden or
+  // unloaded, with the other forms of the program disabled meanwhile.
+  virtual void Show(Form& form, bool modal = false) = 0;
+  // Raises onQueryUnload/onUnload and destroys the window. The Form object stays, unattached.
+  virtual void Unload(Form& form) = 0;
+  virtual bool IsLoaded(const Form& form) const = 0;
+  // True while a modal form is being shown.
+  virtual bool ModalOpen() const = 0;
+
+  // Pops up `menu`'s entries and returns when the menu closes; the chosen entry's onClick
+  // runs before it returns. Returns the chosen entry, nullptr when dismissed.
+  virtual MenuItem* PopupMenu(Form& owner, MenuItem& menu, const PopupRequest& request) = 0;
+
+  virtual MsgResult MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
+                               const std::string& title) = 0;
+  // The colour dialog opened on `initial`; empty when cancelled.
+  virtual std::optional<Color> ChooseColor(Color initial) = 0;
+
+  virtual Size ScreenSize() const = 0;  // twips
+  virtual void SetClipboardText(const std::string& text) = 0;
+
+  // One event-processing pass: handles what is pending (messages, due timers), then returns.
+  virtual void DoEvents() = 0;
+  // Ends the program at once: every window closes and no handler runs afterwards.
+  virtual void Quit() = 0;
+};
+
+}  // namespace ui

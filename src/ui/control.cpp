@@ -1,0 +1,164 @@
+// Property setters of the controls: each one changes the model and tells the peer.
+#include "ui/control.h"
+
+#include <algorithm>
+
+#include "ui/form.h"
+
+namespace ui {
+
+Control::Control(Container& parent, ControlKind kind, std::string name, std::string caption,
+                 Rect bounds, int index)
+    : parent_(parent),
+      kind_(kind),
+      name_(std::move(name)),
+      caption_(std::move(caption)),
+      bounds_(bounds),
+      index_(index) {
+  parent_.controls_.push_back(this);
+}
+
+Control::~Control() {
+  auto& list = parent_.controls_;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Control::SetCaption(std::string caption) {
+  if (caption == caption_) return;
+  caption_ = std::move(caption);
+  Notify(Change::Caption);
+}
+
+void Control::SetBounds(Rect bounds) {
+  if (bounds == bounds_) return;
+  bounds_ = bounds;
+  Notify(Change::Bounds);
+}
+
+void Control::Move(int left, int top) { SetBounds({left, top, bounds_.width, bounds_.height}); }
+
+void Control::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  Notify(Change::Visible);
+}
+
+void Control::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  Notify(Change::Enabled);
+}
+
+void Control::SetBackColor(Color color) {
+  if (backColor_ == color) return;
+  backColor_ = color;
+  Notify(Change::Colors);
+}
+
+void Control::SetForeColor(Color color) {
+  if (foreColor_ == color) return;
+  foreColor_ = color;
+  Notify(Change::Colors);
+}
+
+void Control::SetMousePointer(Cursor cursor) {
+  if (cursor == cursor_) return;
+  cursor_ = cursor;
+  Notify(Change::Cursor);
+}
+
+void Control::SetFocus() { Notify(Change::Focus); }
+
+void Control::Click() {
+  if (enabled_ && onClick) onClick();
+}
+
+void TextBox::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  Notify(Change::Text);
+  if (onChange) onChange();
+}
+
+void TextBox::SetTextFromUser(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  if (onChange) onChange();
+}
+
+void CheckBox::SetValue(bool value) {
+  if (value == value_) return;
+  value_ = value;
+  Notify(Change::Value);
+  Click();
+}
+
+void OptionButton::SetValue(bool value) {
+  if (value == value_) return;
+  if (value) {
+    for (Control* sibling : Parent().Controls()) {
+      if (sibling != this && sibling->Kind() == ControlKind::OptionButton) {
+        auto* option = static_cast<OptionButton*>(sibling);
+        if (option->value_) {
+          option->value_ = false;
+          option->Notify(Change::Value);
+        }
+      }
+    }
+  }
+  value_ = value;
+  Notify(Change::Value);
+  if (value) Click();
+}
+
+void ListControl::AddItem(std::string item) {
+  items_.push_back(std::move(item));
+  Notify(Change::Items);
+}
+
+void ListControl::RemoveItem(int index) {
+  if (index < 0 || index >= ListCount()) return;
+  items_.erase(items_.begin() + index);
+  if (listIndex_ >= ListCount()) listIndex_ = -1;
+  Notify(Change::Items);
+}
+
+void ListControl::Clear() {
+  items_.clear();
+  listIndex_ = -1;
+  Notify(Change::Items);
+}
+
+void ListControl::SetListIndex(int index) {
+  if (index < -1 || index >= ListCount()) return;
+  if (index == listIndex_) return;
+  listIndex_ = index;
+  Notify(Change::Selection);
+  if (index >= 0) Click();
+}
+
+std::string ComboBox::Text() const {
+  if (style_ == Style::DropDownList) return ListIndex() >= 0 ? Items()[ListIndex()] : "";
+  return text_;
+}
+
+void ComboBox::SetText(std::string text) {
+  if (style_ == Style::DropDownList) {
+    auto it = std::find(Items().begin(), Items().end(), text);
+    if (it != Items().end()) SetListIndex(static_cast<int>(it - Items().begin()));
+    return;
+  }
+  if (text == text_) return;
+  text_ = std::move(text);
+  Notify(Change::Text);
+}
+
+void ComboBox::SetTextFromUser(std::string text) { text_ = std::move(text); }
+
+void Image::SetPicture(std::string picture) {
+  if (picture == picture_) return;
+  picture_ = std::move(picture);
+  Notify(Change::Picture);
+}
+
+}  // namespace ui

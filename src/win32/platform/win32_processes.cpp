@@ -1,0 +1,63 @@
+// kernel32 calls behind Win32Processes. The answer to "another instance?" is fixed by the
+// first question: asking again later must not find our own mutex and say yes.
+#include "win32_processes.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace win32 {
+namespace {
+
+std::string ModulePath() {
+  std::vector<char> buffer(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length =
+        GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return {};
+    // A full buffer means the path was cut short; try a larger one.
+    if (length < buffer.size()) return std::string(buffer.data(), length);
+    if (buffer.size() >= 32768) return std::string(buffer.data(), length);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
+
+}  // namespace
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = LastSeparator(path);
+  if (slash == std::string::npos) return {};
+  return path.substr(0, slash);
+}
+
+std::string NameWithoutExtension(const std::string& path) {
+  const size_t slash = LastSeparator(path);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+Win32Processes::~Win32Processes() {
+  if (mutex_) CloseHandle(static_cast<HANDLE>(mutex_));
+}
+
+bool Win32Processes::AnotherInstanceRunning() {
+  if (another_) return *another_;
+  SetLastError(ERROR_SUCCESS);
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, mutexName_.c_str());
+  const DWORD error = GetLastError();
+  mutex_ = mutex;
+  // ERROR_ACCESS_DENIED: the mutex exists but belongs to another user's copy in this session;
+  // it is still a copy that runs.
+  another_ = error == ERROR_ALREADY_EXISTS || (mutex == nullptr && error == ERROR_ACCESS_DENIED);
+  return *another_;
+}
+
+std::string Win32Processes::ProgramFolder() { return FolderOf(ModulePath()); }
+
+std::string Win32Processes::ProgramName() { return NameWithoutExtension(ModulePath()); }
+
+}  // namespace win32

@@ -1,0 +1,341 @@
+// Implementation of the end-to-end driver. Messages to the programs under test go through
+// SendMessageTimeout so a hung program shows up as a failed check, not a stuck test.
+#include "driver.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+const char* const kSettingsRoot = "Software\\VB and VBA Program Settings";
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+void SendOne(INPUT input) { SendInput(1, &input, sizeof(INPUT)); }
+
+void Key(WORD virtualKey, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendOne(input);
+}
+
+void Mouse(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  SendOne(input);
+}
+
+WORD LetterKey(char letter) {
+  return static_cast<WORD>(std::toupper(static_cast<unsigned char>(letter)));
+}
+
+// Lets the target's message loop take what was injected before the next step.
+void Settle() { Sleep(60); }
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD stepMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    PumpMessages();
+    if (done()) return true;
+    if (GetTickCount() - start >= timeoutMs) return done();
+    Sleep(stepMs);
+  }
+}
+
+Process::~Process() {
+  Kill();
+}
+
+bool Process::Start(const std::string& commandLine) {
+  Kill();
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  std::string line = commandLine;
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &info)) {
+    std::fprintf(stderr, "CreateProcess failed (%lu): %s\n", GetLastError(), commandLine.c_str());
+    return false;
+  }
+  CloseHandle(info.hThread);
+  process_ = info.hProcess;
+  id_ = info.dwProcessId;
+  return true;
+}
+
+bool Process::Running() const {
+  return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+std::optional<DWORD> Process::WaitExit(DWORD timeoutMs) {
+  if (!process_) return std::nullopt;
+  bool ended = false;
+  WaitUntil([&] { return ended = WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; },
+            timeoutMs);
+  if (!ended) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(process_, &code);
+  return code;
+}
+
+void Process::Kill() {
+  if (!process_) return;
+  if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+    TerminateProcess(process_, 99);
+    WaitForSingleObject(process_, 10000);
+  }
+  CloseHandle(process_);
+  process_ = nullptr;
+  id_ = 0;
+}
+
+std::string Quote(const std::string& argument) { return "\"" + argument + "\""; }
+
+HWND FindTopLevel(const std::string& caption, DWORD processId) {
+  for (HWND w = FindWindowExA(nullptr, nullptr, nullptr, caption.c_str()); w;
+       w = FindWindowExA(nullptr, w, nullptr, caption.c_str())) {
+    if (processId == 0 || ProcessOf(w) == processId) return w;
+  }
+  return nullptr;
+}
+
+HWND WaitForTopLevel(const std::string& caption, DWORD timeoutMs, DWORD processId) {
+  HWND found = nullptr;
+  WaitUntil([&] { return (found = FindTopLevel(caption, processId)) != nullptr; }, timeoutMs);
+  return found;
+}
+
+std::vector<HWND> TopLevelsOf(DWORD processId, const std::string& className) {
+  std::vector<HWND> out;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (ProcessOf(w) != processId) continue;
+    if (!className.empty() && ClassOf(w) != className) continue;
+    out.push_back(w);
+  }
+  return out;
+}
+
+HWND VisiblePopupMenu(DWORD processId) {
+  for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w;
+       w = FindWindowExA(nullptr, w, "#32768", nullptr)) {
+    if (!IsWindowVisible(w)) continue;
+    if (processId == 0 || ProcessOf(w) == processId) return w;
+  }
+  return nullptr;
+}
+
+HWND FindChild(HWND parent, const char* className, const char* caption) {
+  return FindWindowExA(parent, nullptr, className, caption);
+}
+
+std::vector<HWND> Descendants(HWND parent) {
+  std::vector<HWND> out;
+  EnumChildWindows(
+      parent,
+      [](HWND w, LPARAM list) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&out));
+  return out;
+}
+
+HWND FindDescendant(HWND parent, const std::function<bool(HWND)>& match) {
+  for (HWND w : Descendants(parent)) {
+    if (match(w)) return w;
+  }
+  return nullptr;
+}
+
+std::string ClassOf(HWND window) {
+  char name[256] = {};
+  const int length = GetClassNameA(window, name, sizeof(name));
+  return std::string(name, length > 0 ? length : 0);
+}
+
+std::string TextOf(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) {
+    return {};
+  }
+  std::string text(length + 1, '\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                           SMTO_ABORTIFHUNG, 2000, &copied)) {
+    return {};
+  }
+  text.resize(copied < length ? copied : length);
+  return text;
+}
+
+void SetTextOf(HWND window, const std::string& text) {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                      SMTO_ABORTIFHUNG, 2000, &ignored);
+}
+
+DWORD ProcessOf(HWND window) {
+  DWORD id = 0;
+  GetWindowThreadProcessId(window, &id);
+  return id;
+}
+
+RECT ScreenRectOf(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+POINT CenterOf(HWND window) {
+  const RECT rect = ScreenRectOf(window);
+  return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadWholeFile(path));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string TempFile(const std::string& name) {
+  char folder[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, folder);
+  const std::string path =
+      std::string(folder) + "tavik-e2e-" + std::to_string(GetCurrentProcessId()) + "-" + name;
+  DeleteFileA(path.c_str());
+  return path;
+}
+
+void ClearSettings(const std::string& application) {
+  const std::string path = std::string(kSettingsRoot) + "\\" + application;
+  RegDeleteTreeA(HKEY_CURRENT_USER, path.c_str());
+  RegDeleteKeyA(HKEY_CURRENT_USER, path.c_str());
+}
+
+std::optional<std::string> ReadSetting(const std::string& application,
+                                       const std::string& section, const std::string& key) {
+  const std::string path = std::string(kSettingsRoot) + "\\" + application + "\\" + section;
+  char data[2048] = {};
+  DWORD size = sizeof(data);
+  if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), key.c_str(), RRF_RT_REG_SZ, nullptr, data,
+                   &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return std::string(data);
+}
+
+void WriteSetting(const std::string& application, const std::string& section,
+                  const std::string& key, const std::string& value) {
+  const std::string path = std::string(kSettingsRoot) + "\\" + application + "\\" + section;
+  HKEY handle = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                      &handle, nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  RegSetValueExA(handle, key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>(value.size() + 1));
+  RegCloseKey(handle);
+}
+
+bool BringToFront(HWND window, DWORD timeoutMs) {
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  return WaitUntil(
+      [&] {
+        if (GetForegroundWindow() == window) return true;
+        // Windows lets a process that just received input take the foreground; a lone Alt
+        // tap counts, and Wine does not need it.
+        Key(VK_MENU, false);
+        Key(VK_MENU, true);
+        SetForegroundWindow(window);
+        return GetForegroundWindow() == window;
+      },
+      timeoutMs, 100);
+}
+
+void KeyDown(WORD virtualKey) { Key(virtualKey, false); }
+void KeyUp(WORD virtualKey) { Key(virtualKey, true); }
+
+void Tap(WORD virtualKey) {
+  Key(virtualKey, false);
+  Key(virtualKey, true);
+  Settle();
+}
+
+void AltLetter(char letter) {
+  Key(VK_MENU, false);
+  Key(LetterKey(letter), false);
+  Key(LetterKey(letter), true);
+  Key(VK_MENU, true);
+  Settle();
+}
+
+void Letter(char letter) { Tap(LetterKey(letter)); }
+
+bool MoveMouse(POINT screen) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  // Normalised coordinates, rounded up so that the system's rounding down lands on the pixel.
+  input.mi.dx = static_cast<LONG>((screen.x * 65536LL + width - 1) / (width > 0 ? width : 1));
+  input.mi.dy = static_cast<LONG>((screen.y * 65536LL + height - 1) / (height > 0 ? height : 1));
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendOne(input);
+  POINT at{};
+  const bool arrived = WaitUntil(
+      [&] { return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; }, 1000, 10);
+  if (!arrived) SetCursorPos(screen.x, screen.y);
+  Settle();
+  return arrived;
+}
+
+void LeftDown() { Mouse(MOUSEEVENTF_LEFTDOWN); }
+void LeftUp() { Mouse(MOUSEEVENTF_LEFTUP); }
+void RightDown() { Mouse(MOUSEEVENTF_RIGHTDOWN); }
+void RightUp() { Mouse(MOUSEEVENTF_RIGHTUP); }
+
+void ClickAt(POINT screen) {
+  MoveMouse(screen);
+  LeftDown();
+  Settle();
+  LeftUp();
+  Settle();
+}
+
+void RightClickAt(POINT screen) {
+  MoveMouse(screen);
+  RightDown();
+  Settle();
+  RightUp();
+  Settle();
+}
+
+}  // namespace e2e

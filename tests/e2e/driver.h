@@ -1,0 +1,97 @@
+// The driver the end-to-end programs use to operate real programs under Windows or Wine: start
+// and kill processes, wait for windows, find controls, read the stand-in client's transcript,
+// clear and read our settings branch, and inject keyboard and mouse input with SendInput the
+// way an operator's hands would. Every wait has a time-out and reports failure instead of
+// hanging, so a broken program makes a test fail, not stall.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Polls `done` (pumping this thread's messages between polls) until it is true or `timeoutMs`
+// passed; returns its last answer.
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD stepMs = 20);
+
+// A child process, killed when the object goes (unless it has ended already).
+class Process {
+ public:
+  Process() = default;
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process();
+
+  // CreateProcess with `commandLine` as given (quote paths yourself; see Quote).
+  bool Start(const std::string& commandLine);
+  DWORD Id() const { return id_; }
+  bool Running() const;
+  // The exit code once it has ended within `timeoutMs`.
+  std::optional<DWORD> WaitExit(DWORD timeoutMs);
+  void Kill();
+
+ private:
+  HANDLE process_ = nullptr;
+  DWORD id_ = 0;
+};
+
+std::string Quote(const std::string& argument);
+
+// Windows.
+// A visible or hidden top-level window with exactly this caption, optionally of one process.
+HWND FindTopLevel(const std::string& caption, DWORD processId = 0);
+HWND WaitForTopLevel(const std::string& caption, DWORD timeoutMs, DWORD processId = 0);
+// Every top-level window of a process whose class is `className` (all of them when empty).
+std::vector<HWND> TopLevelsOf(DWORD processId, const std::string& className = "");
+// A visible pop-up menu window (class "#32768"), optionally of one process; 0 when none.
+HWND VisiblePopupMenu(DWORD processId = 0);
+// First direct child by class and/or caption (nullptr: any).
+HWND FindChild(HWND parent, const char* className, const char* caption);
+// First descendant, in EnumChildWindows order, for which `match` holds.
+HWND FindDescendant(HWND parent, const std::function<bool(HWND)>& match);
+std::vector<HWND> Descendants(HWND parent);
+std::string ClassOf(HWND window);
+// WM_GETTEXT through SendMessageTimeout; "" when the window does not answer.
+std::string TextOf(HWND window);
+void SetTextOf(HWND window, const std::string& text);
+DWORD ProcessOf(HWND window);
+RECT ScreenRectOf(HWND window);
+POINT CenterOf(HWND window);
+
+// Files.
+std::string ReadWholeFile(const std::string& path);  // "" when absent
+std::vector<std::string> ReadLines(const std::string& path);  // split on LF, CR dropped
+// A fresh path in the temporary folder (the file itself is removed if it exists).
+std::string TempFile(const std::string& name);
+
+// Settings: HKCU\Software\VB and VBA Program Settings\<application>\<section>, value <key>.
+void ClearSettings(const std::string& application = "Vardex");
+std::optional<std::string> ReadSetting(const std::string& application,
+                                       const std::string& section, const std::string& key);
+void WriteSetting(const std::string& application, const std::string& section,
+                  const std::string& key, const std::string& value);
+
+// Input, injected with SendInput into whatever window has the focus.
+bool BringToFront(HWND window, DWORD timeoutMs = 3000);
+void KeyDown(WORD virtualKey);
+void KeyUp(WORD virtualKey);
+void Tap(WORD virtualKey);
+// Alt held while `letter` is tapped: opens the menu-bar menu with that access key.
+void AltLetter(char letter);
+// The access key of an entry in an open menu: the letter alone.
+void Letter(char letter);
+// Moves the pointer with SendInput; true when that alone put it there (otherwise it is set
+// with SetCursorPos so the next click still lands).
+bool MoveMouse(POINT screen);
+void LeftDown();
+void LeftUp();
+void RightDown();
+void RightUp();
+void ClickAt(POINT screen);
+void RightClickAt(POINT screen);
+
+}  // namespace e2e

@@ -1,0 +1,173 @@
+// Captions and initial state of the main window's menus.
+#include "app/cops_menus.h"
+
+#include <string>
+
+namespace app {
+
+namespace {
+std::string Named(const char* name, bool copy) { return copy ? std::string(name) + "__" : name; }
+}  // namespace
+
+AdvancedCommands::AdvancedCommands(MenuItem& root, bool copy)
+    : mnuAddOp(root, Named("mnuAddOp", copy), "&Add Op"),
+      mnuAddOpPlus(root, Named("mnuAddOpPlus", copy), "A&dd Op Plus"),
+      mnu_AddFriend(root, Named("mnu_AddFriend", copy), "Add &Friend"),
+      mnuDeOp(root, Named("mnuDeOp", copy), "Demote To &User"),
+      mnuSTATS(root, copy ? "mnuSTATS___" : "mnuSTATS", "&Change Status"),
+      mnu_OpLists(root, copy ? "mnu_OpLists1" : "mnu_OpLists", "Op &List Options"),
+      line1(root, copy ? "AdvCmdLine1" : "AdvLine1", "-"),
+      mnuSetConnections(root, Named("mnuSetConnections", copy), "&Set Connections"),
+      line2(root, copy ? "AdvCmdLine2" : "AdvLine2", "-"),
+      mnuSetTalkTime(root, Named("mnuSetTalkTime", copy), "Set &Talk Time"),
+      mnu30(mnuSetTalkTime, Named("mnu30", copy), "&30 Secs"),
+      mnu60(mnuSetTalkTime, Named("mnu60", copy), "&60 Secs"),
+      mnu120(mnuSetTalkTime, Named("mnu120", copy), "&120 Secs"),
+      mnuUnlimited(mnuSetTalkTime, Named("mnuUnlimited", copy), "&Unlimited"),
+      line3(root, copy ? "AdvCmdLine3" : "AdvLine3", "-"),
+      mnuPunishTimeout(root, Named("mnuPunishTimeout", copy), "&Punish Timeout"),
+      mmnu_2Hrs(mnuPunishTimeout, Named("mmnu_2Hrs", copy), "&2 Hrs"),
+      mmnu_6Hrs(mnuPunishTimeout, Named("mmnu_6Hrs", copy), "&6 Hrs"),
+      mmnu12Hrs(mnuPunishTimeout, Named("mmnu12Hrs", copy), "12 &Hrs"),
+      mmnu_24Hrs(mnuPunishTimeout, Named("mmnu_24Hrs", copy), "24 H&rs"),
+      line4(root, copy ? "AdvCmdLine4" : "AdvLine4", "-"),
+      MODERATE(root, Named("MODERATE", copy), "&Moderate Room"),
+      ModON(MODERATE, Named("ModON", copy), "&ON"),
+      ModOff(MODERATE, Named("ModOff", copy), "&OFF"),
+      line6(root, copy ? "AdvCmdLine6" : "AdvLine6", "-"),
+      mnuLockRoom(root, Named("mnuLockRoom", copy), "Lock &Room"),
+      mnuLockRoom_Lock(mnuLockRoom, Named("mnuLockRoom_Lock", copy), "Lock &Room"),
+      mnuLockRoom_UnLock(mnuLockRoom, Named("mnuLockRoom_UnLock", copy), "&UnLock Room"),
+      mnuServerStatus(root, Named("mnuServerStatus", copy), "S&ervers Status"),
+      mnuQuibbet(root, Named("mnuQuibbet", copy), "C&onnect To Quibbet"),
+      line7(root, copy ? "AdvCmdLine7" : "AdvLine7", "-"),
+      line8(root, copy ? "AdvCmdLine8" : "AdvLine8", "-") {
+  // Windows that later work brings: present, not yet usable.
+  mnu_OpLists.SetEnabled(false);
+  mnuQuibbet.SetEnabled(false);
+  if (!copy) {
+    line7.SetVisible(false);
+    line8.SetVisible(false);
+  }
+}
+
+CopsMenus::CopsMenus(ui::Form& form)
+    : mnuFile(form, "mnuFile", "&File"),
+      mnu_help(mnuFile, "mnu_help", "&HELP"),
+      MNUWARNS(mnuFile, "MNUWARNS", "&Warn"),
+      MNUKICK(mnuFile, "MNUKICK", "&Kick"),
+      MNNU_PUNISH(mnuFile, "MNNU_PUNISH", "&Punish"),
+      Mnu_BAN(mnuFile, "Mnu_BAN", "&Ban"),
+      MnuBlockMic1(mnuFile, "MnuBlockMic1", "&Block Mic"),
+      Mnu_BlockMic1(MnuBlockMic1, "Mnu_BlockMic1", "&Block Mic"),
+      Mnu_UnBlockMic1(MnuBlockMic1, "Mnu_UnBlockMic1", "&Un Block Mic"),
+      MNUWATCER(mnuFile, "MNUWATCER", "&Users"),
+      Mnu_Watching(MNUWATCER, "Mnu_Watching", "&Watching"),
+      Mnu_WhosWatching(MNUWATCER, "Mnu_WhosWatching", "W&hos Watching"),
+      mmnuu_ip(MNUWATCER, "mmnuu_ip", "&Ip User"),
+      m5(mnuFile, "m5", "-"),
+      mnuAbout(mnuFile, "mnuAbout", "&About"),
+      m6(mnuFile, "m6", "-"),
+      mnu_TTRAY(mnuFile, "mnu_TTRAY", "&Send To Tray"),
+      mnuAdvCmds_(mnuFile, "mnuAdvCmds_", "AdvCmds"),
+      advCopy(mnuAdvCmds_, true),
+      b5(mnuFile, "b5", "-"),
+      mnuGlobal_(mnuFile, "mnuGlobal_", "&Global Msg"),
+      NewLineG(mnuFile, "NewLineG", "-"),
+      MnuTrayLine(mnuFile, "MnuTrayLine", "-"),
+      mnuCheckNew(mnuFile, "mnuCheckNew", "&Check Ver @ Startup"),
+      mnu_Newline(mnuFile, "mnu_Newline", "-"),
+      mnuSite(mnuFile, "mnuSite", "&Corvessa"),
+      mnuStore(mnuFile, "mnuStore", "&Quillwear"),
+      mnuLineQuillwear(mnuFile, "mnuLineQuillwear", "-"),
+      MnuUsersNick(mnuFile, "MnuUsersNick", ""),
+      MnuUsersNickLine(mnuFile, "MnuUsersNickLine", "-"),
+      mnuShow(mnuFile, "mnuShow", "&Show"),
+      mnuShowLineS(mnuFile, "mnuShowLineS", "-"),
+      mnuCancel(mnuFile, "mnuCancel", "&Cancel"),
+      PanicLine(mnuFile, "PanicLine", "-"),
+      mnuExit(mnuFile, "mnuExit", "&Exit"),
+      mnuPreferences(form, "mnuPreferences", "&Prefs"),
+      mnuAOT(mnuPreferences, "mnuAOT", "&Always On Top"),
+      mnuStartUp(mnuPreferences, "mnuStartUp", "&Run On Startup"),
+      mnuLoadTavik2Tray(mnuPreferences, "mnuLoadTavik2Tray", "Loa&d In Tray"),
+      mnu_DisableMicWave(mnuPreferences, "mnu_DisableMicWave", "Disable Mic/&Wave"),
+      mnu_color(mnuPreferences, "mnu_color", "&Button Color"),
+      p1(mnuPreferences, "PrefLine1", "-"),
+      mnuEdit(mnuPreferences, "mnuEdit", "&Edit"),
+      mnu_EditAds(mnuEdit, "mnu_EditAds", "&Edit Ads"),
+      mnu_EditReasons(mnuEdit, "mnu_EditReasons", "Edit &Reasons"),
+      e1(mnuEdit, "EditLine1", "-"),
+      MnuEnableSignature(mnuEdit, "MnuEnableSignature", "E&nable Signature"),
+      Mnusignature(mnuEdit, "Mnusignature", "Edit &Signature"),
+      mnuSetPunishTime(mnuPreferences, "mnuSetPunishTime", "&Set Punish Time"),
+      mnu_BanSetting(mnuPreferences, "mnu_BanSetting", "Ba&n Settings"),
+      p2(mnuPreferences, "PrefLine2", "-"),
+      mnuLoadSnapfrm(mnuPreferences, "mnuLoadSnapfrm", "S&et Snapshot Delay"),
+      mnuSetHotKeys(mnuPreferences, "mnuSetHotKeys", "&Set HotKeys"),
+      mnuDisableHotkeys(mnuPreferences, "mnuDisableHotkeys", "&Disable All &Hotkeys"),
+      p3(mnuPreferences, "PrefLine3", "-"),
+      mnuPc(mnuPreferences, "mnuPc", "Personnel &Caption"),
+      mnu_Cmds(form, "mnu_Cmds", "&Cmds"),
+      mnu__Ban(mnu_Cmds, "mnu__Ban", "&Ban"),
+      mnu_BanNick(mnu__Ban, "mnu_BanNick", "&Nick"),
+      mnu_BanIp(mnu__Ban, "mnu_BanIp", "&Ip"),
+      mnuUnban(mnu_Cmds, "mnuUnban", "&Un Ban"),
+      mnuNick(mnuUnban, "mnuNick", "&Nick"),
+      mnuIp(mnuUnban, "mnuIp", "&Ip"),
+      mnu_Allowed(mnu_Cmds, "mnu_Allowed", "&Allow"),
+      mnu_AllowNick(mnu_Allowed, "mnu_AllowNick", "Allow &Nick"),
+      mnuAllowIp(mnu_Allowed, "mnuAllowIp", "Allow &Ip"),
+      c1(mnu_Cmds, "CmdsLine1", "-"),
+      mnuTopic(mnu_Cmds, "mnuTopic", "&Set Topic"),
+      Mnu_ResetTopic(mnu_Cmds, "Mnu_ResetTopic", "&Reset Topic"),
+      c2(mnu_Cmds, "CmdsLine2", "-"),
+      mnuNotifyOn(mnu_Cmds, "mnuNotifyOn", "N&otify On"),
+      mnuNotifyOff(mnu_Cmds, "mnuNotifyOff", "&Notify Off"),
+      c3(mnu_Cmds, "CmdsLine3", "-"),
+      mnu_SnapShotDelay(mnu_Cmds, "mnu_SnapShotDelay", "&Hands Free Snapshot"),
+      mnu_BlackJack(mnu_Cmds, "mnu_BlackJack", "&Play BlackJack"),
+      mnuAdvCmd(form, "mnuAdvCmd", "&AdvCmds"),
+      adv(mnuAdvCmd, false),
+      mnuWatch(form, "mnuWatch", "&Users"),
+      mnuWatcher(mnuWatch, "mnuWatcher", "&Watching"),
+      mnuWW(mnuWatch, "mnuWW", "W&hos Watching "),
+      mmmnuip(mnuWatch, "mmmnuip", "&Ip User"),
+      MnuAdds(form, "MnuAdds", "Ads"),
+      MnuBlockMic(form, "MnuBlockMic", "Block Mic"),
+      Mnu_BlockMic(MnuBlockMic, "Mnu_BlockMic", "&Block Mic"),
+      Mnu_UnBlockMic(MnuBlockMic, "Mnu_UnBlockMic", "&Un Block Mic") {
+  static const char* const kPunishTimes[] = {"&1 Hr",  "&2 Hrs",   "&4 Hrs",   "&6 Hrs", "12 &Hrs",
+                                             "-",      "1 &Day",   "&2 D&ays", "&3 Da&ys"};
+  for (int i = 0; i < 9; ++i) {
+    mnuPunishTime[i] =
+        std::make_unique<MenuItem>(mnuSetPunishTime, "mnuPunishTime", kPunishTimes[i], i);
+  }
+  static const char* const kBanModes[] = {"&Ban Ip", "Ban &Nick", "B&an Nick / Ip"};
+  for (int i = 0; i < 3; ++i) {
+    mnu_BanSettings[i] =
+        std::make_unique<MenuItem>(mnu_BanSetting, "mnu_BanSettings", kBanModes[i], i);
+  }
+
+  // Window mode: the tray-only entries are hidden.
+  for (MenuItem* item : {&MNUWARNS, &MNUKICK, &MNNU_PUNISH, &Mnu_BAN, &MnuBlockMic1, &MNUWATCER,
+                         &mnuAdvCmds_, &b5, &mnuGlobal_, &NewLineG, &MnuUsersNick,
+                         &MnuUsersNickLine, &mnuShow, &mnuShowLineS, &mnuCancel, &PanicLine}) {
+    item->SetVisible(false);
+  }
+  mnuWatch.SetVisible(false);
+  MnuAdds.SetVisible(false);
+  MnuBlockMic.SetVisible(false);
+
+  // Entries whose windows and services come with later work: shown, greyed.
+  for (MenuItem* item : {&mnu_help, &mnuAbout, &mnu_TTRAY, &mnuCheckNew, &mnuSite, &mnuStore,
+                         &mnuStartUp, &mnuLoadTavik2Tray, &mnu_DisableMicWave, &mnu_EditAds,
+                         &mnu_EditReasons, &MnuEnableSignature, &Mnusignature, &mnuLoadSnapfrm,
+                         &mnuSetHotKeys, &mnuDisableHotkeys, &mnuPc, &mnu_BanNick, &mnu_BanIp,
+                         &mnuNick, &mnuIp, &mnu_AllowNick, &mnuAllowIp, &mnuTopic,
+                         &mnu_SnapShotDelay, &mnu_BlackJack}) {
+    item->SetEnabled(false);
+  }
+}
+
+}  // namespace app

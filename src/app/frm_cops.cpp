@@ -1,0 +1,252 @@
+// The main window: its layout, the start-up steps in their fixed order, the first activation,
+// "&Always On Top", "&Button Color", the punish time and ban mode menus, the logo animation
+// and the shutdown that stores the window's position.
+#include "app/frm_cops.h"
+
+#include <charconv>
+
+#include "app/program.h"
+#include "common/product.h"
+#include "ui/host.h"
+#include "ui/menu.h"
+#include "upgrade/web_links.h"
+
+namespace app {
+
+namespace {
+
+constexpr ui::Rect kBounds{0, 0, 4320, 5940};
+constexpr const char* kButtonCaptions[7] = {"&Kick", "&Punish", "&Ban",  "&Warn",
+                                            "U&sers", "&Ads",   "&G Msg"};
+constexpr const char* kPunishTimeTexts[9] = {" hour",     " 2 hours", " 4 hours",
+                                             " 6 hours",  " 12 hours", "",
+                                             " day",      " 2 days",  " 3 days"};
+constexpr int kSeparatorIndex = 5;
+
+ui::Rect ButtonCell(int index) {
+  const int column = index % 2;
+  const int row = index / 2;
+  return {150 + column * 1860, 330 + row * 510, 1740, 420};
+}
+
+}  // namespace
+
+std::optional<int> ParseWholeNumber(const std::string& text) {
+  std::size_t first = text.find_first_not_of(' ');
+  std::size_t last = text.find_last_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  const char* begin = text.data() + first;
+  const char* end = text.data() + last + 1;
+  if (*begin == '+') ++begin;
+  int value = 0;
+  auto [ptr, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+FrmCops::FrmCops(Program& program)
+    : ui::Form("frmCops", product::kMainCaption, kBounds),
+      Image2(*this, "Image2", "logo1", {1710, 120, 900, 900}),
+      wink(*this, "wink", "logo2", {1710, 120, 900, 900}),
+      Label1(*this, "Label1", "&User:", {150, 1170, 600, 255}),
+      txtName(*this, "txtName", {780, 1125, 3330, 330}),
+      frControl(*this, "frControl", "Control Panel", {90, 1560, 4050, 2460}),
+      CmdUnpunish(frControl, "CmdUnpunish", "&Mic", ButtonCell(7)),
+      imgMic(*this, "imgMic", "mic", {1980, 4140, 360, 360}),
+      imgWave(*this, "imgWave", "wave", {1980, 4140, 360, 360}),
+      imgHold(*this, "imgHold", "hold", {0, 0, 360, 360}),
+      imgX(*this, "imgX", "x", {0, 0, 360, 360}),
+      lblBlend(*this, "lblBlend", "", {0, 4620, 4320, 60}),
+      Line1(*this, "Line1", "", {90, 1500, 4050, 15}),
+      Image1(*this, "Image1", "site", {3720, 4140, 360, 360}),
+      CheckForName(*this, "CheckForName", 10),
+      TimerWink(*this, "TimerWink", 500),
+      Kicker(*this, "Kicker", 1250),
+      banban(*this, "banban", 1250),
+      menus(*this),
+      program_(program) {
+  for (int i = 0; i < 7; ++i) {
+    cmd[i] = std::make_unique<ui::Button>(frControl, "cmd", kButtonCaptions[i], ButtonCell(i), i);
+  }
+  wink.SetVisible(false);
+  imgWave.SetVisible(false);
+  imgHold.SetVisible(false);
+  imgX.SetVisible(false);
+  for (ui::Control* control : {static_cast<ui::Control*>(&Image1), static_cast<ui::Control*>(&Image2),
+                               static_cast<ui::Control*>(&wink), static_cast<ui::Control*>(&imgMic),
+                               static_cast<ui::Control*>(&imgWave)}) {
+    control->SetMousePointer(ui::Cursor::Custom);
+  }
+
+  // The reason, ad and list-window buttons come with their own work; the menus of the
+  // catalogue are reachable now.
+  for (int i : {0, 1, 2, 3, 5, 6}) cmd[i]->SetEnabled(false);
+  cmd[4]->onClick = [this] { PopupAtMiddle(menus.mnuWatch); };
+  CmdUnpunish.onClick = [this] { PopupAtMiddle(menus.MnuBlockMic); };
+
+  menus.mnuAOT.onClick = [this] { ToggleAlwaysOnTop(); };
+  menus.mnu_color.onClick = [this] { ChooseButtonColor(); };
+  menus.mnuExit.onClick = [this] { Shutdown(); };
+  for (int i = 0; i < 9; ++i) {
+    menus.mnuPunishTime[i]->onClick = [this, i] { ChoosePunishTime(i); };
+  }
+  for (int i = 0; i < 3; ++i) {
+    menus.mnu_BanSettings[i]->onClick = [this, i] { ChooseBanMode(i); };
+  }
+  Image1.onClick = [this] {
+    SetWindowState(ui::WindowState::Minimized);
+    program_.shell.OpenAddress(web_links::kMakerSite);
+  };
+
+  CheckForName.onTimer = [this] { program_.poll.Tick(); };
+  TimerWink.onTimer = [this] { WinkTick(); };
+  program_.room.Bind(CheckForName, txtName);
+  program_.poll.Bind(CheckForName);
+
+  onLoad = [this] { FormLoad(); };
+  onActivate = [this] { FormActivate(); };
+  onQueryUnload = [this](bool&) { Shutdown(); };
+}
+
+FrmCops::~FrmCops() = default;
+
+void FrmCops::FormLoad() {
+  if (program_.Setting("Window", "AlwaysOnTop") == "1") {
+    menus.mnuAOT.SetChecked(true);
+    SetTopmost(true);
+  }
+  if (program_.Setting("Signature", "Enabled") == "1") {
+    program_.SignatureText = program_.Setting("Signature", "Custom");
+    menus.MnuEnableSignature.SetChecked(true);
+  }
+  for (ui::Control* image : {&Image2, &wink, &imgMic, &imgWave}) {
+    const ui::Image& picture = static_cast<ui::Image&>(*image);
+    image->Move(Width() / 2 - picture.Width() / 2, picture.Top());
+  }
+  const std::string banIndex = program_.Setting("BanSettings", "Index");
+  const int mode = banIndex == "0" ? 0 : banIndex == "1" ? 1 : 2;
+  menus.mnu_BanSettings[mode]->SetChecked(true);
+  PlaceWindow();
+  if (program_.Setting("Reason", "Lists").empty()) {
+    program_.StoreSetting("Reason", "Lists",
+                          program_.processes.ProgramFolder() + "\\Default Reasons.r");
+  }
+  program_.PunishTimeText = program_.Setting("Punish", "Time");
+  if (auto checked = ParseWholeNumber(program_.Setting("Punish", "Checked"))) {
+    if (*checked >= 0 && *checked < 9) menus.mnuPunishTime[*checked]->SetChecked(true);
+  }
+  SetBackColor(ui::kPanelGrey);
+  for (ui::Control* control : {static_cast<ui::Control*>(&lblBlend),
+                               static_cast<ui::Control*>(&frControl),
+                               static_cast<ui::Control*>(&Label1), static_cast<ui::Control*>(&Image2),
+                               static_cast<ui::Control*>(&wink), static_cast<ui::Control*>(&Line1)}) {
+    control->SetBackColor(ui::kPanelGrey);
+  }
+  const std::string color = program_.Setting("Buttons", "Color");
+  if (!color.empty()) {
+    // A 32-bit colour number; a text that is none leaves the design colours.
+    unsigned long long value = 0;
+    auto [ptr, ec] = std::from_chars(color.data(), color.data() + color.size(), value);
+    if (ec == std::errc() && ptr == color.data() + color.size() && value <= 0xFFFFFFFFull) {
+      ApplyButtonColor(static_cast<ui::Color>(value));
+    }
+  }
+}
+
+// A stored position that is missing, not a number, or off the screen's top-left puts the
+// window in the middle of the screen.
+void FrmCops::PlaceWindow() {
+  const ui::Size screen = program_.host.ScreenSize();
+  auto centre = [&] {
+    Move((screen.width - Width()) / 2, (screen.height - Height()) / 2);
+  };
+  const std::string leftText = program_.Setting("StartUpPosition", "Left");
+  if (leftText.empty()) return centre();
+  const auto left = ParseWholeNumber(leftText);
+  const auto top = ParseWholeNumber(program_.Setting("StartUpPosition", "Top"));
+  if (!left || !top || *left < 0 || *top < 0) return centre();
+  Move(*left, *top);
+}
+
+void FrmCops::FormActivate() {
+  if (activated_) return;
+  activated_ = true;
+  const std::string caption = program_.Setting("Personnel", "Caption");
+  if (!caption.empty()) frControl.SetCaption(caption);
+  TimerWink.SetEnabled(true);
+  CheckForName.SetEnabled(true);
+}
+
+void FrmCops::Shutdown() {
+  program_.StoreSetting("StartUpPosition", "Left", std::to_string(Left()));
+  program_.StoreSetting("StartUpPosition", "Top", std::to_string(Top()));
+  CheckForName.SetEnabled(false);
+  program_.host.Quit();
+}
+
+void FrmCops::ToggleAlwaysOnTop() {
+  const bool on = !menus.mnuAOT.Checked();
+  menus.mnuAOT.SetChecked(on);
+  SetTopmost(on);
+  program_.StoreSetting("Window", "AlwaysOnTop", on ? "1" : "");
+}
+
+void FrmCops::ChooseButtonColor() {
+  const std::optional<ui::Color> chosen = program_.host.ChooseColor(lastColor_);
+  if (!chosen) return;
+  lastColor_ = *chosen;
+  program_.StoreSetting("Buttons", "Color", std::to_string(*chosen));
+  ApplyButtonColor(*chosen);
+}
+
+void FrmCops::ApplyButtonColor(ui::Color color) {
+  for (auto& button : cmd) button->SetBackColor(color);
+  CmdUnpunish.SetBackColor(color);
+}
+
+void FrmCops::ChoosePunishTime(int index) {
+  if (index == kSeparatorIndex) return;
+  for (auto& entry : menus.mnuPunishTime) entry->SetChecked(false);
+  menus.mnuPunishTime[index]->SetChecked(true);
+  program_.PunishTimeText = kPunishTimeTexts[index];
+  program_.StoreSetting("Punish", "Time", program_.PunishTimeText);
+  program_.StoreSetting("Punish", "Checked", std::to_string(index));
+}
+
+void FrmCops::ChooseBanMode(int index) {
+  for (auto& entry : menus.mnu_BanSettings) entry->SetChecked(false);
+  menus.mnu_BanSettings[index]->SetChecked(true);
+  program_.StoreSetting("BanSettings", "Index", std::to_string(index));
+}
+
+void FrmCops::WinkTick() {
+  if (program_.InTray) {
+    TimerWink.SetEnabled(false);
+    return;
+  }
+  WinkElapsed += 500;
+  if (WinkElapsed == 3000) {
+    WinkElapsed = 0;
+    WinkShown = false;
+    TimerWink.SetEnabled(false);
+    wink.SetVisible(false);
+    Image2.SetVisible(true);
+  } else if (!WinkShown) {
+    Image2.SetVisible(false);
+    wink.SetVisible(true);
+    WinkShown = true;
+  } else {
+    wink.SetVisible(false);
+    Image2.SetVisible(true);
+    WinkShown = false;
+  }
+}
+
+void FrmCops::PopupAtMiddle(ui::MenuItem& menu) {
+  ui::PopupRequest request;
+  request.at = ui::Point{Width() / 2, Height() / 2};
+  request.centerOnPoint = true;
+  program_.host.PopupMenu(*this, menu, request);
+}
+
+}  // namespace app

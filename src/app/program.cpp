@@ -1,0 +1,46 @@
+// Building and starting the program.
+#include "app/program.h"
+
+#include "app/frm_cops.h"
+#include "common/product.h"
+
+namespace app {
+
+Program::Program(Services services)
+    : host(services.host),
+      desktop(services.desktop),
+      keyboard(services.keyboard),
+      clock(services.clock),
+      settings(services.settings),
+      processes(services.processes),
+      shell(services.shell),
+      room(desktop, clock, host),
+      poll(room, desktop, keyboard) {}
+
+Program::~Program() = default;
+
+std::string Program::Setting(const std::string& section, const std::string& key) {
+  return settings.Read(product::kSettingsApp, section, key);
+}
+
+void Program::StoreSetting(const std::string& section, const std::string& key,
+                           const std::string& value) {
+  settings.Store(product::kSettingsApp, section, key, value);
+}
+
+bool Program::Start() {
+  if (processes.AnotherInstanceRunning()) {
+    host.MessageBox(
+        "Another instance of Tavik is already running.\r\nCheck your system tray for Tavik.",
+        ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
+    return false;
+  }
+  frmCops = std::make_unique<FrmCops>(*this);
+  catalogue = std::make_unique<commands::Catalogue>(room, host, clock, frmCops->txtName);
+  catalogue->Wire(*frmCops);
+  host.Load(*frmCops);
+  host.Show(*frmCops);
+  return true;
+}
+
+}  // namespace app

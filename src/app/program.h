@@ -1,0 +1,69 @@
+// The running program: the services it was built from, the program-wide values, the room
+// link and the main window. WinMain builds it from the Windows services; tests build it from
+// the doubles.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "commands/catalogue.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/keyboard.h"
+#include "platform/processes.h"
+#include "platform/settings.h"
+#include "platform/shell.h"
+#include "roomlink/poll_tick.h"
+#include "roomlink/room_link.h"
+#include "ui/host.h"
+
+namespace app {
+
+class FrmCops;
+
+struct Services {
+  ui::Host& host;
+  platform::Desktop& desktop;
+  platform::Keyboard& keyboard;
+  platform::Clock& clock;
+  platform::Settings& settings;
+  platform::Processes& processes;
+  platform::Shell& shell;
+};
+
+class Program {
+ public:
+  explicit Program(Services services);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Start-up: the single-instance test, then the main window is created, set up from the
+  // settings and shown. Returns false when the program is to end at once.
+  bool Start();
+
+  // Settings of application Vardex.
+  std::string Setting(const std::string& section, const std::string& key);
+  void StoreSetting(const std::string& section, const std::string& key, const std::string& value);
+
+  ui::Host& host;
+  platform::Desktop& desktop;
+  platform::Keyboard& keyboard;
+  platform::Clock& clock;
+  platform::Settings& settings;
+  platform::Processes& processes;
+  platform::Shell& shell;
+
+  roomlink::RoomLink room;
+  roomlink::PollTick poll;
+
+  // Program-wide values.
+  std::string SignatureText;
+  std::string PunishTimeText;
+  bool InTray = false;
+
+  std::unique_ptr<FrmCops> frmCops;
+  std::unique_ptr<commands::Catalogue> catalogue;
+};
+
+}  // namespace app

@@ -1,0 +1,86 @@
+// A ui::Host without a window system, on a virtual clock. Every DoEvents() advances the clock
+// by one millisecond, fires the timers that are due and lets the simulated desktop react, so
+// a 1250 ms follow-up runs in microseconds and lands on the exact millisecond.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "ui/form.h"
+#include "ui/host.h"
+#include "ui/menu.h"
+#include "ui/timer.h"
+
+namespace testing_support {
+
+class VirtualClock : public platform::Clock {
+ public:
+  explicit VirtualClock(platform::Ticks start = 1000) : now_(start) {}
+  platform::Ticks TickCount() override { return now_; }
+  void Advance(platform::Ticks ms) { now_ += ms; }
+  platform::Ticks now_;
+};
+
+struct ShownMessage {
+  std::string text;
+  ui::MsgButtons buttons;
+  ui::MsgIcon icon;
+  std::string title;
+};
+
+class HeadlessHost : public ui::Host {
+ public:
+  explicit HeadlessHost(VirtualClock& clock);
+  ~HeadlessHost() override;
+
+  void Load(ui::Form& form) override;
+  void Show(ui::Form& form, bool modal) override;
+  void Unload(ui::Form& form) override;
+  bool IsLoaded(const ui::Form& form) const override { return loaded_.count(&form) != 0; }
+  bool ModalOpen() const override { return modalDepth_ > 0; }
+  ui::MenuItem* PopupMenu(ui::Form& owner, ui::MenuItem& menu,
+                          const ui::PopupRequest& request) override;
+  ui::MsgResult MessageBox(const std::string& text, ui::MsgButtons buttons, ui::MsgIcon icon,
+                           const std::string& title) override;
+  std::optional<ui::Color> ChooseColor(ui::Color initial) override;
+  ui::Size ScreenSize() const override { return screen; }
+  void SetClipboardText(const std::string& text) override { clipboard = text; }
+  void DoEvents() override;
+  void Quit() override { quit = true; }
+
+  // Runs event passes for `ms` virtual milliseconds (stops early when the program ended).
+  void RunFor(platform::Ticks ms);
+
+  // Things a test arranges or reads.
+  ui::Size screen{1280 * 15, 1024 * 15};
+  std::string clipboard;
+  bool quit = false;
+  std::vector<ShownMessage> messages;
+  ui::MsgResult messageAnswer = ui::MsgResult::Ok;
+  std::optional<ui::Color> colorAnswer;  // empty: the dialog is cancelled
+  std::vector<ui::Color> colorInitials;  // what each colour dialog opened on
+  // Chooses from a pop-up menu; empty: the menu is dismissed.
+  std::function<ui::MenuItem*(ui::MenuItem& menu, const ui::PopupRequest&)> choosePopup;
+  std::vector<std::string> popupsShown;  // names of the menus popped up
+  // Run on every event pass after the timers (the simulated desktop hooks in here).
+  std::vector<std::function<void()>> onEvents;
+
+ private:
+  class TimerPeer;
+  VirtualClock& clock_;
+  std::set<const ui::Form*> loaded_;
+  std::map<ui::Timer*, std::unique_ptr<TimerPeer>> timers_;
+  int modalDepth_ = 0;
+};
+
+// Picks the entry with this caption from the popped-up menu (searching submenus too).
+std::function<ui::MenuItem*(ui::MenuItem&, const ui::PopupRequest&)> ChooseCaption(
+    std::string caption);
+
+}  // namespace testing_support

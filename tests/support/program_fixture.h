@@ -1,0 +1,50 @@
+// The whole program on the simulated desktop: one simulated room, the headless host on its
+// virtual clock, and the doubles; Start() runs the program's start-up and first activation.
+#pragma once
+
+#include <memory>
+
+#include "app/frm_cops.h"
+#include "app/program.h"
+#include "support/fakes.h"
+#include "support/headless_host.h"
+#include "support/sim_desktop.h"
+
+namespace testing_support {
+
+struct ProgramFixture {
+  explicit ProgramFixture(SimRoom::Options options = {}, platform::Ticks clockStart = 1000)
+      : clock(clockStart), host(clock), room(desktop, clock, std::move(options)) {
+    desktop.onQuery = [this] {
+      clock.Advance(1);
+      this->room.React();
+    };
+    host.onEvents.push_back([this] {
+      desktop.Pump();
+      this->room.React();
+    });
+    program = std::make_unique<app::Program>(
+        app::Services{host, desktop, keyboard, clock, settings, processes, shell});
+  }
+
+  bool Start() { return program->Start(); }
+  // Starts and waits until the first room search has attached the room.
+  void StartAttached() {
+    Start();
+    host.RunFor(1100);
+  }
+  app::FrmCops& cops() { return *program->frmCops; }
+  platform::Ticks Now() { return clock.TickCount(); }
+
+  VirtualClock clock;
+  HeadlessHost host;
+  SimDesktop desktop;
+  SimRoom room;
+  FakeKeyboard keyboard;
+  FakeSettings settings;
+  FakeProcesses processes;
+  FakeShell shell;
+  std::unique_ptr<app::Program> program;
+};
+
+}  // namespace testing_support

@@ -35,7 +35,8 @@ class Host {
   // Loads if needed, shows and activates. A modal show returns when the form is hidden or
   // unloaded, with the other forms of the program disabled meanwhile.
   virtual void Show(Form& form, bool modal = false) = 0;
-  // Raises onQueryUnload/onUnload and destroys the window. The Form object stays, unattached.
+  // Raises onUnload and destroys the window; the Form object stays, unattached. (Close
+  // requests from the window system raise onQueryUnload first, which may cancel them.)
   virtual void Unload(Form& form) = 0;
   virtual bool IsLoaded(const Form& form) const = 0;
   // True while a modal form is being shown.

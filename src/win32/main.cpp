@@ -1,0 +1,24 @@
+// WinMain: builds the program from the Windows services and runs the message loop.
+#include <windows.h>
+
+#include "app/program.h"
+#include "platform/registry_settings.h"
+#include "platform/win32_clock.h"
+#include "platform/win32_desktop.h"
+#include "platform/win32_keyboard.h"
+#include "platform/win32_processes.h"
+#include "platform/win32_shell.h"
+#include "ui/win32_host.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  win32::Win32Host host(instance);
+  win32::Win32Desktop desktop;
+  win32::Win32Keyboard keyboard;
+  win32::Win32Clock clock;
+  win32::RegistrySettings settings;
+  win32::Win32Processes processes;
+  win32::Win32Shell shell;
+  app::Program program({host, desktop, keyboard, clock, settings, processes, shell});
+  if (!program.Start()) return 0;
+  return host.Run();
+}

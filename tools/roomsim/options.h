@@ -1,0 +1,40 @@
+// Command-line options of roomsim. Parsing is plain C++ on already-converted ANSI strings so it
+// stays free of window code; roomsim_main turns the wide command line into these strings.
+// An unknown option, or an option missing its value, is a usage error: roomsim prints it on
+// stderr and exits with code 2, so a misspelt option in a test fails loudly instead of silently
+// running a different client.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct RoomSpec {
+  std::string name = "Lobby";
+  std::string topic;
+  bool hasTopic = false;
+  std::string caption;  // when set, used verbatim as the room window's caption
+  std::vector<std::string> users{"alice", "bob", "carol", "dave"};
+  std::string mic;
+};
+
+struct Options {
+  std::vector<RoomSpec> rooms;  // never empty after a successful parse
+  std::string transcript;       // received lines and snapshots; empty = none written
+  std::string readyFile;        // written once every window exists
+  std::string eventsFile;       // what the Send and Snap buttons saw, one event a line
+  int emptyDelayMs = 0;         // 0 = the box empties at once when a line is taken
+  bool neverEmpty = false;      // refuse every line: nothing recorded, the box keeps its text
+  bool noSnapshot = false;      // do not open the snapshot window
+  bool selfcheck = false;       // verify the window layout, print it, exit 0 (good) or 1
+};
+
+// Returns false with a message in `error` on a usage error.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+// The caption a room window gets: "NAME: Video Chat Room", or "NAME, Topic: TEXT" when a topic
+// was given, or the verbatim --caption.
+std::string RoomCaption(const RoomSpec& room);
+
+std::vector<std::string> SplitList(const std::string& text, char separator);
+
+extern const char* const kUsage;

@@ -1,0 +1,326 @@
+// A room window: message box, Send button, room text, user list with its pop-up menu, and enough
+// toolbar, video and status children that the mic holder's label is the 26th descendant (see
+// room_window.h). Taking a line means: read the box, record it, empty the box (at once, after
+// --empty-delay, or never with --never-empty).
+#include "room_window.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include "press_button.h"
+#include "transcript.h"
+
+namespace {
+
+constexpr char kRoomClass[] = "RoomSimRoom";
+constexpr int kClientW = 640;
+constexpr int kClientH = 480;
+
+enum : int {
+  kIdBox = 100,
+  kIdSend,
+  kIdLines,
+  kIdUsers,
+  kIdToolbar = 110,
+  kIdVideo = 130,
+  kIdStatus = 150,
+  kIdUserCount,
+  kIdTalking,
+  kIdMic,
+};
+enum : UINT { kCmdAddress = 1, kCmdGiveMic, kCmdProfile };
+constexpr UINT_PTR kEmptyTimer = 1;
+constexpr UINT_PTR kBoxSubclass = 0x4258;  // "BX"
+
+HWND Child(HWND parent, const char* cls, const char* text, DWORD style, int x, int y, int w, int h,
+           int id, DWORD exStyle = 0) {
+  return CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)),
+                         nullptr);
+}
+
+std::string WindowText(HWND wnd) {
+  int n = GetWindowTextLengthA(wnd);
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  int got = GetWindowTextA(wnd, text.data(), n + 1);
+  text.resize(static_cast<size_t>(got > 0 ? got : 0));
+  return text;
+}
+
+std::string ListText(HWND list, int index) {
+  LRESULT n = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (n == LB_ERR) return {};
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(n));
+  return text;
+}
+
+Room* RoomOf(HWND wnd) { return reinterpret_cast<Room*>(GetWindowLongPtrA(wnd, GWLP_USERDATA)); }
+
+// Enter in the message box sends, as in the real client; the box never gets a typed newline
+// (a pasted or WM_SETTEXT line with CR LF is kept whole).
+LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+  Room& room = *reinterpret_cast<Room*>(ref);
+  switch (msg) {
+    case WM_KEYDOWN:
+      if (wp == VK_RETURN) {
+        SendMessageA(room.wnd, WM_COMMAND, MAKEWPARAM(kIdSend, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(room.send));
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (wp == '\r' || wp == '\n') return 0;
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(hwnd, BoxProc, kBoxSubclass);
+      break;
+  }
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+void TakeLine(Room& room) {
+  const std::string& name = room.spec.name;
+  if (room.pendingEmpty) {
+    // Still busy with the previous line: a real client does not take the same text twice.
+    room.ctx->Event(name + " busy");
+    return;
+  }
+  std::string text = WindowText(room.box);
+  if (text.empty()) return;
+  if (room.ctx->options.neverEmpty) {
+    room.ctx->Event(name + " refused");
+    return;
+  }
+  room.ctx->Record(room.ctx->prefixRooms ? name + "> " + text : text);
+  room.ctx->Event(name + " taken");
+  LRESULT at = SendMessageA(room.lines, LB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(EscapeLine(text).c_str()));
+  if (at >= 0) SendMessageA(room.lines, LB_SETTOPINDEX, static_cast<WPARAM>(at), 0);
+  if (room.ctx->options.emptyDelayMs > 0) {
+    room.pendingEmpty = true;
+    SetTimer(room.wnd, kEmptyTimer, static_cast<UINT>(room.ctx->options.emptyDelayMs), nullptr);
+  } else {
+    SetWindowTextA(room.box, "");
+  }
+}
+
+void ShowNickMenu(Room& room, LPARAM lp) {
+  int index = -1;
+  POINT pt{};
+  int count = static_cast<int>(SendMessageA(room.users, LB_GETCOUNT, 0, 0));
+  if (lp == -1) {  // menu key: the selected user, menu at its row
+    index = static_cast<int>(SendMessageA(room.users, LB_GETCURSEL, 0, 0));
+    RECT rc{};
+    if (index >= 0) SendMessageA(room.users, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                                 reinterpret_cast<LPARAM>(&rc));
+    pt = {rc.left + 8, rc.bottom};
+    ClientToScreen(room.users, &pt);
+  } else {
+    pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    POINT client = pt;
+    ScreenToClient(room.users, &client);
+    LRESULT hit = SendMessageA(room.users, LB_ITEMFROMPOINT, 0, MAKELPARAM(client.x, client.y));
+    if (HIWORD(hit) == 0) index = LOWORD(hit);
+  }
+  if (index < 0 || index >= count) return;
+  SendMessageA(room.users, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  std::string nick = ListText(room.users, index);
+
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, kCmdAddress, "&Address");
+  AppendMenuA(menu, MF_STRING, kCmdGiveMic, "Give &Mic");
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, kCmdProfile, "View &Profile");
+  // Without the foreground the menu would not close when the user clicks elsewhere.
+  SetForegroundWindow(room.wnd);
+  room.ctx->Event(room.spec.name + " menu " + nick);
+  UINT cmd = static_cast<UINT>(TrackPopupMenu(
+      menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, pt.x, pt.y, 0, room.wnd, nullptr));
+  PostMessageA(room.wnd, WM_NULL, 0, 0);
+  DestroyMenu(menu);
+  switch (cmd) {
+    case kCmdAddress:
+      SetWindowTextA(room.box, (nick + ", ").c_str());
+      room.ctx->Event(room.spec.name + " address " + nick);
+      break;
+    case kCmdGiveMic:
+      SetWindowTextA(room.mic, nick.c_str());
+      room.ctx->Event(room.spec.name + " mic " + nick);
+      break;
+    case kCmdProfile:
+      room.ctx->Event(room.spec.name + " profile " + nick);
+      break;
+    default:
+      room.ctx->Event(room.spec.name + " menu closed");
+      break;
+  }
+}
+
+void BuildChildren(Room& room) {
+  HWND w = room.wnd;
+  // Order matters: see room_window.h. The box must be the first Edit child.
+  room.box = Child(w, "Edit", "", WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE |
+                   ES_AUTOVSCROLL, 0, 434, 556, 44, kIdBox);
+  room.send = Child(w, "Button", "&Send", WS_TABSTOP | BS_PUSHBUTTON, 562, 434, 78, 44, kIdSend);
+  room.lines = Child(w, "ListBox", "", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL,
+                     0, 186, 470, 218, kIdLines);
+  room.users = Child(w, "ListBox", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY |
+                     LBS_NOINTEGRALHEIGHT, 476, 186, 164, 218, kIdUsers);
+
+  HWND toolbar = Child(w, "Static", "", WS_CLIPCHILDREN | SS_ETCHEDFRAME, 0, 0, kClientW, 30,
+                       kIdToolbar);
+  static const char* const kTools[] = {"&Talk", "&Video", "Smileys", "Bold",
+                                       "Italic", "Underline", "Colour", "&Hand Up"};
+  for (int i = 0; i < 8; ++i) {
+    Child(toolbar, "Button", kTools[i], BS_PUSHBUTTON, 4 + i * 79, 3, 75, 24, kIdToolbar + 1 + i);
+  }
+
+  HWND video = Child(w, "Static", "", WS_CLIPCHILDREN | SS_GRAYFRAME, 0, 32, kClientW, 150,
+                     kIdVideo);
+  for (int i = 0; i < 4; ++i) {
+    HWND slot = Child(video, "Static", "", WS_CLIPCHILDREN | SS_BLACKRECT, 8 + i * 158, 6, 150,
+                      138, kIdVideo + 1 + 2 * i);
+    const auto& u = room.spec.users;
+    const char* nick = static_cast<size_t>(i) < u.size() ? u[static_cast<size_t>(i)].c_str() : "";
+    Child(slot, "Static", nick, SS_CENTER, 0, 120, 150, 18, kIdVideo + 2 + 2 * i);
+  }
+
+  HWND status = Child(w, "Static", "", WS_CLIPCHILDREN | SS_ETCHEDFRAME, 0, 408, kClientW, 24,
+                      kIdStatus);
+  std::string count = "Users: " + std::to_string(room.spec.users.size());
+  Child(status, "Static", count.c_str(), SS_LEFT, 4, 4, 120, 16, kIdUserCount);
+  Child(status, "Static", "Talking:", SS_RIGHT, 180, 4, 60, 16, kIdTalking);
+  room.mic = Child(status, "Static", room.spec.mic.c_str(), SS_LEFT | SS_NOPREFIX, 246, 4, 200,
+                   16, kIdMic);
+
+  for (const auto& nick : room.spec.users) {
+    SendMessageA(room.users, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(nick.c_str()));
+  }
+  SetWindowSubclass(room.box, BoxProc, kBoxSubclass, reinterpret_cast<DWORD_PTR>(&room));
+  const SimContext* ctx = room.ctx;
+  std::string name = room.spec.name;
+  MakePressButton(room.send, [ctx, name](const std::string& e) { ctx->Event(name + " " + e); });
+
+  HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  for (HWND child : Descendants(w)) SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+}
+
+LRESULT CALLBACK RoomProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
+    auto* room = static_cast<Room*>(cs->lpCreateParams);
+    room->wnd = wnd;
+    SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(room));
+    return DefWindowProcA(wnd, msg, wp, lp);
+  }
+  Room* room = RoomOf(wnd);
+  if (!room) return DefWindowProcA(wnd, msg, wp, lp);
+  switch (msg) {
+    case WM_CREATE:
+      BuildChildren(*room);
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wp) == kIdSend && HIWORD(wp) == BN_CLICKED) TakeLine(*room);
+      return 0;
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wp) == room->users) ShowNickMenu(*room, lp);
+      return 0;
+    case WM_TIMER:
+      if (wp == kEmptyTimer) {
+        KillTimer(wnd, kEmptyTimer);
+        room->pendingEmpty = false;
+        SetWindowTextA(room->box, "");
+        room->ctx->Event(room->spec.name + " emptied");
+      }
+      return 0;
+    case WM_SETFOCUS:
+      SetFocus(room->box);
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(wnd);
+      return 0;
+    case WM_DESTROY:
+      KillTimer(wnd, kEmptyTimer);
+      room->ctx->Event(room->spec.name + " closed");
+      room->wnd = nullptr;
+      return 0;
+  }
+  return DefWindowProcA(wnd, msg, wp, lp);
+}
+
+BOOL CALLBACK CollectChild(HWND wnd, LPARAM lp) {
+  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(wnd);
+  return TRUE;
+}
+
+std::string ClassOf(HWND wnd) {
+  char cls[64] = {};
+  GetClassNameA(wnd, cls, sizeof cls);
+  return cls;
+}
+
+}  // namespace
+
+void SimContext::Record(const std::string& line) const {
+  AppendFileLine(options.transcript, EscapeLine(line));
+}
+
+void SimContext::Event(const std::string& line) const {
+  AppendFileLine(options.eventsFile, EscapeLine(line));
+}
+
+bool RegisterRoomClass(HINSTANCE instance) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = RoomProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kRoomClass;
+  return RegisterClassExA(&wc) != 0;
+}
+
+HWND CreateRoomWindow(HINSTANCE instance, Room& room, int index) {
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  RECT rc{0, 0, kClientW, kClientH};
+  AdjustWindowRect(&rc, style, FALSE);
+  return CreateWindowExA(0, kRoomClass, RoomCaption(room.spec).c_str(), style, 330 + 40 * index,
+                         10 + 40 * index, rc.right - rc.left, rc.bottom - rc.top, nullptr, nullptr,
+                         instance, &room);
+}
+
+std::vector<HWND> Descendants(HWND parent) {
+  std::vector<HWND> all;
+  EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+bool CheckRoomLayout(const Room& room, std::string& report) {
+  bool ok = true;
+  auto expect = [&](bool cond, const std::string& what) {
+    report += std::string(cond ? "  ok   " : "  FAIL ") + what + "\n";
+    ok = ok && cond;
+  };
+  std::string caption = WindowText(room.wnd);
+  report += "room \"" + caption + "\"\n";
+  std::vector<HWND> all = Descendants(room.wnd);
+  for (size_t i = 0; i < all.size(); ++i) {
+    report += "  " + std::to_string(i + 1) + "\t" + ClassOf(all[i]) + "\t\"" +
+              EscapeLine(WindowText(all[i])) + "\"\n";
+  }
+  std::string head = caption.substr(0, 57);
+  expect(head.find(": Video Chat Room") != std::string::npos ||
+             head.find(", Topic: ") != std::string::npos,
+         "caption marker within the first 57 characters");
+  expect(FindWindowExA(room.wnd, nullptr, "Edit", nullptr) == room.box,
+         "first direct Edit child is the message box");
+  expect(FindWindowExA(room.wnd, nullptr, nullptr, "&Send") == room.send,
+         "first direct child captioned &Send is the send button");
+  expect(all.size() >= 26 && all[25] == room.mic, "26th descendant is the mic holder label");
+  expect(ClassOf(room.mic) == "Static", "mic holder label is a Static");
+  return ok;
+}

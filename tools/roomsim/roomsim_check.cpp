@@ -1,0 +1,294 @@
+// roomsim_check: drives roomsim.exe from another process exactly as Tavik drives the chat client
+// (find the room by its caption, the first Edit child, the "&Send" child, posted button-downs
+// and ups, the 26th descendant, the snapshot window, the user menu through real mouse input)
+// and checks what roomsim recorded. Usage: roomsim_check PATH\TO\roomsim.exe. Exit code 0 when
+// every check passed.
+#include "check_driver.h"
+
+#include <shellapi.h>
+
+#include <cstdio>
+
+namespace {
+
+Checker check;
+std::string g_exe;
+
+struct RoomHandles {
+  HWND room = nullptr, box = nullptr, send = nullptr;
+};
+
+RoomHandles Handles(HWND room) {
+  return {room, FindWindowExA(room, nullptr, "Edit", nullptr),
+          FindWindowExA(room, nullptr, nullptr, "&Send")};
+}
+
+bool StartOrFail(SimProcess& sim, const std::string& args) {
+  return check.Expect(sim.Start(g_exe, args), "roomsim starts: " + args);
+}
+
+// One line typed and sent per row, in order; each must arrive once, escaped.
+void SendLines(SimProcess& sim, const RoomHandles& h, std::vector<std::string>& expected) {
+  struct Row {
+    std::string text, recorded;
+  };
+  const Row rows[] = {
+      {"hello world", "hello world"},
+      {"/kick bob spamming the room", "/kick bob spamming the room"},
+      {"two\r\nlines", "two\\r\\nlines"},
+      {"back\\slash", "back\\\\slash"},
+      {"lone\nlf and\rcr", "lone\\nlf and\\rcr"},
+  };
+  for (const Row& row : rows) {
+    SetText(h.box, row.text);
+    check.ExpectEq(Text(h.box), row.text, "box holds the whole line " + row.recorded);
+    check.Expect(PressSend(h.box, h.send, 50), "box empties after pressing Send: " + row.recorded);
+    expected.push_back(row.recorded);
+  }
+  check.ExpectLines(sim.Transcript(), expected, "transcript holds each sent line once, in order");
+}
+
+// Button and key sequences: how many lines each takes. A posted up to the Snap button after the
+// sequence marks the point where roomsim has handled it (one posted queue per thread).
+void PressSequences(SimProcess& sim, const RoomHandles& h, HWND snapButton,
+                    std::vector<std::string>& expected) {
+  struct Msg {
+    bool toBox;
+    UINT msg;
+    WPARAM wp;
+  };
+  const Msg down{false, WM_LBUTTONDOWN, 0}, up{false, WM_LBUTTONUP, 0};
+  struct Row {
+    std::string name;
+    std::vector<Msg> msgs;
+    int takes;
+  };
+  const std::vector<Row> rows = {
+      {"up without down", {up}, 0},
+      {"down only", {down}, 0},
+      {"up after the lone down", {up}, 1},
+      {"down, up", {down, up}, 1},
+      {"down, down, up", {down, down, up}, 1},
+      {"down, up, up", {down, up, up}, 1},
+      {"space on the button", {{false, WM_KEYDOWN, VK_SPACE}, {false, WM_KEYUP, VK_SPACE}}, 1},
+      {"enter on the button", {{false, WM_KEYDOWN, VK_RETURN}}, 1},
+      {"enter in the box", {{true, WM_KEYDOWN, VK_RETURN}}, 1},
+  };
+  size_t marks = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    std::string line = "press " + std::to_string(i);
+    // "up after the lone down" continues the row before it: the box keeps its text.
+    if (Text(h.box).empty()) SetText(h.box, line);
+    std::string inBox = Text(h.box);
+    for (const Msg& m : row.msgs) {
+      LPARAM lp = m.msg == WM_LBUTTONDOWN || m.msg == WM_LBUTTONUP ? 0x90009 : 1;
+      PostMessageA(m.toBox ? h.box : h.send, m.msg, m.wp, lp);
+    }
+    PostMessageA(snapButton, WM_LBUTTONUP, 0, 0x90009);
+    check.Expect(sim.WaitForEvents("snapshot up 9,9", ++marks), "roomsim handled: " + row.name);
+    if (row.takes) expected.push_back(inBox);
+    check.ExpectLines(sim.Transcript(), expected, row.name + " takes " +
+                                                      std::to_string(row.takes) + " line(s)");
+    check.ExpectEq(Text(h.box), row.takes ? "" : inBox,
+                   row.name + (row.takes ? ": box emptied" : ": box keeps its text"));
+  }
+}
+
+HWND VisibleMenuOf(DWORD pid) {
+  for (HWND w = FindWindowA("#32768", nullptr); w; w = FindWindowExA(nullptr, w, "#32768", nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == pid && IsWindowVisible(w)) return w;
+  }
+  return nullptr;
+}
+
+// Picks "&Address" on bob's user-menu with injected input, as Tavik's end-to-end tests will,
+// and records what Tavik's capture trigger would see while the left button is down.
+void UserMenu(SimProcess& sim, const RoomHandles& h) {
+  HWND users = NthDescendant(h.room, 4);
+  check.ExpectEq(ClassOf(users), "ListBox", "4th descendant is the user list");
+  SetText(h.box, "half-typed text");
+  int itemH = static_cast<int>(SendMessageA(users, LB_GETITEMHEIGHT, 0, 0));
+  POINT bob{24, itemH + itemH / 2};  // row 1: alice, bob, carol
+  ClientToScreen(users, &bob);
+  SetForegroundWindow(h.room);
+  MouseMoveTo(bob);
+  bool moved = WaitUntil([&] {
+    POINT p{};
+    GetCursorPos(&p);
+    return p.x == bob.x && p.y == bob.y;
+  }, 3000);
+  check.Expect(moved, "SendInput moves the cursor onto bob");
+  MouseButton(MOUSEEVENTF_RIGHTDOWN);
+  MouseButton(MOUSEEVENTF_RIGHTUP);
+  HWND menu = nullptr;
+  check.Expect(WaitUntil([&] { return (menu = VisibleMenuOf(sim.pid())) != nullptr; }, 5000),
+               "right click opens a #32768 pop-up menu of roomsim's process");
+  if (!menu) return;
+  check.Expect(sim.WaitForEvents("Lobby menu bob", 1), "the menu is bob's");
+  RECT mr{};
+  GetWindowRect(menu, &mr);
+  POINT first{mr.left + 30, mr.top + 10};  // "&Address" is the first entry
+  MouseMoveTo(first);
+  Sleep(300);  // let the menu track the pointer onto the entry
+  MouseButton(MOUSEEVENTF_LEFTDOWN);
+  bool async = WaitUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }, 2000);
+  POINT cur{};
+  GetCursorPos(&cur);
+  HWND under = WindowFromPoint(cur);
+  DWORD underPid = 0;
+  GetWindowThreadProcessId(under, &underPid);
+  std::string underClass = ClassOf(under);
+  MouseButton(MOUSEEVENTF_LEFTUP);
+  check.Expect(async, "GetAsyncKeyState(VK_LBUTTON) sees the injected left button down");
+  check.ExpectEq(underClass, "#32768", "WindowFromPoint under the cursor is the pop-up menu");
+  check.Expect(underPid == sim.pid(), "the window under the cursor belongs to roomsim");
+  check.Expect(WaitUntil([&] { return Text(h.box) == "bob, "; }, 5000),
+               "choosing &Address with a left click puts \"bob, \" in the box");
+  check.ExpectEq(Text(h.box), "bob, ", "the whole box text is replaced");
+  SetText(h.box, "");
+}
+
+void Snapshot(SimProcess& sim, HWND snap, HWND button, std::vector<std::string>& expected) {
+  SetText(snap, "Snap Shot In 3 Secs");
+  check.ExpectEq(Text(snap), "Snap Shot In 3 Secs", "the snapshot window can be retitled");
+  check.Expect(FindWindowExA(snap, nullptr, nullptr, "Snap") == button,
+               "the Snap button is still found after the retitle");
+  PostClick(button, {WM_LBUTTONDOWN});
+  Sleep(5);
+  PostClick(button, {WM_LBUTTONDOWN});
+  Sleep(5);
+  PostClick(button, {WM_LBUTTONUP});
+  expected.push_back("[snap]");
+  check.Expect(WaitUntil([&] { return sim.Transcript() == expected; }, 10000),
+               "posted down, down, up on Snap records [snap] once");
+  SendMessageA(button, BM_CLICK, 0, 0);
+  expected.push_back("[snap]");
+  check.Expect(WaitUntil([&] { return sim.Transcript() == expected; }, 10000),
+               "BM_CLICK on Snap records [snap]");
+  SetText(snap, "Camfrog Snapshot");
+  check.ExpectLines(sim.Transcript(), expected, "transcript after the snapshots");
+}
+
+void MainScenario() {
+  SimProcess sim;
+  if (!StartOrFail(sim, "--room Lobby --users alice,bob,carol --mic alice")) return;
+  check.Expect(TopLevelByTitle(sim.pid(), "Camfrog Video Chat") == sim.mainWindow(),
+               "main window \"Camfrog Video Chat\" exists");
+  std::vector<HWND> rooms = RoomWindows(sim.pid());
+  if (!check.Expect(rooms.size() == 1, "exactly one room window is found by caption")) return;
+  RoomHandles h = Handles(rooms[0]);
+  check.ExpectEq(Text(h.room), "Lobby: Video Chat Room", "room caption");
+  check.ExpectEq(ClassOf(h.box), "Edit", "message box is an Edit");
+  check.Expect(h.send != nullptr && ClassOf(h.send) == "Button", "&Send is a direct child button");
+  check.Expect(h.box == NthDescendant(h.room, 1), "the box is the first descendant");
+  HWND mic = NthDescendant(h.room, 26);
+  check.ExpectEq(Text(mic), "alice", "26th descendant shows the --mic nick");
+  check.ExpectEq(ClassOf(mic), "Static", "26th descendant is a label");
+
+  HWND snap = TopLevelByTitle(sim.pid(), "Camfrog Snapshot");
+  HWND snapButton = snap ? FindWindowExA(snap, nullptr, nullptr, "Snap") : nullptr;
+  if (!check.Expect(snapButton != nullptr, "snapshot window with a Snap button")) return;
+
+  std::vector<std::string> expected;
+  SendLines(sim, h, expected);
+  PressSequences(sim, h, snapButton, expected);
+  UserMenu(sim, h);
+  Snapshot(sim, snap, snapButton, expected);
+  check.ExpectLines(sim.Transcript(), expected, "the user menu recorded nothing");
+
+  // Tavik's panic deletes icon 0 of the main window: it must be there once, and only once.
+  NOTIFYICONDATAA nid{};
+  nid.cbSize = sizeof nid;
+  nid.hWnd = sim.mainWindow();
+  nid.uID = 0;
+  check.Expect(Shell_NotifyIconA(NIM_DELETE, &nid) != FALSE, "tray icon 0 of the main window exists");
+  check.Expect(Shell_NotifyIconA(NIM_DELETE, &nid) == FALSE, "and is gone after one delete");
+  check.Expect(sim.Close() == 0, "closing the main window ends roomsim with exit code 0");
+}
+
+void MicScenarios() {
+  const std::pair<std::string, std::string> rows[] = {
+      {"--mic Q", "Q"}, {"", ""}, {"--mic \"Big Al\"", "Big Al"}};
+  for (const auto& [args, want] : rows) {
+    SimProcess sim;
+    if (!StartOrFail(sim, args)) continue;
+    std::vector<HWND> rooms = RoomWindows(sim.pid());
+    if (!check.Expect(rooms.size() == 1, "one room for " + args)) continue;
+    check.ExpectEq(Text(NthDescendant(rooms[0], 26)), want, "26th descendant with '" + args + "'");
+  }
+}
+
+void NeverEmpty() {
+  SimProcess sim;
+  if (!StartOrFail(sim, "--never-empty")) return;
+  std::vector<HWND> rooms = RoomWindows(sim.pid());
+  if (!check.Expect(rooms.size() == 1, "one room (never-empty)")) return;
+  RoomHandles h = Handles(rooms[0]);
+  SetText(h.box, "/ban bob");
+  check.Expect(!PressSend(h.box, h.send, 5), "the box does not empty with --never-empty");
+  check.Expect(sim.WaitForEvents("Lobby refused", 5), "each of the five presses was refused");
+  check.ExpectEq(Text(h.box), "/ban bob", "the box keeps its text");
+  check.ExpectLines(sim.Transcript(), {}, "nothing is recorded");
+}
+
+void EmptyDelay() {
+  SimProcess sim;
+  if (!StartOrFail(sim, "--empty-delay 150")) return;
+  std::vector<HWND> rooms = RoomWindows(sim.pid());
+  if (!check.Expect(rooms.size() == 1, "one room (empty-delay)")) return;
+  RoomHandles h = Handles(rooms[0]);
+  SetText(h.box, "/punish bob 5 5");
+  check.Expect(PressSend(h.box, h.send, 1000), "the box empties after the delay");
+  check.ExpectLines(sim.Transcript(), {"/punish bob 5 5"},
+                    "presses while the box is still full take nothing more");
+}
+
+void TwoRooms() {
+  SimProcess sim;
+  if (!StartOrFail(sim, "--room One --room Two --topic \"hi there\"")) return;
+  std::vector<HWND> rooms = RoomWindows(sim.pid());
+  if (!check.Expect(rooms.size() == 2, "two room windows are found by caption")) return;
+  check.ExpectEq(Text(rooms[0]), "One: Video Chat Room", "the first room is on top");
+  check.ExpectEq(Text(rooms[1]), "Two, Topic: hi there", "the second room has the topic form");
+  const char* lines[] = {"hello one", "hello two"};
+  for (int i = 0; i < 2; ++i) {
+    RoomHandles h = Handles(rooms[static_cast<size_t>(i)]);
+    SetText(h.box, lines[i]);
+    check.Expect(PressSend(h.box, h.send, 50), std::string("sent in room ") + (i ? "Two" : "One"));
+  }
+  check.ExpectLines(sim.Transcript(), {"One> hello one", "Two> hello two"},
+                    "with two rooms each line carries its room's name");
+}
+
+void ExitCodes() {
+  const std::pair<std::string, int> rows[] = {
+      {"--bogus", 2},           {"--empty-delay soon", 2}, {"--room", 2},
+      {"--selfcheck", 0},       {"--room A --topic t --room B --mic Q --users x --selfcheck", 0},
+  };
+  for (const auto& [args, want] : rows) {
+    int got = RunToExit(g_exe, args);
+    check.Expect(got == want, "roomsim " + args + " exits with " + std::to_string(want) +
+                                  " (got " + std::to_string(got) + ")");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: roomsim_check PATH-TO-roomsim.exe\n");
+    return 2;
+  }
+  g_exe = WindowsPath(argv[1]);
+  ExitCodes();
+  MainScenario();
+  MicScenarios();
+  NeverEmpty();
+  EmptyDelay();
+  TwoRooms();
+  std::printf("%d passed, %d failed\n", check.passes, check.failures);
+  return check.failures == 0 ? 0 : 1;
+}

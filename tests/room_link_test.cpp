@@ -255,7 +255,7 @@ TEST(FindMicHolder, ReadsThe26thDescendantAndCountsAfreshEachTime) {
 TEST(FindMicHolder, LeavesTheNickAloneWhenTheRoomHasFewerThan26Descendants) {
   ProgramFixture f;
   const auto small = f.desktop.Create(0, "CamRoomWindow", "Tiny: Video Chat Room", 5);
-  for (int i = 0; i < 10; ++i) f.desktop.Create(small, "Static", "x" + std::to_string(i), 5);
+  for (int i = 0; i < 10; ++i) f.desktop.Create(small, "Static", std::to_string(10 + i), 5);
   f.program->room.FindRoomWindow();
   ASSERT_EQ(f.program->room.RoomWindow, small);
   f.program->room.MicNick = "before";

@@ -55,9 +55,13 @@ CopsMenus::CopsMenus(ui::Form& form)
     : mnuFile(form, "mnuFile", "&File"),
       mnu_help(mnuFile, "mnu_help", "&HELP"),
       MNUWARNS(mnuFile, "MNUWARNS", "&Warn"),
+      MNUWARNSARRAY0(MNUWARNS, "MNUWARNSARRAY", "", 0),
       MNUKICK(mnuFile, "MNUKICK", "&Kick"),
+      Mnu_RREASONS0(MNUKICK, "Mnu_RREASONS", "", 0),
       MNNU_PUNISH(mnuFile, "MNNU_PUNISH", "&Punish"),
+      Mnu_PPUNISHS0(MNNU_PUNISH, "Mnu_PPUNISHS", "", 0),
       Mnu_BAN(mnuFile, "Mnu_BAN", "&Ban"),
+      MNNU_BAN_ONE0(Mnu_BAN, "MNNU_BAN_ONE", "", 0),
       MnuBlockMic1(mnuFile, "MnuBlockMic1", "&Block Mic"),
       Mnu_BlockMic1(MnuBlockMic1, "Mnu_BlockMic1", "&Block Mic"),
       Mnu_UnBlockMic1(MnuBlockMic1, "Mnu_UnBlockMic1", "&Un Block Mic"),
@@ -133,7 +137,8 @@ CopsMenus::CopsMenus(ui::Form& form)
       mnuWatcher(mnuWatch, "mnuWatcher", "&Watching"),
       mnuWW(mnuWatch, "mnuWW", "W&hos Watching "),
       mmmnuip(mnuWatch, "mmmnuip", "&Ip User"),
-      MnuAdds(form, "MnuAdds", "Ads"),
+      MnuAdds(form, "MnuAdds", "&Adds"),
+      mnuReasons0(MnuAdds, "mnuReasons", "Reasons", 0),
       MnuBlockMic(form, "MnuBlockMic", "Block Mic"),
       Mnu_BlockMic(MnuBlockMic, "Mnu_BlockMic", "&Block Mic"),
       Mnu_UnBlockMic(MnuBlockMic, "Mnu_UnBlockMic", "&Un Block Mic") {
@@ -163,8 +168,8 @@ CopsMenus::CopsMenus(ui::Form& form)
   for (MenuItem* item : {&mnu_help, &mnuAbout, &mnu_TTRAY, &mnuCheckNew, &mnuSite, &mnuStore,
                          &mnuStartUp, &mnuLoadTavik2Tray, &mnu_DisableMicWave, &mnu_EditAds,
                          &mnu_EditReasons, &MnuEnableSignature, &Mnusignature, &mnuLoadSnapfrm,
-                         &mnuSetHotKeys, &mnuDisableHotkeys, &mnuPc, &mnu_BanNick, &mnu_BanIp,
-                         &mnuNick, &mnuIp, &mnu_AllowNick, &mnuAllowIp, &mnuTopic,
+                         &mnuSetHotKeys, &mnuDisableHotkeys,
+                         &mnuTopic,
                          &mnu_SnapShotDelay, &mnu_BlackJack}) {
     item->SetEnabled(false);
   }

@@ -31,7 +31,10 @@ struct CopsMenus {
 
   // "&File" (window-mode configuration).
   MenuItem mnuFile;
-  MenuItem mnu_help, MNUWARNS, MNUKICK, MNNU_PUNISH, Mnu_BAN;
+  MenuItem mnu_help;
+  // The reason submenus; entry 0 of each list-driven entry array exists from the start.
+  MenuItem MNUWARNS, MNUWARNSARRAY0, MNUKICK, Mnu_RREASONS0, MNNU_PUNISH, Mnu_PPUNISHS0;
+  MenuItem Mnu_BAN, MNNU_BAN_ONE0;
   MenuItem MnuBlockMic1, Mnu_BlockMic1, Mnu_UnBlockMic1;
   MenuItem MNUWATCER, Mnu_Watching, Mnu_WhosWatching, mmnuu_ip;
   MenuItem m5, mnuAbout, m6, mnu_TTRAY;
@@ -66,7 +69,7 @@ struct CopsMenus {
 
   // Hidden containers popped up by the control-panel buttons.
   MenuItem mnuWatch, mnuWatcher, mnuWW, mmmnuip;
-  MenuItem MnuAdds;
+  MenuItem MnuAdds, mnuReasons0;
   MenuItem MnuBlockMic, Mnu_BlockMic, Mnu_UnBlockMic;
 };
 

@@ -78,11 +78,7 @@ FrmCops::FrmCops(Program& program)
     control->SetMousePointer(ui::Cursor::Custom);
   }
 
-  // The reason, ad and list-window buttons come with their own work; the menus of the
-  // catalogue are reachable now.
-  for (int i : {0, 1, 2, 3, 5, 6}) cmd[i]->SetEnabled(false);
-  cmd[4]->onClick = [this] { PopupAtMiddle(menus.mnuWatch); };
-  CmdUnpunish.onClick = [this] { PopupAtMiddle(menus.MnuBlockMic); };
+  WireControlPanel();
 
   menus.mnuAOT.onClick = [this] { ToggleAlwaysOnTop(); };
   menus.mnu_color.onClick = [this] { ChooseButtonColor(); };
@@ -100,6 +96,8 @@ FrmCops::FrmCops(Program& program)
 
   CheckForName.onTimer = [this] { program_.poll.Tick(); };
   TimerWink.onTimer = [this] { WinkTick(); };
+  Kicker.onTimer = [this] { program_.moderation->KickerFired(); };
+  banban.onTimer = [this] { program_.moderation->BanbanFired(); };
   program_.room.Bind(CheckForName, txtName);
   program_.poll.Bind(CheckForName);
 
@@ -109,6 +107,70 @@ FrmCops::FrmCops(Program& program)
 }
 
 FrmCops::~FrmCops() = default;
+
+void FrmCops::WireControlPanel() {
+  using lists::ReasonMenu;
+  struct ReasonButton {
+    int index;
+    ReasonMenu which;
+    ui::MenuItem& popup;
+    ui::MenuItem& entry0;
+    void (commands::Moderation::*handler)(int, const std::string&);
+  };
+  const ReasonButton reasonButtons[] = {
+      {0, ReasonMenu::Kick, menus.MNUKICK, menus.Mnu_RREASONS0, &commands::Moderation::Kick},
+      {1, ReasonMenu::Punish, menus.MNNU_PUNISH, menus.Mnu_PPUNISHS0,
+       &commands::Moderation::Punish},
+      {2, ReasonMenu::Ban, menus.Mnu_BAN, menus.MNNU_BAN_ONE0, &commands::Moderation::Ban},
+      {3, ReasonMenu::Warn, menus.MNUWARNS, menus.MNUWARNSARRAY0, &commands::Moderation::Warn},
+  };
+  for (const ReasonButton& b : reasonButtons) {
+    ui::MenuItem* popup = &b.popup;
+    auto chosen = [this, popup, handler = b.handler](int index) {
+      const ui::MenuItem* entry = popup->Children()[static_cast<std::size_t>(index)];
+      (program_.moderation.get()->*handler)(index, entry->Caption());
+    };
+    cmd[b.index]->onClick = [this, which = b.which, popup, entry0 = &b.entry0, chosen] {
+      program_.listMenus.LoadReasons(which, *entry0, chosen);
+      PopupAtMiddle(*popup);
+    };
+  }
+  cmd[4]->onClick = [this] { PopupAtMiddle(menus.mnuWatch); };
+  cmd[5]->onClick = [this] {
+    if (program_.listMenus.LoadAdList(menus.mnuReasons0,
+                                      [this](int index) { program_.moderation->Ad(index); })) {
+      PopupAtMiddle(menus.MnuAdds);
+    }
+  };
+  cmd[6]->SetEnabled(false);  // the global message window comes with its own work
+  CmdUnpunish.onClick = [this] { PopupAtMiddle(menus.MnuBlockMic); };
+
+  const std::string* nick = &txtName.Text();
+  menus.mnu_BanNick.onClick = [this, nick] { OpenBanWindow(commands::kModeBanNick, nick); };
+  menus.mnu_BanIp.onClick = [this] { OpenBanWindow(commands::kModeBanIp, nullptr); };
+  menus.mnuNick.onClick = [this, nick] { OpenBanWindow(commands::kModeUnbanNick, nick); };
+  menus.mnuIp.onClick = [this] { OpenBanWindow(commands::kModeUnbanIp, nullptr); };
+  menus.mnu_AllowNick.onClick = [this, nick] { OpenBanWindow(commands::kModeAllowNick, nick); };
+  menus.mnuAllowIp.onClick = [this] { OpenBanWindow(commands::kModeAllowIp, nullptr); };
+  menus.mnuPc.onClick = [this] { OpenBanWindow(commands::kModePersonnelCaption, nullptr); };
+}
+
+void FrmCops::OpenBanWindow(const char* mode, const std::string* input) {
+  commands::FrmBan& window = program_.frmBan.Open([this] {
+    return std::make_unique<commands::FrmBan>(program_.host, *this, program_.room,
+                                              program_.settings, frControl);
+  });
+  window.lblBan.SetCaption(mode);
+  if (input) window.txtBan.SetText(*input);
+  program_.host.Show(window);
+}
+
+int FrmCops::BanMode() const {
+  for (int i = 0; i < 3; ++i) {
+    if (menus.mnu_BanSettings[i]->Checked()) return i;
+  }
+  return -1;
+}
 
 void FrmCops::FormLoad() {
   if (program_.Setting("Window", "AlwaysOnTop") == "1") {

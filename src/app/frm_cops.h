@@ -55,10 +55,15 @@ class FrmCops : public ui::Form {
   void ChooseBanMode(int index);
   void ApplyButtonColor(ui::Color color);
   void WinkTick();
+  // The first ticked ban mode, -1 when none is.
+  int BanMode() const;
+  // Opens the ban list window in `mode`, its input set to `input` when given.
+  void OpenBanWindow(const char* mode, const std::string* input);
 
  private:
   void PlaceWindow();
   void PopupAtMiddle(ui::MenuItem& menu);
+  void WireControlPanel();
 
   Program& program_;
   bool activated_ = false;

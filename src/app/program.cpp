@@ -15,7 +15,9 @@ Program::Program(Services services)
       processes(services.processes),
       shell(services.shell),
       room(desktop, clock, host),
-      poll(room, desktop, keyboard) {}
+      poll(room, desktop, keyboard),
+      listMenus(settings, host, ListEntries),
+      frmBan(host) {}
 
 Program::~Program() = default;
 
@@ -38,6 +40,9 @@ bool Program::Start() {
   frmCops = std::make_unique<FrmCops>(*this);
   catalogue = std::make_unique<commands::Catalogue>(room, host, clock, frmCops->txtName);
   catalogue->Wire(*frmCops);
+  moderation = std::make_unique<commands::Moderation>(commands::ModerationContext{
+      room, host, keyboard, *frmCops, frmCops->txtName, ListEntries, SignatureText,
+      PunishTimeText, frmCops->Kicker, frmCops->banban, [this] { return frmCops->BanMode(); }});
   host.Load(*frmCops);
   host.Show(*frmCops);
   return true;

@@ -7,6 +7,10 @@
 #include <string>
 
 #include "commands/catalogue.h"
+#include "commands/frm_ban.h"
+#include "commands/moderation.h"
+#include "lists/list_file.h"
+#include "lists/list_menus.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/keyboard.h"
@@ -16,6 +20,7 @@
 #include "roomlink/poll_tick.h"
 #include "roomlink/room_link.h"
 #include "ui/host.h"
+#include "ui/window_slot.h"
 
 namespace app {
 
@@ -61,9 +66,13 @@ class Program {
   std::string SignatureText;
   std::string PunishTimeText;
   bool InTray = false;
+  std::vector<lists::ListEntry> ListEntries{1};  // the list loaded last
+  lists::ListMenus listMenus;
 
   std::unique_ptr<FrmCops> frmCops;
   std::unique_ptr<commands::Catalogue> catalogue;
+  std::unique_ptr<commands::Moderation> moderation;
+  ui::WindowSlot<commands::FrmBan> frmBan;
 };
 
 }  // namespace app

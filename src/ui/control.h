@@ -113,6 +113,14 @@ class TextBox : public Control {
   const std::string& Text() const { return text_; }
   void SetText(std::string text);       // from code: the renderer follows, onChange runs
   void SetTextFromUser(std::string text);  // from the renderer: the operator typed
+  // Selects the whole text (the renderer follows).
+  void SelectAll() {
+    selStart_ = 0;
+    selLength_ = static_cast<int>(text_.size());
+    Notify(Change::Selection);
+  }
+  int SelStart() const { return selStart_; }
+  int SelLength() const { return selLength_; }
   int maxLength = 0;  // 0: no limit
   bool readOnly = false;
   std::function<void()> onChange;
@@ -120,6 +128,8 @@ class TextBox : public Control {
  private:
   Style style_;
   std::string text_;
+  int selStart_ = 0;
+  int selLength_ = 0;
 };
 
 class Button : public Control {

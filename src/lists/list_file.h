@@ -1,0 +1,46 @@
+// The reason and ad list file format: one record per line, two fields (the text sent to the
+// room and the short name shown in a menu), written as "text","short name" with CR LF.
+// Reading also takes hand-written lines without quotes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lists {
+
+struct ListEntry {
+  std::string Text;
+  std::string ShortName;
+  friend bool operator==(const ListEntry&, const ListEntry&) = default;
+};
+
+// Entry counts are 16-bit signed, as the menus number their entries.
+inline constexpr int kMaxEntries = 32767;
+
+struct ListError {
+  int number;
+  std::string description;
+};
+inline constexpr int kErrOverflow = 6;
+inline constexpr int kErrPastEnd = 62;
+inline constexpr int kErrAccess = 75;
+
+struct ParsedList {
+  std::vector<ListEntry> entries;  // the records read before any error
+  std::optional<ListError> error;
+};
+
+ParsedList ParseList(std::string_view content);
+// Records with an empty Text are left out; every line ends in CR LF.
+std::string FormatList(const std::vector<ListEntry>& entries);
+
+struct ListFile {
+  bool found = false;  // false: there is no such file
+  ParsedList list;
+};
+ListFile ReadListFile(const std::string& path);
+bool WriteListFile(const std::string& path, const std::vector<ListEntry>& entries);
+
+}  // namespace lists

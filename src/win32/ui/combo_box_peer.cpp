@@ -1,0 +1,73 @@
+// A ComboBox: a drop-down list or an editable drop-down. The window is taller than the model's
+// height by the drop-down's length, as a combo box's window includes its list.
+#include "win32/ui/control_peer.h"
+
+#include "win32/ui/twips.h"
+
+namespace win32 {
+namespace {
+
+class ComboBoxPeer : public ControlPeer {
+ public:
+  ComboBoxPeer(FormWindow& form, ui::ComboBox& combo) : ControlPeer(form, combo), combo_(combo) {}
+
+  void OnCommand(int code) override {
+    if (Updating() || !control_) return;
+    if (code == CBN_SELCHANGE) {
+      combo_.SetListIndexFromUser(static_cast<int>(SendMessageA(hwnd_, CB_GETCURSEL, 0, 0)));
+    } else if (code == CBN_EDITCHANGE) {
+      combo_.SetTextFromUser(WindowText(hwnd_));
+    }
+  }
+  HBRUSH OnCtlColor(HDC dc) override {
+    if (!control_ || (!control_->BackColor() && !control_->ForeColor())) return nullptr;
+    return ControlPeer::OnCtlColor(dc);
+  }
+
+ protected:
+  const char* ClassName() const override { return "COMBOBOX"; }
+  bool HasCaption() const override { return false; }
+  DWORD Style() const override {
+    const bool editable = combo_.GetStyle() == ui::ComboBox::Style::DropDownCombo;
+    return WS_TABSTOP | WS_VSCROLL | (editable ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST);
+  }
+  int ExtraHeight() const override { return TwipsToPixels(2400); }
+  void SyncAll() override {
+    FillItems();
+    ShowSelection();
+    ShowText();
+  }
+  void Sync(ui::Change what) override {
+    if (what == ui::Change::Items) {
+      FillItems();
+      ShowSelection();
+    } else if (what == ui::Change::Selection) {
+      ShowSelection();
+      ShowText();
+    } else if (what == ui::Change::Text) {
+      ShowText();
+    }
+  }
+
+ private:
+  void FillItems() {
+    SendMessageA(hwnd_, CB_RESETCONTENT, 0, 0);
+    for (const std::string& item : combo_.Items()) {
+      SendMessageA(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    }
+  }
+  void ShowSelection() { SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(combo_.ListIndex()), 0); }
+  void ShowText() {
+    if (combo_.GetStyle() == ui::ComboBox::Style::DropDownCombo) SetWindowTextQuietly(combo_.Text());
+  }
+
+  ui::ComboBox& combo_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeComboBoxPeer(FormWindow& form, ui::ComboBox& comboBox) {
+  return std::make_unique<ComboBoxPeer>(form, comboBox);
+}
+
+}  // namespace win32

@@ -1,0 +1,206 @@
+// The common half of every control's window. Positions, visibility and the enabled state of a
+// control inside a frame depend on the frame too, so they are computed from the model's chain
+// of containers each time rather than remembered.
+#include "win32/ui/control_peer.h"
+
+#include "ui/form.h"
+#include "win32/ui/form_window.h"
+#include "win32/ui/gdi_cache.h"
+#include "win32/ui/twips.h"
+
+namespace win32 {
+namespace {
+
+const ui::Frame* FrameOf(const ui::Control& control) {
+  return dynamic_cast<const ui::Frame*>(&control.Parent());
+}
+
+// Pixel offset of a container's coordinates inside the form's client area.
+POINT OriginOf(const ui::Container& container) {
+  const auto* frame = dynamic_cast<const ui::Frame*>(&container);
+  if (!frame) return POINT{0, 0};
+  POINT outer = OriginOf(frame->Parent());
+  return POINT{outer.x + TwipsToPixels(frame->Left()), outer.y + TwipsToPixels(frame->Top())};
+}
+
+bool ShownInModel(const ui::Control& control) {
+  const ui::Frame* frame = FrameOf(control);
+  return control.Visible() && (!frame || ShownInModel(*frame));
+}
+
+bool EnabledInModel(const ui::Control& control) {
+  const ui::Frame* frame = FrameOf(control);
+  return control.Enabled() && (!frame || EnabledInModel(*frame));
+}
+
+ui::Color BackgroundBehind(const ui::Control& control) {
+  if (const ui::Frame* frame = FrameOf(control)) {
+    return frame->BackColor() ? *frame->BackColor() : BackgroundBehind(*frame);
+  }
+  return control.OwnerForm().BackColor();
+}
+
+}  // namespace
+
+ControlPeer::ControlPeer(FormWindow& form, ui::Control& control) : form_(form), control_(&control) {}
+
+ControlPeer::~ControlPeer() {
+  Detach();
+  if (hwnd_ && IsWindow(hwnd_)) {
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+}
+
+void ControlPeer::Create(int id, bool newGroup) {
+  // No WS_CLIPSIBLINGS, as in a dialog template: a frame's group box sits above its
+  // children in the Z order and only draws its outline and caption.
+  DWORD style = WS_CHILD | Style();
+  if (newGroup) style |= WS_GROUP;
+  const RECT r = ToPixels(control_->Bounds());
+  const POINT origin = OriginOf(control_->Parent());
+  const std::string caption = HasCaption() ? control_->Caption() : std::string();
+  hwnd_ = CreateWindowExA(ExStyle(), ClassName(), caption.c_str(), style, origin.x + r.left,
+                          origin.y + r.top, r.right - r.left, r.bottom - r.top + ExtraHeight(),
+                          form_.Hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                          GetModuleHandleA(nullptr), nullptr);
+  if (!hwnd_) return;
+  SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), FALSE);
+  control_->SetPeer(this);
+  Quietly([&] { SyncAll(); });
+  ApplyLook();
+  EnableWindow(hwnd_, EnabledInModel(*control_));
+  if (ShownInModel(*control_)) ShowWindow(hwnd_, SW_SHOWNA);
+}
+
+void ControlPeer::Detach() {
+  if (control_ && control_->GetPeer() == this) control_->SetPeer(nullptr);
+  control_ = nullptr;
+}
+
+ControlPeer* ControlPeer::FromHwnd(HWND hwnd) {
+  return hwnd ? reinterpret_cast<ControlPeer*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)) : nullptr;
+}
+
+void ControlPeer::OnModelDestroyed() {
+  control_ = nullptr;
+  if (hwnd_ && IsWindow(hwnd_)) {
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+  hwnd_ = nullptr;
+}
+
+void ControlPeer::OnModelChanged(ui::Change what) {
+  if (!control_ || !hwnd_) return;
+  switch (what) {
+    case ui::Change::Caption:
+      if (HasCaption()) SetWindowTextQuietly(control_->Caption());
+      break;
+    case ui::Change::Bounds:
+      Place();
+      break;
+    case ui::Change::Visible:
+      ShowWindow(hwnd_, ShownInModel(*control_) ? SW_SHOWNA : SW_HIDE);
+      break;
+    case ui::Change::Enabled:
+      EnableWindow(hwnd_, EnabledInModel(*control_));
+      break;
+    case ui::Change::Colors:
+      ApplyLook();
+      InvalidateRect(hwnd_, nullptr, TRUE);
+      break;
+    case ui::Change::Focus:
+      if (IsWindowVisible(hwnd_) && IsWindowEnabled(hwnd_)) ::SetFocus(hwnd_);
+      break;
+    default:
+      break;
+  }
+  Quietly([&] { Sync(what); });
+  AfterCommonChange(what);
+}
+
+void ControlPeer::Refresh() {
+  if (!control_ || !hwnd_) return;
+  Place();
+  EnableWindow(hwnd_, EnabledInModel(*control_));
+  ShowWindow(hwnd_, ShownInModel(*control_) ? SW_SHOWNA : SW_HIDE);
+  ApplyLook();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void ControlPeer::Place() {
+  const RECT r = ToPixels(control_->Bounds());
+  const POINT origin = OriginOf(control_->Parent());
+  SetWindowPos(hwnd_, nullptr, origin.x + r.left, origin.y + r.top, r.right - r.left,
+               r.bottom - r.top + ExtraHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+ui::Color ControlPeer::Background() const {
+  if (!control_) return SystemColor(COLOR_BTNFACE);
+  return control_->BackColor() ? *control_->BackColor() : BackgroundBehind(*control_);
+}
+
+ui::Color ControlPeer::Foreground() const {
+  if (control_ && control_->ForeColor()) return *control_->ForeColor();
+  return IsDark(Background()) ? ui::Rgb(255, 255, 255) : SystemColor(COLOR_BTNTEXT);
+}
+
+HBRUSH ControlPeer::OnCtlColor(HDC dc) {
+  const ui::Color back = Background();
+  SetTextColor(dc, ToColorRef(Foreground()));
+  SetBkColor(dc, ToColorRef(back));
+  return BrushFor(back);
+}
+
+std::string WindowText(HWND hwnd) {
+  const int length = GetWindowTextLengthA(hwnd);
+  if (length <= 0) return std::string();
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  const int got = GetWindowTextA(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(got > 0 ? got : 0));
+  return text;
+}
+
+void ControlPeer::SetWindowTextQuietly(const std::string& text) {
+  if (WindowText(hwnd_) == text) return;  // keeps the caret where the operator left it
+  Quietly([&] { SetWindowTextA(hwnd_, text.c_str()); });
+}
+
+void ControlPeer::ApplyLook() {
+  const ui::ControlKind kind = control_ ? control_->Kind() : ui::ControlKind::Label;
+  const bool themedText = kind == ui::ControlKind::CheckBox ||
+                          kind == ui::ControlKind::OptionButton || kind == ui::ControlKind::Frame;
+  if (!themedText) return;
+  // Themed check boxes, option buttons and group boxes draw their text in the theme's colour,
+  // which is unreadable on the grey panel; plain drawing honours WM_CTLCOLORSTATIC.
+  const bool custom = control_->ForeColor().has_value() || IsDark(Background());
+  SetPlainLook(hwnd_, custom);
+}
+
+std::unique_ptr<ControlPeer> MakeControlPeer(FormWindow& form, ui::Control& control) {
+  switch (control.Kind()) {
+    case ui::ControlKind::Label:
+      return MakeLabelPeer(form, static_cast<ui::Label&>(control));
+    case ui::ControlKind::TextBox:
+      return MakeTextBoxPeer(form, static_cast<ui::TextBox&>(control));
+    case ui::ControlKind::Button:
+      return MakeButtonPeer(form, static_cast<ui::Button&>(control));
+    case ui::ControlKind::CheckBox:
+      return MakeCheckBoxPeer(form, static_cast<ui::CheckBox&>(control));
+    case ui::ControlKind::OptionButton:
+      return MakeOptionButtonPeer(form, static_cast<ui::OptionButton&>(control));
+    case ui::ControlKind::ComboBox:
+      return MakeComboBoxPeer(form, static_cast<ui::ComboBox&>(control));
+    case ui::ControlKind::ListBox:
+      return MakeListBoxPeer(form, static_cast<ui::ListBox&>(control));
+    case ui::ControlKind::Frame:
+      return MakeFramePeer(form, static_cast<ui::Frame&>(control));
+    case ui::ControlKind::Image:
+      return MakeImagePeer(form, static_cast<ui::Image&>(control));
+  }
+  return nullptr;
+}
+
+}  // namespace win32

@@ -1,0 +1,105 @@
+// The base of every control's window: creates the child window for a model control, keeps the
+// common properties (caption, position, visibility, enabled state, colours, focus) in step
+// with the model, and hands the form's WM_COMMAND / WM_DRAWITEM / WM_CTLCOLOR* traffic for
+// that window to the kind-specific peer. Frames are drawn as group boxes with their children as
+// siblings in the form's window, offset by the frame's position, so the dialog manager sees one
+// flat tab order and one set of mnemonics.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "ui/control.h"
+#include "ui/peer.h"
+
+namespace win32 {
+
+class FormWindow;
+
+class ControlPeer : public ui::Peer {
+ public:
+  ControlPeer(FormWindow& form, ui::Control& control);
+  ~ControlPeer() override;
+  ControlPeer(const ControlPeer&) = delete;
+  ControlPeer& operator=(const ControlPeer&) = delete;
+
+  // Creates the window; `newGroup` starts a new arrow-key group (WS_GROUP).
+  void Create(int id, bool newGroup);
+  // Stops mirroring: the model forgets this peer and the window stays until its form goes.
+  void Detach();
+
+  HWND Hwnd() const { return hwnd_; }
+  ui::Control* Model() const { return control_; }
+  static ControlPeer* FromHwnd(HWND hwnd);
+
+  void OnModelChanged(ui::Change what) final;
+  void OnModelDestroyed() override;
+
+  // Traffic from the form's window procedure.
+  virtual void OnCommand(int /*code*/) {}
+  virtual bool OnDrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
+  // nullptr: let the system colour the control.
+  virtual HBRUSH OnCtlColor(HDC dc);
+
+  // Re-applies what depends on the containers (position, visibility, enabled state, colours).
+  void Refresh();
+  ui::Color Background() const;
+  ui::Color Foreground() const;
+
+ protected:
+  virtual const char* ClassName() const = 0;
+  virtual DWORD Style() const = 0;
+  virtual DWORD ExStyle() const { return 0; }
+  virtual bool HasCaption() const { return true; }
+  virtual int ExtraHeight() const { return 0; }  // a combo's window includes its drop-down
+  // Kind-specific state: everything once after creation, then one change at a time.
+  virtual void SyncAll() {}
+  virtual void Sync(ui::Change /*what*/) {}
+  // For the Frame: its children follow it.
+  virtual void AfterCommonChange(ui::Change /*what*/) {}
+
+  // Writes to the window whose notifications must not go back to the model.
+  template <class F>
+  void Quietly(F&& write) {
+    const bool was = updating_;
+    updating_ = true;
+    try {
+      write();
+    } catch (...) {
+      updating_ = was;
+      throw;
+    }
+    updating_ = was;
+  }
+  bool Updating() const { return updating_; }
+  void SetWindowTextQuietly(const std::string& text);
+  void ApplyLook();  // plain (unthemed) drawing where the theme would ignore our colours
+
+  FormWindow& form_;
+  ui::Control* control_;
+  HWND hwnd_ = nullptr;
+
+ private:
+  void Place();
+  bool updating_ = false;
+};
+
+std::unique_ptr<ControlPeer> MakeControlPeer(FormWindow& form, ui::Control& control);
+
+// One per kind, each in its own file.
+std::unique_ptr<ControlPeer> MakeLabelPeer(FormWindow& form, ui::Label& label);
+std::unique_ptr<ControlPeer> MakeTextBoxPeer(FormWindow& form, ui::TextBox& textBox);
+std::unique_ptr<ControlPeer> MakeButtonPeer(FormWindow& form, ui::Button& button);
+std::unique_ptr<ControlPeer> MakeCheckBoxPeer(FormWindow& form, ui::CheckBox& checkBox);
+std::unique_ptr<ControlPeer> MakeOptionButtonPeer(FormWindow& form, ui::OptionButton& option);
+std::unique_ptr<ControlPeer> MakeComboBoxPeer(FormWindow& form, ui::ComboBox& comboBox);
+std::unique_ptr<ControlPeer> MakeListBoxPeer(FormWindow& form, ui::ListBox& listBox);
+std::unique_ptr<ControlPeer> MakeFramePeer(FormWindow& form, ui::Frame& frame);
+std::unique_ptr<ControlPeer> MakeImagePeer(FormWindow& form, ui::Image& image);
+
+// The text a control's window shows now.
+std::string WindowText(HWND hwnd);
+
+}  // namespace win32

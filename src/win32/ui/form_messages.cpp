@@ -1,0 +1,219 @@
+// The window procedure of the forms. It routes: control notifications to the control's peer,
+// menu commands to the chosen entry, timers to their timer, close requests to the form's
+// query-unload. No exception leaves it (the boundary with Windows), and once a form is
+// unloaded or the program quits its window answers nothing but the defaults.
+#include <exception>
+
+#include "ui/menu.h"
+#include "win32/ui/form_window.h"
+#include "win32/ui/gdi_cache.h"
+#include "win32/ui/pictures.h"
+#include "win32/ui/twips.h"
+#include "win32/ui/win32_host.h"
+
+namespace win32 {
+namespace {
+
+bool IsDefaultButton(const ui::Control& c) {
+  return c.Kind() == ui::ControlKind::Button && static_cast<const ui::Button&>(c).isDefault;
+}
+bool IsCancelButton(const ui::Control& c) {
+  return c.Kind() == ui::ControlKind::Button && static_cast<const ui::Button&>(c).isCancel;
+}
+
+}  // namespace
+
+LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    auto* self = static_cast<FormWindow*>(create->lpCreateParams);
+    if (self) self->hwnd_ = hwnd;
+  }
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (!self || !self->form_ || self->host_.Quitting()) return DefWindowProcA(hwnd, message, wParam, lParam);
+  Win32Host::DispatchScope scope(self->host_);
+  try {
+    return self->Handle(message, wParam, lParam);
+  } catch (const std::exception& e) {
+    OutputDebugStringA(e.what());
+  } catch (...) {
+    OutputDebugStringA("tavik: unknown exception in a form's window procedure");
+  }
+  return 0;
+}
+
+LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      PaintBackground(reinterpret_cast<HDC>(wParam));
+      return 1;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+      if (ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam))) {
+        if (HBRUSH brush = peer->OnCtlColor(reinterpret_cast<HDC>(wParam))) {
+          return reinterpret_cast<LRESULT>(brush);
+        }
+      }
+      break;
+    case WM_COMMAND:
+      return OnCommand(wParam, lParam);
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      ControlPeer* peer = item->CtlType == ODT_MENU ? nullptr : PeerOf(item->hwndItem);
+      if (peer && peer->OnDrawItem(*item)) return TRUE;
+      break;
+    }
+    case DM_GETDEFID:
+      if (ControlPeer* peer = ButtonWith(IsDefaultButton)) {
+        return MAKELRESULT(GetDlgCtrlID(peer->Hwnd()), DC_HASDEFID);
+      }
+      return 0;
+    case WM_INITMENUPOPUP:
+      host_.Menus().Refill(reinterpret_cast<HMENU>(wParam));
+      return 0;
+    case WM_ENTERMENULOOP:
+      inMenuLoop_ = true;
+      return 0;
+    case WM_EXITMENULOOP:
+      inMenuLoop_ = false;
+      if (menuRebuildPending_) PostMessageA(hwnd_, Win32Host::kRebuildMenuMessage, 0, 0);
+      return 0;
+    case Win32Host::kRebuildMenuMessage:
+      if (inMenuLoop_) return 0;
+      RebuildMenuBar();
+      return 0;
+    case WM_TIMER: {
+      auto it = timers_.find(wParam);
+      if (it != timers_.end()) it->second->Fire();
+      return 0;
+    }
+    case WM_ACTIVATE:
+      return OnActivate(wParam, lParam);
+    case WM_SETFOCUS:
+      if (lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_) && IsWindowVisible(lastFocus_)) {
+        ::SetFocus(lastFocus_);
+      } else if (HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) {
+        ::SetFocus(first);
+      }
+      return 0;
+    case WM_CLOSE:
+      if (form_->RaiseQueryUnload() && form_) host_.Unload(*form_);
+      return 0;
+    case WM_QUERYENDSESSION:
+      endSessionAgreed_ = form_->RaiseQueryUnload();
+      return endSessionAgreed_ ? TRUE : FALSE;
+    case WM_ENDSESSION:
+      if (wParam && endSessionAgreed_ && form_) host_.Unload(*form_);
+      return 0;
+    case WM_MOVE:
+      OnMovedOrSized(0, false);
+      return 0;
+    case WM_SIZE:
+      OnMovedOrSized(wParam, true);
+      return 0;
+    case WM_SETCURSOR:
+      if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) return TRUE;
+      break;
+    case WM_MOUSEMOVE:
+      OnMouseMove(wParam, lParam);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd_, message, wParam, lParam);
+}
+
+LRESULT FormWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int code = HIWORD(wParam);
+  const int id = LOWORD(wParam);
+  if (lParam) {
+    if (ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam))) peer->OnCommand(code);
+    return 0;
+  }
+  // Enter and Esc in the dialog manager arrive as IDOK / IDCANCEL without a window.
+  if (id == IDOK || id == IDCANCEL) {
+    ControlPeer* peer = ButtonWith(id == IDOK ? IsDefaultButton : IsCancelButton);
+    if (peer && peer->Model()) peer->Model()->Click();
+    return 0;
+  }
+  if (code == 0 || code == 1) {
+    if (ui::MenuItem* item = host_.Menus().ItemOf(static_cast<UINT>(id))) item->Click();
+  }
+  return 0;
+}
+
+LRESULT FormWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == WA_INACTIVE) {
+    HWND focus = GetFocus();
+    if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+    return DefWindowProcA(hwnd_, WM_ACTIVATE, wParam, lParam);
+  }
+  host_.FormActivated(*this);
+  const LRESULT result = DefWindowProcA(hwnd_, WM_ACTIVATE, wParam, lParam);
+  if (form_) form_->RaiseActivate();
+  return result;
+}
+
+bool FormWindow::OnSetCursor(HWND target, int hitTest) {
+  if (hitTest != HTCLIENT) return false;
+  ui::Cursor cursor = form_->MousePointer();
+  if (target != hwnd_) {
+    ControlPeer* peer = PeerOf(target);
+    if (!peer || !peer->Model()) return false;
+    cursor = peer->Model()->MousePointer();
+  }
+  if (cursor != ui::Cursor::Custom) return false;
+  SetCursor(CustomCursor());
+  return true;
+}
+
+void FormWindow::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+  if (!form_->onMouseMove) return;
+  int buttons = 0;
+  if (wParam & MK_LBUTTON) buttons |= 1;
+  if (wParam & MK_RBUTTON) buttons |= 2;
+  if (wParam & MK_MBUTTON) buttons |= 4;
+  const int x = static_cast<short>(LOWORD(lParam));
+  const int y = static_cast<short>(HIWORD(lParam));
+  form_->onMouseMove(buttons, PixelsToTwips(x), PixelsToTwips(y));
+}
+
+void FormWindow::PaintBackground(HDC dc) {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  FillRect(dc, &client, BrushFor(form_->BackColor()));
+  // Group boxes leave their inside alone; a frame with its own colour is painted here.
+  for (const auto& peer : controls_) {
+    const ui::Control* control = peer->Model();
+    if (!control || control->Kind() != ui::ControlKind::Frame || !control->BackColor()) continue;
+    if (!IsWindowVisible(peer->Hwnd())) continue;
+    RECT r{};
+    GetWindowRect(peer->Hwnd(), &r);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    FillRect(dc, &r, BrushFor(*control->BackColor()));
+  }
+}
+
+ControlPeer* FormWindow::PeerOf(HWND hwnd) const {
+  // A combo box's edit and list report through the combo box.
+  for (int depth = 0; hwnd && hwnd != hwnd_ && depth < 3; ++depth) {
+    if (GetParent(hwnd) == hwnd_) return ControlPeer::FromHwnd(hwnd);
+    hwnd = GetParent(hwnd);
+  }
+  return nullptr;
+}
+
+ControlPeer* FormWindow::ButtonWith(bool (*test)(const ui::Control&)) const {
+  for (const auto& peer : controls_) {
+    const ui::Control* control = peer->Model();
+    if (control && test(*control) && IsWindowVisible(peer->Hwnd()) && IsWindowEnabled(peer->Hwnd())) {
+      return peer.get();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace win32

@@ -1,0 +1,84 @@
+// The window of one loaded form, and the form's peer. It creates the top-level window, the
+// control windows, the menu bar and the window timers, mirrors the form's own properties
+// (caption, bounds, colour, visibility, state, topmost) and turns the form's messages into
+// model calls. The window procedure only routes: each control's peer decides what a
+// notification means for its model.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ui/form.h"
+#include "ui/peer.h"
+#include "win32/ui/control_peer.h"
+#include "win32/ui/timer_peer.h"
+
+namespace win32 {
+
+class Win32Host;
+
+class FormWindow : public ui::Peer {
+ public:
+  FormWindow(Win32Host& host, ui::Form& form);
+  ~FormWindow() override;
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  bool Create(HWND hiddenOwner);
+  // Detaches every peer and destroys the window; raises nothing.
+  void Destroy();
+
+  HWND Hwnd() const { return hwnd_; }
+  ui::Form* Model() const { return form_; }
+  bool Unloading() const { return unloading_; }
+  void SetUnloading() { unloading_ = true; }
+
+  void ShowAndActivate();
+  void OnModelChanged(ui::Change what) override;
+  void OnModelDestroyed() override;
+  void ScheduleMenuRebuild();
+
+  static void RegisterWindowClass(HINSTANCE instance);
+  static constexpr const char* kClassName = "TavikForm";
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+  LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
+  bool OnSetCursor(HWND target, int hitTest);
+  void OnMouseMove(WPARAM wParam, LPARAM lParam);
+  void OnMovedOrSized(WPARAM sizeKind, bool isSize);
+  void PaintBackground(HDC dc);
+
+  void CreateControls(const ui::Container& container);
+  void RebuildMenuBar();
+  void ApplyVisible();
+  void ApplyBounds();
+  void ApplyState();
+  void ApplyTopmost();
+  ControlPeer* PeerOf(HWND hwnd) const;
+  ControlPeer* ButtonWith(bool (*test)(const ui::Control&)) const;
+
+  Win32Host& host_;
+  ui::Form* form_;
+  HWND hwnd_ = nullptr;
+  HMENU bar_ = nullptr;
+  HWND lastFocus_ = nullptr;
+  std::vector<std::unique_ptr<ControlPeer>> controls_;
+  std::map<UINT_PTR, std::unique_ptr<TimerPeer>> timers_;
+  int nextControlId_ = 1000;
+  const ui::Control* previousControl_ = nullptr;
+  bool created_ = false;
+  bool unloading_ = false;
+  bool applying_ = false;     // our own SetWindowPos/ShowWindow: not the operator's doing
+  bool fromWindow_ = false;   // telling the model what the operator did: no echo back
+  bool inMenuLoop_ = false;
+  bool menuRebuildPending_ = false;
+  bool endSessionAgreed_ = false;
+};
+
+}  // namespace win32

@@ -1,0 +1,54 @@
+// An Image: one of the program's pictures, drawn by us (SS_OWNERDRAW) at its own size scaled
+// for the screen's DPI, or stretched to the control. The window text is the control's name,
+// so automation tools can tell the pictures apart; clicks reach the model through SS_NOTIFY.
+#include "win32/ui/control_peer.h"
+
+#include "win32/ui/gdi_cache.h"
+#include "win32/ui/pictures.h"
+#include "win32/ui/twips.h"
+
+namespace win32 {
+namespace {
+
+class ImagePeer : public ControlPeer {
+ public:
+  ImagePeer(FormWindow& form, ui::Image& image) : ControlPeer(form, image), image_(image) {}
+
+  void OnCommand(int code) override {
+    if (code == STN_CLICKED && control_) control_->Click();
+  }
+  bool OnDrawItem(const DRAWITEMSTRUCT& item) override {
+    if (!control_) return false;
+    FillRect(item.hDC, &item.rcItem, BrushFor(Background()));
+    HBITMAP bitmap = PictureBitmap(image_.Picture());
+    if (!bitmap) return true;
+    RECT target = item.rcItem;
+    if (!image_.stretch) {
+      const SIZE size = PictureSize(bitmap);
+      target.right = target.left + MulDiv(size.cx, ScreenDpi(), 96);
+      target.bottom = target.top + MulDiv(size.cy, ScreenDpi(), 96);
+    }
+    DrawPicture(item.hDC, bitmap, target);
+    return true;
+  }
+
+ protected:
+  const char* ClassName() const override { return "STATIC"; }
+  DWORD Style() const override { return SS_OWNERDRAW | SS_NOTIFY; }
+  bool HasCaption() const override { return false; }
+  void SyncAll() override { SetWindowTextQuietly(image_.Name()); }
+  void Sync(ui::Change what) override {
+    if (what == ui::Change::Picture) InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+
+ private:
+  ui::Image& image_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeImagePeer(FormWindow& form, ui::Image& image) {
+  return std::make_unique<ImagePeer>(form, image);
+}
+
+}  // namespace win32

@@ -1,0 +1,46 @@
+// A Label: a static text control. Access keys (&) show as in any dialog; SS_NOTIFY lets the
+// operator click it (link labels), and an underlined label uses the underlined dialog font.
+#include "win32/ui/control_peer.h"
+
+#include "win32/ui/gdi_cache.h"
+
+namespace win32 {
+namespace {
+
+class LabelPeer : public ControlPeer {
+ public:
+  LabelPeer(FormWindow& form, ui::Label& label) : ControlPeer(form, label), label_(label) {}
+
+ protected:
+  const char* ClassName() const override { return "STATIC"; }
+  DWORD Style() const override {
+    switch (label_.alignment) {
+      case ui::Alignment::Center:
+        return SS_CENTER | SS_NOTIFY;
+      case ui::Alignment::Right:
+        return SS_RIGHT | SS_NOTIFY;
+      case ui::Alignment::Left:
+        break;
+    }
+    return SS_LEFT | SS_NOTIFY;
+  }
+  void SyncAll() override {
+    if (label_.underline) SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont(true)), FALSE);
+  }
+
+ public:
+  void OnCommand(int code) override {
+    if (code == STN_CLICKED && control_) control_->Click();
+  }
+
+ private:
+  ui::Label& label_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeLabelPeer(FormWindow& form, ui::Label& label) {
+  return std::make_unique<LabelPeer>(form, label);
+}
+
+}  // namespace win32

@@ -1,0 +1,64 @@
+// A ListBox: a single-selection list. The window keeps the model's exact height (no integral
+// height) so the forms' layouts hold.
+#include "win32/ui/control_peer.h"
+
+namespace win32 {
+namespace {
+
+class ListBoxPeer : public ControlPeer {
+ public:
+  ListBoxPeer(FormWindow& form, ui::ListBox& list) : ControlPeer(form, list), list_(list) {}
+
+  void OnCommand(int code) override {
+    if (Updating() || !control_) return;
+    if (code == LBN_SELCHANGE) {
+      list_.SetListIndexFromUser(static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0)));
+    } else if (code == LBN_DBLCLK && list_.Enabled() && list_.onDblClick) {
+      list_.onDblClick();
+    }
+  }
+  HBRUSH OnCtlColor(HDC dc) override {
+    if (!control_ || (!control_->BackColor() && !control_->ForeColor())) return nullptr;
+    return ControlPeer::OnCtlColor(dc);
+  }
+
+ protected:
+  const char* ClassName() const override { return "LISTBOX"; }
+  DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
+  bool HasCaption() const override { return false; }
+  DWORD Style() const override { return WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT; }
+  void SyncAll() override {
+    FillItems();
+    ShowSelection();
+  }
+  void Sync(ui::Change what) override {
+    if (what == ui::Change::Items) {
+      FillItems();
+      ShowSelection();
+    } else if (what == ui::Change::Selection) {
+      ShowSelection();
+    }
+  }
+
+ private:
+  void FillItems() {
+    SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
+    for (const std::string& item : list_.Items()) {
+      SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    }
+    SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+  void ShowSelection() { SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(list_.ListIndex()), 0); }
+
+  ui::ListBox& list_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeListBoxPeer(FormWindow& form, ui::ListBox& listBox) {
+  return std::make_unique<ListBoxPeer>(form, listBox);
+}
+
+}  // namespace win32

@@ -1,0 +1,178 @@
+// Building HMENUs from menu trees. Hidden entries are left out, "-" becomes a separator, an
+// entry with entries of its own becomes a submenu. Ids are recycled when entries loaded at
+// run time (the list-driven submenus) are unloaded, so they never run out.
+#include "win32/ui/menu_peers.h"
+
+#include "ui/form.h"
+
+namespace win32 {
+
+class MenuPeers::EntryPeer : public ui::Peer {
+ public:
+  EntryPeer(MenuPeers& owner, ui::MenuItem& item) : owner_(owner), item_(&item) {
+    item.SetPeer(this);
+  }
+  ~EntryPeer() override { Detach(); }
+  void Detach() {
+    if (item_ && item_->GetPeer() == this) item_->SetPeer(nullptr);
+    item_ = nullptr;
+  }
+  void OnModelChanged(ui::Change) override {
+    if (item_) owner_.changed_(item_->OwnerForm());
+  }
+  void OnModelDestroyed() override {
+    ui::MenuItem* item = item_;
+    item_ = nullptr;
+    owner_.Forget(item);
+  }
+  ui::MenuItem* Item() const { return item_; }
+
+ private:
+  MenuPeers& owner_;
+  ui::MenuItem* item_;
+};
+
+MenuPeers::MenuPeers(std::function<void(ui::Form&)> changed) : changed_(std::move(changed)) {}
+
+MenuPeers::~MenuPeers() { DetachAll(); }
+
+UINT MenuPeers::IdOf(ui::MenuItem& item) {
+  auto it = ids_.find(&item);
+  if (it != ids_.end()) return it->second;
+  UINT id = nextId_;
+  if (!freeIds_.empty()) {
+    id = freeIds_.back();
+    freeIds_.pop_back();
+  } else {
+    ++nextId_;
+  }
+  ids_[&item] = id;
+  byId_[id] = std::make_unique<EntryPeer>(*this, item);
+  return id;
+}
+
+ui::MenuItem* MenuPeers::ItemOf(UINT id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second->Item();
+}
+
+void MenuPeers::Forget(ui::MenuItem* item) {
+  auto it = ids_.find(item);
+  if (it == ids_.end()) return;
+  const UINT id = it->second;
+  ids_.erase(it);
+  auto peer = byId_.find(id);
+  if (peer != byId_.end()) {
+    // The peer is on the call stack (OnModelDestroyed); keep it alive until the next build.
+    retired_.push_back(std::move(peer->second));
+    byId_.erase(peer);
+  }
+  freeIds_.push_back(id);
+  for (auto p = popups_.begin(); p != popups_.end(); ++p) {
+    if (p->second == item) p->second = nullptr;
+  }
+}
+
+void MenuPeers::Fill(HMENU menu, const std::vector<ui::MenuItem*>& items) {
+  for (ui::MenuItem* item : items) {
+    const UINT id = IdOf(*item);
+    if (!item->Visible()) continue;
+    if (item->IsSeparator()) {
+      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    UINT flags = MF_STRING;
+    if (item->Checked()) flags |= MF_CHECKED;
+    if (!item->Enabled()) flags |= MF_GRAYED;
+    if (item->Children().empty()) {
+      AppendMenuA(menu, flags, id, item->Caption().c_str());
+    } else {
+      HMENU sub = CreatePopupMenu();
+      popups_[sub] = item;
+      Fill(sub, item->Children());
+      AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), item->Caption().c_str());
+    }
+  }
+}
+
+HMENU MenuPeers::BuildBar(const ui::Form& form) {
+  retired_.clear();
+  bool any = false;
+  for (ui::MenuItem* menu : form.Menus()) {
+    IdOf(*menu);
+    any = any || menu->Visible();
+  }
+  if (!any) return nullptr;
+  HMENU bar = CreateMenu();
+  Fill(bar, form.Menus());
+  return bar;
+}
+
+HMENU MenuPeers::BuildPopup(ui::MenuItem& menu, ui::MenuItem* defaultItem) {
+  retired_.clear();
+  IdOf(menu);
+  HMENU popup = CreatePopupMenu();
+  popups_[popup] = &menu;
+  Fill(popup, menu.Children());
+  if (defaultItem && ids_.count(defaultItem)) SetMenuDefaultItem(popup, ids_[defaultItem], FALSE);
+  return popup;
+}
+
+void MenuPeers::ForgetTree(HMENU menu) {
+  if (!menu) return;
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) ForgetTree(GetSubMenu(menu, i));
+  popups_.erase(menu);
+}
+
+void MenuPeers::Clear(HMENU menu) {
+  while (GetMenuItemCount(menu) > 0) {
+    ForgetTree(GetSubMenu(menu, 0));
+    DeleteMenu(menu, 0, MF_BYPOSITION);  // destroys a submenu with it
+  }
+}
+
+void MenuPeers::Destroy(HMENU menu) {
+  if (!menu) return;
+  ForgetTree(menu);
+  DestroyMenu(menu);
+}
+
+bool MenuPeers::Refill(HMENU popup) {
+  auto it = popups_.find(popup);
+  if (it == popups_.end()) return false;
+  ui::MenuItem* item = it->second;
+  const UINT defaultId = GetMenuDefaultItem(popup, FALSE, 0);
+  Clear(popup);
+  if (item) {
+    Fill(popup, item->Children());
+    if (defaultId != static_cast<UINT>(-1)) SetMenuDefaultItem(popup, defaultId, FALSE);
+  }
+  return true;
+}
+
+void MenuPeers::DetachForm(const ui::Form& form) {
+  for (auto it = byId_.begin(); it != byId_.end();) {
+    ui::MenuItem* item = it->second->Item();
+    if (item && &item->OwnerForm() != &form) {
+      ++it;
+      continue;
+    }
+    it->second->Detach();
+    if (item) ids_.erase(item);
+    freeIds_.push_back(it->first);
+    it = byId_.erase(it);
+  }
+  for (auto& popup : popups_) {
+    if (popup.second && &popup.second->OwnerForm() == &form) popup.second = nullptr;
+  }
+}
+
+void MenuPeers::DetachAll() {
+  for (auto& entry : byId_) entry.second->Detach();
+  byId_.clear();
+  ids_.clear();
+  popups_.clear();
+}
+
+}  // namespace win32

@@ -1,0 +1,58 @@
+// Real menus for the model's menu trees. Every entry the renderer has seen gets a command id
+// and a peer that reports its changes (so the menu bar is rebuilt); every pop-up HMENU
+// remembers which entry it stands for, so WM_INITMENUPOPUP can refill it from the model just
+// before it opens, with current captions, check marks and visibility.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ui/menu.h"
+
+namespace win32 {
+
+class MenuPeers {
+ public:
+  // `changed` hears of any change to an entry of a form's tree.
+  explicit MenuPeers(std::function<void(ui::Form&)> changed);
+  ~MenuPeers();
+  MenuPeers(const MenuPeers&) = delete;
+  MenuPeers& operator=(const MenuPeers&) = delete;
+
+  // The form's menu bar: its visible top-level menus; nullptr when there are none.
+  HMENU BuildBar(const ui::Form& form);
+  // A pop-up of `menu`'s entries, with `defaultItem` (if among them) shown bold.
+  HMENU BuildPopup(ui::MenuItem& menu, ui::MenuItem* defaultItem);
+  // Destroys a menu built here (and its submenus), forgetting what they stood for.
+  void Destroy(HMENU menu);
+  // WM_INITMENUPOPUP: refills `popup` from its entry; false when the menu is not ours.
+  bool Refill(HMENU popup);
+
+  ui::MenuItem* ItemOf(UINT id) const;
+  UINT IdOf(ui::MenuItem& item);
+  // Detaches from every entry of `form` (it is being unloaded).
+  void DetachForm(const ui::Form& form);
+  void DetachAll();
+
+ private:
+  class EntryPeer;
+  void Fill(HMENU menu, const std::vector<ui::MenuItem*>& items);
+  void Clear(HMENU menu);
+  void ForgetTree(HMENU menu);
+  void Forget(ui::MenuItem* item);
+
+  std::function<void(ui::Form&)> changed_;
+  std::map<UINT, std::unique_ptr<EntryPeer>> byId_;
+  std::map<ui::MenuItem*, UINT> ids_;
+  std::map<HMENU, ui::MenuItem*> popups_;
+  std::vector<UINT> freeIds_;
+  std::vector<std::unique_ptr<EntryPeer>> retired_;  // peers whose entry went away mid-call
+  UINT nextId_ = kFirstId;
+  static constexpr UINT kFirstId = 20000;
+};
+
+}  // namespace win32

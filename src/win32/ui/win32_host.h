@@ -1,0 +1,107 @@
+// The Windows renderer of the ui model: shows any ui::Form as real windows (standard controls,
+// menu bars, pop-up menus, window timers), implements ui::Host on top of user32/comdlg32 and
+// runs the message loop. WinMain makes one, builds the Program with it and calls Run().
+#pragma once
+
+#include <windows.h>
+// <windows.h> maps these names to their A/W functions; the host's members keep the model's
+// names, and the renderer calls MessageBoxA / ChooseColorA explicitly.
+#undef MessageBox
+#undef ChooseColor
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/form.h"
+#include "ui/host.h"
+#include "win32/ui/menu_peers.h"
+
+namespace win32 {
+
+class FormWindow;
+
+class Win32Host : public ui::Host {
+ public:
+  explicit Win32Host(HINSTANCE instance);
+  ~Win32Host() override;
+  Win32Host(const Win32Host&) = delete;
+  Win32Host& operator=(const Win32Host&) = delete;
+
+  // The message loop: returns when WM_QUIT arrives or no form is loaded any more, with the
+  // exit code to give back from WinMain.
+  int Run();
+
+  void Load(ui::Form& form) override;
+  void Show(ui::Form& form, bool modal = false) override;
+  void Unload(ui::Form& form) override;
+  bool IsLoaded(const ui::Form& form) const override;
+  bool ModalOpen() const override { return !modals_.empty(); }
+  ui::MenuItem* PopupMenu(ui::Form& owner, ui::MenuItem& menu,
+                          const ui::PopupRequest& request) override;
+  ui::MsgResult MessageBox(const std::string& text, ui::MsgButtons buttons, ui::MsgIcon icon,
+                           const std::string& title) override;
+  std::optional<ui::Color> ChooseColor(ui::Color initial) override;
+  ui::Size ScreenSize() const override;
+  void SetClipboardText(const std::string& text) override;
+  void DoEvents() override;
+  // Ends the program at once: every window is detached from its form and destroyed (so no
+  // handler or timer can run), then the process exits with code 0 via ExitProcess, the way
+  // the classic End statement stops a program in the middle of a handler.
+  void Quit() override;
+
+  // For the services that need a window of ours (the tray icon's messages, socket
+  // notifications): the form's window, nullptr when it is not loaded.
+  HWND WindowOf(const ui::Form& form) const;
+  HINSTANCE Instance() const { return instance_; }
+
+  // Between the renderer's windows and the host.
+  static constexpr UINT kRebuildMenuMessage = WM_APP + 0x101;
+  class DispatchScope {
+   public:
+    explicit DispatchScope(Win32Host& host) : host_(host) { ++host_.dispatchDepth_; }
+    ~DispatchScope() { --host_.dispatchDepth_; }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+   private:
+    Win32Host& host_;
+  };
+  MenuPeers& Menus() { return menus_; }
+  bool Quitting() const { return quitting_; }
+  void FormActivated(FormWindow& window);
+  void ReleaseModal(const ui::Form& form);  // the modal form is hiding or going
+  void Discard(FormWindow& window);         // its Form object is being destroyed
+
+ private:
+  struct Modal {
+    const ui::Form* form;
+    std::vector<HWND> disabled;
+    bool released = false;
+  };
+
+  FormWindow* WindowFor(const ui::Form& form) const;
+  void Dispatch(MSG& msg);
+  void Bury(const ui::Form& form);
+  void CollectGraveyard();
+  std::vector<HWND> DisableOthers(HWND keep);
+  static void Enable(const std::vector<HWND>& windows);
+  HWND OwnerForDialogs() const;
+  void Wake() const;
+
+  HINSTANCE instance_;
+  HWND hiddenOwner_ = nullptr;
+  MenuPeers menus_;
+  std::map<const ui::Form*, std::unique_ptr<FormWindow>> windows_;
+  std::vector<std::unique_ptr<FormWindow>> graveyard_;
+  std::vector<Modal*> modals_;
+  const ui::Form* activeForm_ = nullptr;
+  int dispatchDepth_ = 0;
+  bool quitSeen_ = false;
+  bool quitting_ = false;
+  int exitCode_ = 0;
+};
+
+}  // namespace win32

@@ -114,6 +114,39 @@ bool SimProcess::WaitForEvents(const std::string& line, size_t count) const {
       kEventLimitMs);
 }
 
+std::string SimProcess::WaitForEventAfter(const std::string& prefix) const {
+  std::string rest;
+  WaitUntil(
+      [&] {
+        for (const auto& e : Events()) {
+          if (e.size() > prefix.size() && e.rfind(prefix, 0) == 0) {
+            rest = e.substr(prefix.size());
+            return true;
+          }
+        }
+        return false;
+      },
+      kEventLimitMs);
+  return rest;
+}
+
+bool ParseRect(const std::string& text, RECT& rc) {
+  long v[4] = {};
+  size_t at = 0;
+  for (int i = 0; i < 4; ++i) {
+    size_t used = 0;
+    try {
+      v[i] = std::stol(text.substr(at), &used);
+    } catch (...) {
+      return false;
+    }
+    at += used;
+    if (i < 3 && (at >= text.size() || text[at++] != ',')) return false;
+  }
+  rc = {v[0], v[1], v[2], v[3]};
+  return at == text.size() && rc.left < rc.right && rc.top < rc.bottom;
+}
+
 int RunToExit(const std::string& exe, const std::string& args) {
   PROCESS_INFORMATION pi{};
   if (!StartProcess(exe, args, pi)) return -1;

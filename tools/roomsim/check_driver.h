@@ -40,12 +40,17 @@ class SimProcess {
   std::vector<std::string> Events() const;
   // Waits until the events file holds at least `count` lines equal to `line`.
   bool WaitForEvents(const std::string& line, size_t count) const;
+  // Waits for the first event line starting with `prefix`; returns the rest of it, or "" .
+  std::string WaitForEventAfter(const std::string& prefix) const;
 
  private:
   PROCESS_INFORMATION pi_{};
   std::string transcript_, ready_, events_;
   HWND main_ = nullptr;
 };
+
+// "L,T,R,B" -> RECT; false when malformed.
+bool ParseRect(const std::string& text, RECT& rc);
 
 // Runs `exe args` to completion (bounded) and returns its exit code, -1 on time-out.
 int RunToExit(const std::string& exe, const std::string& args);

@@ -137,8 +137,12 @@ void ShowNickMenu(Room& room, LPARAM lp) {
   // Without the foreground the menu would not close when the user clicks elsewhere.
   SetForegroundWindow(room.wnd);
   room.ctx->Event(room.spec.name + " menu " + nick);
-  UINT cmd = static_cast<UINT>(TrackPopupMenu(
-      menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, pt.x, pt.y, 0, room.wnd, nullptr));
+  room.openMenu = menu;
+  room.menuNick = nick;
+  room.menuShown = false;
+  UINT cmd = static_cast<UINT>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, 0, room.wnd, nullptr));
+  room.openMenu = nullptr;
   PostMessageA(room.wnd, WM_NULL, 0, 0);
   DestroyMenu(menu);
   switch (cmd) {
@@ -156,6 +160,26 @@ void ShowNickMenu(Room& room, LPARAM lp) {
     default:
       room.ctx->Event(room.spec.name + " menu closed");
       break;
+  }
+}
+
+// Once the menu is on screen, log where each entry is ("ROOM menuitem NICK N TEXT L,T,R,B" in
+// screen pixels), so a test can click an entry with real input without guessing its place.
+void LogMenuItems(Room& room) {
+  if (!room.openMenu || room.menuShown) return;
+  room.menuShown = true;
+  int count = GetMenuItemCount(room.openMenu);
+  for (int i = 0; i < count; ++i) {
+    char text[64] = {};
+    if (GetMenuStringA(room.openMenu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION) <= 0) {
+      continue;  // separator
+    }
+    RECT rc{};
+    if (!GetMenuItemRect(nullptr, room.openMenu, static_cast<UINT>(i), &rc)) continue;
+    room.ctx->Event(room.spec.name + " menuitem " + room.menuNick + " " + std::to_string(i) +
+                    " " + text + " " +
+                    std::to_string(rc.left) + "," + std::to_string(rc.top) + "," +
+                    std::to_string(rc.right) + "," + std::to_string(rc.bottom));
   }
 }
 
@@ -227,6 +251,9 @@ LRESULT CALLBACK RoomProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_CONTEXTMENU:
       if (reinterpret_cast<HWND>(wp) == room->users) ShowNickMenu(*room, lp);
+      return 0;
+    case WM_ENTERIDLE:
+      if (wp == MSGF_MENU) LogMenuItems(*room);
       return 0;
     case WM_TIMER:
       if (wp == kEmptyTimer) {

@@ -32,6 +32,9 @@ struct Room {
   HWND users = nullptr;
   HWND mic = nullptr;
   bool pendingEmpty = false;  // a line was taken and the box empties when the timer fires
+  HMENU openMenu = nullptr;   // the user menu while it is up
+  std::string menuNick;       // whose menu it is
+  bool menuShown = false;     // its entries' screen rectangles have been logged
 };
 
 bool RegisterRoomClass(HINSTANCE instance);

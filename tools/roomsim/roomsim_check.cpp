@@ -104,51 +104,83 @@ HWND VisibleMenuOf(DWORD pid) {
   return nullptr;
 }
 
-// Picks "&Address" on bob's user-menu with injected input, as Tavik's end-to-end tests will,
-// and records what Tavik's capture trigger would see while the left button is down.
-void UserMenu(SimProcess& sim, const RoomHandles& h) {
+// Opens `nick`'s user menu with an injected right click on row `row` of the user list and
+// returns the menu window (null when none showed).
+HWND OpenUserMenu(SimProcess& sim, const RoomHandles& h, int row, const std::string& nick) {
   HWND users = NthDescendant(h.room, 4);
   check.ExpectEq(ClassOf(users), "ListBox", "4th descendant is the user list");
-  SetText(h.box, "half-typed text");
   int itemH = static_cast<int>(SendMessageA(users, LB_GETITEMHEIGHT, 0, 0));
-  POINT bob{24, itemH + itemH / 2};  // row 1: alice, bob, carol
-  ClientToScreen(users, &bob);
+  POINT at{24, row * itemH + itemH / 2};
+  ClientToScreen(users, &at);
   SetForegroundWindow(h.room);
-  MouseMoveTo(bob);
+  MouseMoveTo(at);
   bool moved = WaitUntil([&] {
     POINT p{};
     GetCursorPos(&p);
-    return p.x == bob.x && p.y == bob.y;
+    return p.x == at.x && p.y == at.y;
   }, 3000);
-  check.Expect(moved, "SendInput moves the cursor onto bob");
+  check.Expect(moved, "SendInput moves the cursor onto " + nick);
   MouseButton(MOUSEEVENTF_RIGHTDOWN);
   MouseButton(MOUSEEVENTF_RIGHTUP);
   HWND menu = nullptr;
   check.Expect(WaitUntil([&] { return (menu = VisibleMenuOf(sim.pid())) != nullptr; }, 5000),
                "right click opens a #32768 pop-up menu of roomsim's process");
-  if (!menu) return;
-  check.Expect(sim.WaitForEvents("Lobby menu bob", 1), "the menu is bob's");
-  RECT mr{};
+  check.Expect(sim.WaitForEvents("Lobby menu " + nick, 1), "the menu is " + nick + "'s");
+  return menu;
+}
+
+struct UnderCursor {
+  bool leftDown = false;
+  std::string cls;
+  DWORD pid = 0;
+};
+
+// Left click at the middle of the entry roomsim logged for `entry`; reports what Tavik's capture
+// trigger would have seen while the button was down.
+UnderCursor ClickMenuEntry(SimProcess& sim, HWND menu, const std::string& prefix) {
+  UnderCursor seen;
+  RECT item{}, mr{};
+  std::string where = sim.WaitForEventAfter(prefix);
   GetWindowRect(menu, &mr);
-  POINT first{mr.left + 30, mr.top + 10};  // "&Address" is the first entry
-  MouseMoveTo(first);
-  Sleep(300);  // let the menu track the pointer onto the entry
+  bool parsed = check.Expect(ParseRect(where, item), "roomsim logs the place of " + prefix);
+  POINT mid{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  check.Expect(parsed && PtInRect(&mr, mid), "the entry lies inside the menu window");
+  if (!parsed) return seen;
+  MouseMoveTo(mid);
+  Sleep(200);  // let the menu follow the pointer onto the entry
   MouseButton(MOUSEEVENTF_LEFTDOWN);
-  bool async = WaitUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }, 2000);
+  seen.leftDown = WaitUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }, 2000);
   POINT cur{};
   GetCursorPos(&cur);
   HWND under = WindowFromPoint(cur);
-  DWORD underPid = 0;
-  GetWindowThreadProcessId(under, &underPid);
-  std::string underClass = ClassOf(under);
+  GetWindowThreadProcessId(under, &seen.pid);
+  seen.cls = ClassOf(under);
   MouseButton(MOUSEEVENTF_LEFTUP);
-  check.Expect(async, "GetAsyncKeyState(VK_LBUTTON) sees the injected left button down");
-  check.ExpectEq(underClass, "#32768", "WindowFromPoint under the cursor is the pop-up menu");
-  check.Expect(underPid == sim.pid(), "the window under the cursor belongs to roomsim");
+  return seen;
+}
+
+// Picks entries of the user menu with injected input, as Tavik's end-to-end tests will.
+void UserMenu(SimProcess& sim, const RoomHandles& h) {
+  SetText(h.box, "half-typed text");
+  HWND menu = OpenUserMenu(sim, h, 1, "bob");
+  if (!menu) return;
+  UnderCursor seen = ClickMenuEntry(sim, menu, "Lobby menuitem bob 0 &Address ");
+  check.Expect(seen.leftDown, "GetAsyncKeyState(VK_LBUTTON) sees the injected left button down");
+  check.ExpectEq(seen.cls, "#32768", "WindowFromPoint under the cursor is the pop-up menu");
+  check.Expect(seen.pid == sim.pid(), "the window under the cursor belongs to roomsim");
   check.Expect(WaitUntil([&] { return Text(h.box) == "bob, "; }, 5000),
                "choosing &Address with a left click puts \"bob, \" in the box");
   check.ExpectEq(Text(h.box), "bob, ", "the whole box text is replaced");
+  check.Expect(WaitUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }, 2000),
+               "the left button reads up again after the injected up");
   SetText(h.box, "");
+
+  menu = OpenUserMenu(sim, h, 2, "carol");
+  if (!menu) return;
+  ClickMenuEntry(sim, menu, "Lobby menuitem carol 1 Give &Mic ");
+  check.Expect(sim.WaitForEvents("Lobby mic carol", 1), "Give &Mic was chosen");
+  check.ExpectEq(Text(NthDescendant(h.room, 26)), "carol", "the 26th descendant follows the mic");
+  check.ExpectEq(Text(h.box), "", "Give &Mic leaves the box alone");
 }
 
 void Snapshot(SimProcess& sim, HWND snap, HWND button, std::vector<std::string>& expected) {

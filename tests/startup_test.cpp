@@ -237,6 +237,28 @@ TEST(MainWindow, TheLogoWinksThreeTimesAndStops) {
   EXPECT_FALSE(cops.TimerWink.Enabled());
 }
 
+TEST(MainWindow, TheLogoPausesInTheTrayResumesAfterAndHoveringReplaysItOnlyAtRest) {
+  ProgramFixture f;
+  f.Start();
+  auto& cops = f.cops();
+  f.host.RunFor(1200);  // two frames played
+  cops.Image2.onMouseMove();  // running: no restart
+  f.host.RunFor(300);
+  EXPECT_EQ(cops.WinkElapsed, 1500);
+  f.program->InTray = true;
+  f.host.RunFor(500);
+  EXPECT_FALSE(cops.TimerWink.Enabled());
+  EXPECT_EQ(cops.WinkElapsed, 1500);
+  f.program->InTray = false;
+  cops.TimerWink.SetEnabled(true);  // shown again
+  f.host.RunFor(1500);
+  EXPECT_EQ(cops.WinkElapsed, 0);
+  EXPECT_FALSE(cops.TimerWink.Enabled());
+  EXPECT_TRUE(cops.Image2.Visible());
+  cops.Image2.onMouseMove();
+  EXPECT_TRUE(cops.TimerWink.Enabled());
+}
+
 TEST(MainWindow, TheMenuBarShowsItsFourMenusInOrder) {
   ProgramFixture f;
   f.Start();

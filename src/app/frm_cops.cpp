@@ -96,6 +96,10 @@ FrmCops::FrmCops(Program& program)
 
   CheckForName.onTimer = [this] { program_.poll.Tick(); };
   TimerWink.onTimer = [this] { WinkTick(); };
+  // Hovering the logo plays the animation again, once it has stopped.
+  Image2.onMouseMove = [this] {
+    if (!TimerWink.Enabled()) TimerWink.SetEnabled(true);
+  };
   Kicker.onTimer = [this] { program_.moderation->KickerFired(); };
   banban.onTimer = [this] { program_.moderation->BanbanFired(); };
   program_.room.Bind(CheckForName, txtName);

@@ -79,6 +79,8 @@ class Control : public HasPeer {
   // Raises the click handler, as the operator's click would (nothing when disabled).
   void Click();
   std::function<void()> onClick;
+  // The mouse moved over the control.
+  std::function<void()> onMouseMove;
 
  private:
   Container& parent_;

@@ -44,6 +44,7 @@ void HeadlessHost::Show(ui::Form& form, bool modal) {
   form.RaiseActivate();
   if (modal) {
     ++modalDepth_;
+    if (onModalShown) onModalShown(form);
     while (form.Visible() && IsLoaded(form) && !quit) DoEvents();
     --modalDepth_;
   }

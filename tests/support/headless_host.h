@@ -68,6 +68,8 @@ class HeadlessHost : public ui::Host {
   // Chooses from a pop-up menu; empty: the menu is dismissed.
   std::function<ui::MenuItem*(ui::MenuItem& menu, const ui::PopupRequest&)> choosePopup;
   std::vector<std::string> popupsShown;  // names of the menus popped up
+  // Called when a modal form opens, to act as the operator in it (type, press Ok).
+  std::function<void(ui::Form&)> onModalShown;
   // Run on every event pass after the timers (the simulated desktop hooks in here).
   std::vector<std::function<void()>> onEvents;
 

@@ -6,10 +6,10 @@
 namespace win32 {
 namespace {
 
-template <class Model, DWORD kType>
+template <class Check, DWORD kType>
 class CheckPeer : public ControlPeer {
  public:
-  CheckPeer(FormWindow& form, Model& model) : ControlPeer(form, model), model_(model) {}
+  CheckPeer(FormWindow& form, Check& model) : ControlPeer(form, model), model_(model) {}
 
   void OnCommand(int code) override {
     if (code != BN_CLICKED || Updating() || !control_) return;
@@ -33,7 +33,7 @@ class CheckPeer : public ControlPeer {
   void ShowValue() {
     SendMessageA(hwnd_, BM_SETCHECK, model_.Value() ? BST_CHECKED : BST_UNCHECKED, 0);
   }
-  Model& model_;
+  Check& model_;
 };
 
 }  // namespace

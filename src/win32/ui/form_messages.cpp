@@ -2,10 +2,11 @@
 // menu commands to the chosen entry, timers to their timer, close requests to the form's
 // query-unload. No exception leaves it (the boundary with Windows), and once a form is
 // unloaded or the program quits its window answers nothing but the defaults.
+#include "win32/ui/form_window.h"
+
 #include <exception>
 
 #include "ui/menu.h"
-#include "win32/ui/form_window.h"
 #include "win32/ui/gdi_cache.h"
 #include "win32/ui/pictures.h"
 #include "win32/ui/twips.h"

@@ -45,6 +45,11 @@ class TextBoxPeer : public ControlPeer {
     SetWindowTextQuietly(box_.Text());
   }
   void Sync(ui::Change what) override {
+    if (what == ui::Change::Selection) {
+      const int start = box_.SelStart();
+      SendMessageA(hwnd_, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + box_.SelLength()));
+      return;
+    }
     if (what != ui::Change::Text) return;
     // maxLength and readOnly are plain fields: pick up any change with the next text.
     SendMessageA(hwnd_, EM_SETREADONLY, box_.readOnly ? TRUE : FALSE, 0);

@@ -3,11 +3,10 @@
 // runs the message loop. WinMain makes one, builds the Program with it and calls Run().
 #pragma once
 
+// <windows.h> first, always: it turns MessageBox and ChooseColor into their A names, and
+// ui::Host's members must be read with the same spelling in every file that includes both.
+// Calls through ui::Host are virtual, so the spelling never reaches the linker.
 #include <windows.h>
-// <windows.h> maps these names to their A/W functions; the host's members keep the model's
-// names, and the renderer calls MessageBoxA / ChooseColorA explicitly.
-#undef MessageBox
-#undef ChooseColor
 
 #include <map>
 #include <memory>

@@ -1,0 +1,144 @@
+// The host's system services: pop-up menus, message boxes, the colour dialog, the screen size
+// and the clipboard. Message boxes and the colour dialog disable the program's other forms
+// while they are open, as an application-modal box should.
+#include "win32/ui/win32_host.h"
+
+#include <commdlg.h>
+
+#include <cstring>
+
+#include "ui/menu.h"
+#include "win32/ui/form_window.h"
+#include "win32/ui/twips.h"
+
+namespace win32 {
+namespace {
+
+UINT ButtonFlags(ui::MsgButtons buttons) {
+  switch (buttons) {
+    case ui::MsgButtons::Ok:
+      return MB_OK;
+    case ui::MsgButtons::OkCancel:
+      return MB_OKCANCEL;
+    case ui::MsgButtons::YesNo:
+      return MB_YESNO;
+    case ui::MsgButtons::YesNoCancel:
+      return MB_YESNOCANCEL;
+    case ui::MsgButtons::RetryCancel:
+      return MB_RETRYCANCEL;
+  }
+  return MB_OK;
+}
+
+UINT IconFlags(ui::MsgIcon icon) {
+  switch (icon) {
+    case ui::MsgIcon::None:
+      return 0;
+    case ui::MsgIcon::Critical:
+      return MB_ICONHAND;
+    case ui::MsgIcon::Question:
+      return MB_ICONQUESTION;
+    case ui::MsgIcon::Exclamation:
+      return MB_ICONEXCLAMATION;
+    case ui::MsgIcon::Information:
+      return MB_ICONASTERISK;
+  }
+  return 0;
+}
+
+ui::MsgResult ResultOf(int answer) {
+  switch (answer) {
+    case IDOK:
+      return ui::MsgResult::Ok;
+    case IDYES:
+      return ui::MsgResult::Yes;
+    case IDNO:
+      return ui::MsgResult::No;
+    case IDRETRY:
+      return ui::MsgResult::Retry;
+    default:
+      return ui::MsgResult::Cancel;
+  }
+}
+
+}  // namespace
+
+ui::MenuItem* Win32Host::PopupMenu(ui::Form& owner, ui::MenuItem& menu,
+                                   const ui::PopupRequest& request) {
+  if (quitting_) return nullptr;
+  HWND hwnd = WindowOf(owner);
+  if (!hwnd) hwnd = hiddenOwner_;
+  POINT at{};
+  if (request.at) {
+    at = POINT{TwipsToPixels(request.at->x), TwipsToPixels(request.at->y)};
+    ClientToScreen(hwnd, &at);
+  } else {
+    GetCursorPos(&at);
+  }
+  UINT flags = TPM_RETURNCMD | TPM_TOPALIGN;
+  flags |= request.centerOnPoint ? TPM_CENTERALIGN : TPM_LEFTALIGN;
+  flags |= request.rightButton ? TPM_RIGHTBUTTON : TPM_LEFTBUTTON;
+  HMENU popup = menus_.BuildPopup(menu, request.defaultItem);
+  // Without the foreground the menu would not close when the operator clicks elsewhere;
+  // the WM_NULL afterwards is the documented companion of that fix.
+  SetForegroundWindow(hwnd);
+  const UINT id = static_cast<UINT>(TrackPopupMenuEx(popup, flags, at.x, at.y, hwnd, nullptr));
+  PostMessageA(hwnd, WM_NULL, 0, 0);
+  menus_.Destroy(popup);
+  ui::MenuItem* chosen = id ? menus_.ItemOf(id) : nullptr;
+  if (chosen) chosen->Click();
+  return chosen;
+}
+
+ui::MsgResult Win32Host::MessageBox(const std::string& text, ui::MsgButtons buttons,
+                                    ui::MsgIcon icon, const std::string& title) {
+  if (quitting_) return ui::MsgResult::Cancel;
+  HWND owner = OwnerForDialogs();
+  const std::vector<HWND> disabled = DisableOthers(owner);
+  UINT flags = ButtonFlags(buttons) | IconFlags(icon) | MB_SETFOREGROUND;
+  if (!owner) flags |= MB_TASKMODAL;
+  const int answer = ::MessageBoxA(owner, text.c_str(), title.c_str(), flags);
+  Enable(disabled);
+  return ResultOf(answer);
+}
+
+std::optional<ui::Color> Win32Host::ChooseColor(ui::Color initial) {
+  if (quitting_) return std::nullopt;
+  static COLORREF customColors[16] = {};
+  CHOOSECOLORA choose{};
+  choose.lStructSize = sizeof choose;
+  choose.hwndOwner = OwnerForDialogs();
+  choose.rgbResult = static_cast<COLORREF>(initial);
+  choose.lpCustColors = customColors;
+  choose.Flags = CC_RGBINIT | CC_FULLOPEN;
+  const std::vector<HWND> disabled = DisableOthers(choose.hwndOwner);
+  const BOOL chosen = ::ChooseColorA(&choose);
+  Enable(disabled);
+  if (!chosen) return std::nullopt;
+  return static_cast<ui::Color>(choose.rgbResult);
+}
+
+ui::Size Win32Host::ScreenSize() const {
+  return ui::Size{PixelsToTwips(GetSystemMetrics(SM_CXSCREEN)),
+                  PixelsToTwips(GetSystemMetrics(SM_CYSCREEN))};
+}
+
+void Win32Host::SetClipboardText(const std::string& text) {
+  // Another program may hold the clipboard for a moment; try a few times.
+  bool open = false;
+  for (int attempt = 0; attempt < 10 && !(open = OpenClipboard(hiddenOwner_)); ++attempt) Sleep(10);
+  if (!open) return;
+  EmptyClipboard();
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+    if (void* bytes = GlobalLock(memory)) {
+      memcpy(bytes, text.c_str(), text.size() + 1);
+      GlobalUnlock(memory);
+      if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
+    } else {
+      GlobalFree(memory);
+    }
+  }
+  CloseClipboard();
+}
+
+}  // namespace win32

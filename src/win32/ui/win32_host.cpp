@@ -1,0 +1,223 @@
+// The host's forms and loops: loading, showing (modeless and modal), unloading, the message
+// loop, one DoEvents pass and Quit. Windows of unloaded forms are kept until no window
+// procedure is on the stack (a handler may unload its own form), then freed.
+#include "win32/ui/win32_host.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "win32/ui/form_window.h"
+#include "win32/ui/pictures.h"
+
+namespace win32 {
+
+Win32Host::Win32Host(HINSTANCE instance)
+    : instance_(instance), menus_([this](ui::Form& form) {
+        if (FormWindow* window = WindowFor(form)) window->ScheduleMenuRebuild();
+      }) {
+  SetResourceInstance(instance);
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&icc);
+  FormWindow::RegisterWindowClass(instance);
+  // Owner of the forms kept out of the taskbar: an owned window gets no taskbar button.
+  hiddenOwner_ = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "Tavik", WS_POPUP, 0, 0, 0, 0,
+                                 nullptr, nullptr, instance, nullptr);
+}
+
+Win32Host::~Win32Host() {
+  for (auto& entry : windows_) entry.second->Destroy();
+  windows_.clear();
+  graveyard_.clear();
+  menus_.DetachAll();
+  if (hiddenOwner_) DestroyWindow(hiddenOwner_);
+}
+
+FormWindow* Win32Host::WindowFor(const ui::Form& form) const {
+  auto it = windows_.find(&form);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+HWND Win32Host::WindowOf(const ui::Form& form) const {
+  FormWindow* window = WindowFor(form);
+  return window ? window->Hwnd() : nullptr;
+}
+
+bool Win32Host::IsLoaded(const ui::Form& form) const { return WindowFor(form) != nullptr; }
+
+void Win32Host::Load(ui::Form& form) {
+  if (quitting_ || IsLoaded(form)) return;
+  auto window = std::make_unique<FormWindow>(*this, form);
+  FormWindow* raw = window.get();
+  windows_.emplace(&form, std::move(window));
+  if (!raw->Create(hiddenOwner_)) {
+    raw->Destroy();
+    Bury(form);
+    return;
+  }
+  form.RaiseLoad();
+  // A form made visible before its window existed shows now.
+  if (WindowFor(form) == raw && form.Visible()) raw->ShowAndActivate();
+}
+
+void Win32Host::Show(ui::Form& form, bool modal) {
+  Load(form);
+  FormWindow* window = WindowFor(form);
+  if (!window) return;
+  if (!modal) {
+    form.SetVisible(true);
+    window->ShowAndActivate();
+    return;
+  }
+  Modal record{&form, DisableOthers(window->Hwnd())};
+  modals_.push_back(&record);
+  form.SetVisible(true);
+  window->ShowAndActivate();
+  MSG msg;
+  while (!quitSeen_ && WindowFor(form) && form.Visible()) {
+    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got == 0 || got == -1) {
+      quitSeen_ = true;
+      exitCode_ = got == 0 ? static_cast<int>(msg.wParam) : 0;
+      PostQuitMessage(exitCode_);  // the outer loop ends too
+      break;
+    }
+    Dispatch(msg);
+  }
+  if (!record.released) Enable(record.disabled);
+  modals_.erase(std::find(modals_.begin(), modals_.end(), &record));
+}
+
+void Win32Host::ReleaseModal(const ui::Form& form) {
+  for (Modal* modal : modals_) {
+    if (modal->form != &form || modal->released) continue;
+    Enable(modal->disabled);
+    modal->released = true;
+    Wake();
+  }
+}
+
+void Win32Host::Unload(ui::Form& form) {
+  FormWindow* window = WindowFor(form);
+  if (!window || window->Unloading()) return;
+  window->SetUnloading();
+  form.RaiseUnload();
+  window = WindowFor(form);
+  if (!window) return;
+  ReleaseModal(form);
+  window->Destroy();
+  form.SetVisible(false);  // detached already: the model only records it
+  Bury(form);
+}
+
+void Win32Host::Discard(FormWindow& window) {
+  for (auto& entry : windows_) {
+    if (entry.second.get() != &window) continue;
+    const ui::Form* form = entry.first;
+    ReleaseModal(*form);
+    window.Destroy();
+    Bury(*form);
+    return;
+  }
+}
+
+void Win32Host::Bury(const ui::Form& form) {
+  auto it = windows_.find(&form);
+  if (it == windows_.end()) return;
+  graveyard_.push_back(std::move(it->second));
+  windows_.erase(it);
+  if (activeForm_ == &form) activeForm_ = nullptr;
+  Wake();
+}
+
+void Win32Host::CollectGraveyard() {
+  if (dispatchDepth_ == 0) graveyard_.clear();
+}
+
+void Win32Host::FormActivated(FormWindow& window) { activeForm_ = window.Model(); }
+
+void Win32Host::Wake() const { PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0); }
+
+void Win32Host::Dispatch(MSG& msg) {
+  // Tab, arrow keys, Enter, Esc and access keys work in every form as in a dialog.
+  HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  if (root) {
+    for (const auto& entry : windows_) {
+      if (entry.second->Hwnd() == root) {
+        if (IsDialogMessageA(root, &msg)) return;
+        break;
+      }
+    }
+  }
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+}
+
+int Win32Host::Run() {
+  MSG msg;
+  for (;;) {
+    CollectGraveyard();
+    if (quitSeen_ || windows_.empty()) break;
+    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      exitCode_ = static_cast<int>(msg.wParam);
+      break;
+    }
+    if (got == -1) break;
+    Dispatch(msg);
+  }
+  CollectGraveyard();
+  return exitCode_;
+}
+
+void Win32Host::DoEvents() {
+  MSG msg;
+  while (!quitting_ && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      quitSeen_ = true;
+      exitCode_ = static_cast<int>(msg.wParam);
+      PostQuitMessage(exitCode_);  // still there for the loop that owns the program
+      return;
+    }
+    Dispatch(msg);
+  }
+}
+
+void Win32Host::Quit() {
+  quitting_ = true;
+  for (auto& entry : windows_) entry.second->Destroy();
+  menus_.DetachAll();
+  ExitProcess(0);
+}
+
+std::vector<HWND> Win32Host::DisableOthers(HWND keep) {
+  std::vector<HWND> disabled;
+  for (const auto& entry : windows_) {
+    HWND hwnd = entry.second->Hwnd();
+    if (hwnd && hwnd != keep && IsWindowEnabled(hwnd)) {
+      EnableWindow(hwnd, FALSE);
+      disabled.push_back(hwnd);
+    }
+  }
+  return disabled;
+}
+
+void Win32Host::Enable(const std::vector<HWND>& windows) {
+  for (HWND hwnd : windows) {
+    if (IsWindow(hwnd)) EnableWindow(hwnd, TRUE);
+  }
+}
+
+HWND Win32Host::OwnerForDialogs() const {
+  HWND active = GetActiveWindow();
+  for (const auto& entry : windows_) {
+    if (entry.second->Hwnd() == active && active) return active;
+  }
+  if (activeForm_) {
+    HWND hwnd = WindowOf(*activeForm_);
+    if (hwnd && IsWindowVisible(hwnd)) return hwnd;
+  }
+  return nullptr;
+}
+
+}  // namespace win32

@@ -1,0 +1,445 @@
+// The control panel end to end on the simulated desktop: the reason and ad submenus loaded
+// from their files, each choice's transcript with its virtual times, custom entries, the
+// follow-up kicks, and the ban list window.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "commands/frm_ban.h"
+#include "commands/frm_msg_box.h"
+#include "lists/list_file.h"
+#include "support/program_fixture.h"
+#include "ui/menu.h"
+
+using testing_support::ChooseCaption;
+using testing_support::ProgramFixture;
+
+namespace {
+
+const std::vector<lists::ListEntry> kReasons = {
+    {"No spamming in this room", "Spam"},
+    {"Stop flooding the text", "Flood"},
+    {"Watch your language", "Language"},
+};
+
+// A program with its own reason (and optionally ad) file in a fresh folder.
+struct PanelFixture : ProgramFixture {
+  PanelFixture() {
+    static std::atomic<int> counter{0};
+    dir = std::filesystem::temp_directory_path() /
+          ("tavik_panel_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::create_directories(dir);
+    reasonPath = (dir / "Default Reasons.r").string();
+    lists::WriteListFile(reasonPath, kReasons);
+    settings.Store("Vardex", "Reason", "Lists", reasonPath);
+  }
+  ~PanelFixture() { std::filesystem::remove_all(dir); }
+
+  void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  std::string SetAds(const std::vector<lists::ListEntry>& ads) {
+    const std::string path = (dir / "My Ads.a").string();
+    lists::WriteListFile(path, ads);
+    settings.Store("Vardex", "Ads", "Lists", path);
+    return path;
+  }
+  // Presses a control-panel button and picks the entry captioned `caption`.
+  void Choose(int button, const std::string& caption) {
+    host.choosePopup = ChooseCaption(caption);
+    cops().cmd[button]->Click();
+  }
+  // Captions of the submenu a button pops up, as they are right after its load.
+  std::vector<std::string> MenuOf(int button) {
+    std::vector<std::string> captions;
+    host.choosePopup = [&](ui::MenuItem& menu, const ui::PopupRequest&) -> ui::MenuItem* {
+      for (ui::MenuItem* item : menu.Children()) captions.push_back(item->Caption());
+      return nullptr;
+    };
+    cops().cmd[button]->Click();
+    return captions;
+  }
+  // Answers the custom-entry window with `text` (Ok) or cancels it.
+  void AnswerCustom(std::optional<std::string> text) {
+    host.onModalShown = [this, text](ui::Form& form) {
+      auto& box = static_cast<commands::FrmMsgBox&>(form);
+      lastAction = box.lblAction.Caption();
+      if (text) {
+        box.Text1.SetText(*text);
+        box.cmdOK.Click();
+      } else {
+        box.cmdCancle.Click();
+      }
+    };
+  }
+  // The lines received, with times relative to `start`.
+  std::vector<std::pair<std::string, platform::Ticks>> Since(platform::Ticks start) {
+    std::vector<std::pair<std::string, platform::Ticks>> out;
+    for (const auto& line : room.lines) out.emplace_back(line.text, line.at - start);
+    return out;
+  }
+  std::vector<std::string> Texts() {
+    std::vector<std::string> out;
+    for (const auto& line : room.lines) out.push_back(line.text);
+    return out;
+  }
+
+  std::filesystem::path dir;
+  std::string reasonPath;
+  std::string lastAction;
+};
+
+// Lines "about 1250 ms apart": each follow-up timer starts when the line before it has been
+// taken and fires on the millisecond; typing the follow-up takes the few milliseconds of
+// pressing Send. So each gap lies between 1250 ms and 1250 ms plus two sends.
+void ExpectGap(platform::Ticks gap, platform::Ticks expected) {
+  EXPECT_GE(gap, expected);
+  EXPECT_LT(gap, expected + 60);
+}
+
+}  // namespace
+
+TEST(ReasonMenus, ShowTheShortNamesThenTheSpecialEntries) {
+  PanelFixture f;
+  f.StartAttached();
+  EXPECT_EQ(f.MenuOf(0), (std::vector<std::string>{"Spam", "Flood", "Language", "[CUSTOM KICK]"}));
+  EXPECT_EQ(f.MenuOf(1), (std::vector<std::string>{"Spam", "Flood", "Language", "[UN PUNISH]",
+                                                   "[CUSTOM PUNISH]"}));
+  EXPECT_EQ(f.MenuOf(3), (std::vector<std::string>{"Spam", "Flood", "Language", "[CUSTOM WARN]"}));
+  EXPECT_EQ(f.MenuOf(2), (std::vector<std::string>{"Spam", "Flood", "Language", "[CUSTOM BAN]"}));
+  EXPECT_EQ(f.program->ListEntries, kReasons);
+
+  // A shorter file after a longer one, and the same file twice: nothing stale or doubled.
+  lists::WriteListFile(f.reasonPath, {{"Be nice", "Nice"}});
+  EXPECT_EQ(f.MenuOf(1), (std::vector<std::string>{"Nice", "[UN PUNISH]", "[CUSTOM PUNISH]"}));
+  EXPECT_EQ(f.MenuOf(1), (std::vector<std::string>{"Nice", "[UN PUNISH]", "[CUSTOM PUNISH]"}));
+  EXPECT_EQ(f.program->ListEntries, (std::vector<lists::ListEntry>{{"Be nice", "Nice"}}));
+
+  f.WriteFile(f.reasonPath, "");
+  EXPECT_EQ(f.MenuOf(0), std::vector<std::string>{"[CUSTOM KICK]"});
+  EXPECT_EQ(f.MenuOf(1), (std::vector<std::string>{"[UN PUNISH]", "[CUSTOM PUNISH]"}));
+}
+
+TEST(ReasonMenus, WithoutAReasonFileOnlyAddReasonsShowsAndOpensTheEditor) {
+  for (bool configured : {false, true}) {
+    PanelFixture f;
+    if (configured) {
+      std::filesystem::remove(f.reasonPath);  // set, but the file is gone
+    }
+    f.StartAttached();
+    if (!configured) f.settings.Store("Vardex", "Reason", "Lists", "");
+    int editorOpened = 0;
+    f.program->moderation->openReasonEditor = [&] { ++editorOpened; };
+    for (int button : {0, 1, 2, 3}) {
+      EXPECT_EQ(f.MenuOf(button), std::vector<std::string>{"[ADD REASONS]"}) << button;
+      f.Choose(button, "[ADD REASONS]");
+    }
+    EXPECT_EQ(editorOpened, 4);
+    EXPECT_TRUE(f.room.lines.empty());
+  }
+}
+
+TEST(ReasonMenus, AFileWithABrokenLastRecordShowsTheErrorAndKeepsTheGoodEntries) {
+  PanelFixture f;
+  f.WriteFile(f.reasonPath, "\"Spam here\",\"Spam\"\r\n\"no short name\"\r\n");
+  f.StartAttached();
+  EXPECT_EQ(f.MenuOf(0), (std::vector<std::string>{"Spam", "[CUSTOM KICK]"}));
+  ASSERT_EQ(f.host.messages.size(), 1u);
+  EXPECT_EQ(f.host.messages[0].title, "Error Number: 62");
+  EXPECT_EQ(f.host.messages[0].icon, ui::MsgIcon::Critical);
+  EXPECT_EQ(f.host.messages[0].text, "Input past end of file");
+}
+
+TEST(Moderation, EachReasonChoiceTypesItsLineAndFollowUp) {
+  struct Case {
+    const char* name;
+    int button;
+    const char* banMode;  // "BanSettings"/"Index"
+    std::vector<std::pair<std::string, platform::Ticks>> expected;
+  } cases[] = {
+      {"kick", 0, "2", {{"/kick bob Stop flooding the text (op)", 0}}},
+      {"warn", 3, "2", {{"(st)bob(st), Stop flooding the text", 0}}},
+      {"punish", 1, "2",
+       {{"/punish bob ", 0}, {"/Kick bob Stop flooding the text (op)", 1250}}},
+      {"ban ip", 2, "0",
+       {{"/banip bob", 0},
+        {"/Kick bob :@YOU HAVE BEEN BANNED FROM THIS SERVER:@''\r\n''Stop flooding the text",
+         1250}}},
+      {"ban nick", 2, "1",
+       {{"/ban bob", 0},
+        {"/Kick bob :@YOU HAVE BEEN BANNED FROM THIS SERVER:@''\r\n''Stop flooding the text",
+         1250}}},
+      {"ban nick and ip", 2, "2",
+       {{"/ban bob", 0},
+        {"/banip bob", 1250},
+        {"/Kick bob :@YOU HAVE BEEN BANNED FROM THIS SERVER:@''\r\n''Stop flooding the text",
+         2500}}},
+  };
+  for (const Case& c : cases) {
+    PanelFixture f;
+    f.settings.Store("Vardex", "Signature", "Enabled", "1");
+    f.settings.Store("Vardex", "Signature", "Custom", " (op)");
+    f.settings.Store("Vardex", "BanSettings", "Index", c.banMode);
+    f.StartAttached();
+    f.cops().txtName.SetText("bob");
+    const auto start = f.Now();
+    f.Choose(c.button, "Flood");
+    f.host.RunFor(4000);
+    const auto got = f.Since(start);
+    ASSERT_EQ(got.size(), c.expected.size()) << c.name;
+    EXPECT_LT(got[0].second, 40u) << "the command goes out at once";
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].first, c.expected[i].first) << c.name;
+      if (i > 0) {
+        ExpectGap(got[i].second - got[i - 1].second,
+                  c.expected[i].second - c.expected[i - 1].second);
+      }
+    }
+    EXPECT_FALSE(f.program->moderation->ReasonPending) << c.name;
+    EXPECT_FALSE(f.program->moderation->BanNoticePending) << c.name;
+    EXPECT_EQ(f.program->moderation->KickReason, "") << c.name;
+  }
+}
+
+TEST(Moderation, TheFollowUpActsOnTheNickBoxAsItIsWhenTheTimerFires) {
+  PanelFixture f;
+  f.StartAttached();
+  f.cops().txtName.SetText("bob");
+  f.Choose(2, "Spam");  // default mode: ban nick and ip
+  f.host.RunFor(600);
+  f.cops().txtName.SetText("carol");
+  f.host.RunFor(3000);
+  EXPECT_EQ(f.Texts(),
+            (std::vector<std::string>{
+                "/ban bob", "/banip carol",
+                "/Kick carol :@YOU HAVE BEEN BANNED FROM THIS SERVER:@''\r\n''No spamming in this room"}));
+}
+
+TEST(Moderation, ASecondPunishBeforeTheFollowUpGivesOneKickWithTheNewReason) {
+  PanelFixture f;
+  f.StartAttached();
+  f.cops().txtName.SetText("bob");
+  f.Choose(1, "Spam");
+  f.host.RunFor(300);
+  f.Choose(1, "Language");
+  f.host.RunFor(3000);
+  EXPECT_EQ(f.Texts(), (std::vector<std::string>{"/punish bob ", "/punish bob ",
+                                                 "/Kick bob Watch your language"}));
+}
+
+TEST(Moderation, PunishCarriesThePunishTimeTwice) {
+  PanelFixture f;
+  f.settings.Store("Vardex", "Punish", "Time", " 12 hours");
+  f.settings.Store("Vardex", "Punish", "Checked", "4");
+  f.StartAttached();
+  f.cops().txtName.SetText("bob");
+  f.Choose(1, "Spam");
+  f.host.RunFor(1500);
+  EXPECT_EQ(f.Texts(), (std::vector<std::string>{"/punish bob 12 hours  12 hours",
+                                                 "/Kick bob No spamming in this room"}));
+}
+
+TEST(Moderation, UnPunishSendsWithANickAndOnlyTypesWithout) {
+  PanelFixture f;
+  f.StartAttached();
+  f.cops().txtName.SetText("bob");
+  f.Choose(1, "[UN PUNISH]");
+  f.cops().txtName.SetText("");
+  f.Choose(1, "[UN PUNISH]");
+  f.host.RunFor(2000);
+  EXPECT_EQ(f.Texts(), std::vector<std::string>{"/unpunish bob"});
+  EXPECT_EQ(f.room.BoxText(), "/unpunish ");
+  EXPECT_FALSE(f.cops().Kicker.Enabled());
+}
+
+TEST(CustomEntry, OkUsesTheTextOnceAndCancelSendsNothing) {
+  PanelFixture f;
+  f.StartAttached();
+  f.cops().txtName.SetText("bob");
+
+  f.AnswerCustom("be kind");
+  f.Choose(3, "[CUSTOM WARN]");
+  EXPECT_EQ(f.lastAction, "Custom Warn");
+  f.Choose(3, "Spam");  // a list entry again: the list text, not the custom one
+
+  f.AnswerCustom(std::nullopt);
+  f.Choose(0, "[CUSTOM KICK]");
+  EXPECT_EQ(f.lastAction, "Custom Kick");
+  EXPECT_FALSE(f.program->moderation->CustomAccepted);
+
+  f.AnswerCustom("");  // accepted but empty: a kick has no reason and sends nothing
+  f.Choose(0, "[CUSTOM KICK]");
+
+  f.AnswerCustom("rude");
+  f.Choose(1, "[CUSTOM PUNISH]");
+  f.host.RunFor(1500);
+  EXPECT_EQ(f.lastAction, "Custom Punish");
+  EXPECT_EQ(f.Texts(), (std::vector<std::string>{"(st)bob(st), be kind",
+                                                 "(st)bob(st), No spamming in this room",
+                                                 "/punish bob ", "/Kick bob rude"}));
+  EXPECT_EQ(f.program->moderation->CustomText, "");
+}
+
+TEST(CustomEntry, AnEmptyCustomBanStillBansAndTheNoticeCarriesNoReason) {
+  PanelFixture f;
+  f.settings.Store("Vardex", "BanSettings", "Index", "1");
+  f.StartAttached();
+  f.cops().txtName.SetText("bob");
+  f.AnswerCustom("");
+  f.Choose(2, "[CUSTOM BAN]");
+  f.host.RunFor(1500);
+  EXPECT_EQ(f.lastAction, "Custom Ban");
+  EXPECT_EQ(f.Texts(),
+            (std::vector<std::string>{"/ban bob",
+                                      "/Kick bob :@YOU HAVE BEEN BANNED FROM THIS SERVER:@''\r\n''"}));
+}
+
+TEST(CustomEntry, TheWindowIsTopmostAndCentredOverTheMainWindow) {
+  PanelFixture f;
+  f.StartAttached();
+  ui::Form* seen = nullptr;
+  ui::Point at;
+  bool topmost = false;
+  f.host.onModalShown = [&](ui::Form& form) {
+    seen = &form;
+    at = {form.Left(), form.Top()};
+    topmost = form.Topmost();
+    static_cast<commands::FrmMsgBox&>(form).cmdCancle.Click();
+  };
+  f.Choose(0, "[CUSTOM KICK]");
+  ASSERT_NE(seen, nullptr);
+  EXPECT_TRUE(topmost);
+  const auto& main = f.cops();
+  EXPECT_EQ(at.x, main.Left() + main.Width() / 2 - seen->Width() / 2);
+  EXPECT_EQ(at.y, main.Top() + main.Height() / 2 - seen->Height() / 2);
+}
+
+TEST(Ads, AChosenAdIsSentOrWithCtrlPutOnTheClipboard) {
+  PanelFixture f;
+  f.SetAds({{"Visit our forum at example.org", "Forum"}, {"Be excellent", "Excellent"}});
+  f.StartAttached();
+  f.Choose(5, "Forum");
+  f.keyboard.down[platform::kVkControl] = true;
+  f.Choose(5, "Excellent");
+  f.keyboard.down[platform::kVkControl] = false;
+  f.host.RunFor(100);
+  EXPECT_EQ(f.Texts(), std::vector<std::string>{"Visit our forum at example.org"});
+  EXPECT_EQ(f.host.clipboard, "Be excellent");
+  EXPECT_EQ(f.program->ListEntries.size(), 2u);
+  f.MenuOf(0);
+  EXPECT_EQ(f.program->ListEntries, kReasons) << "a reason load takes the array back";
+}
+
+TEST(Ads, WithoutAnAdFileTheEditorOpensInsteadOfAMenu) {
+  PanelFixture f;
+  f.StartAttached();
+  int editorOpened = 0;
+  f.program->listMenus.openAdEditor = [&] { ++editorOpened; };
+  f.cops().cmd[5]->Click();
+  EXPECT_EQ(editorOpened, 1);
+  EXPECT_TRUE(f.host.popupsShown.empty());
+}
+
+TEST(Ads, AnEmptyAdFileOffersOnlyAnEntryThatSendsNothing) {
+  PanelFixture f;
+  f.SetAds({});
+  f.StartAttached();
+  EXPECT_EQ(f.MenuOf(5), std::vector<std::string>{"Reasons"});
+  f.Choose(5, "Reasons");
+  f.host.RunFor(100);
+  EXPECT_TRUE(f.room.lines.empty());
+}
+
+TEST(ControlPanel, UsersMicAndGlobalButtonsNeverLoadAList) {
+  PanelFixture f;
+  f.StartAttached();
+  f.cops().cmd[4]->Click();
+  f.cops().CmdUnpunish.Click();
+  f.cops().cmd[6]->Click();
+  EXPECT_EQ(f.program->ListEntries, std::vector<lists::ListEntry>(1));
+  EXPECT_EQ(f.host.popupsShown, (std::vector<std::string>{"mnuWatch", "MnuBlockMic"}));
+}
+
+namespace {
+
+commands::FrmBan& OpenBan(PanelFixture& f, const char* entry) {
+  f.cops().FindMenu(entry)->Click();
+  commands::FrmBan* window = f.program->frmBan.Get();
+  EXPECT_NE(window, nullptr);
+  return *window;
+}
+
+}  // namespace
+
+TEST(BanWindow, EachModeTypesItsTrimmedLineAndCloses) {
+  struct Case {
+    const char* entry;
+    const char* mode;
+    const char* input;
+    const char* line;
+  } cases[] = {
+      {"mnu_BanNick", "Ban Nick", "  troll  ", "/banlist add deny nick troll no-expire"},
+      {"mnuNick", "Un Ban Nick", "troll ", "/banlist remove nick troll"},
+      {"mnu_BanIp", "Ban Ip", " 10.0.0.7", "/banlist add deny ip 10.0.0.7 255.255.255.0 no-expire"},
+      {"mnuIp", "Un Ban Ip", "10.0.0.7", "/banlist remove ip 10.0.0.7"},
+      {"mnu_AllowNick", "Allow Nick", "friend", "/banlist add allow nick friend no-expire"},
+      {"mnuAllowIp", "Allow Ip", "10.0.0.7",
+       "/banlist add allow ip 10.0.0.7 255.255.255.255 no-expire"},
+  };
+  for (const Case& c : cases) {
+    PanelFixture f;
+    f.StartAttached();
+    f.cops().txtName.SetText("nicky");
+    auto& window = OpenBan(f, c.entry);
+    EXPECT_EQ(window.lblBan.Caption(), c.mode);
+    EXPECT_TRUE(window.Topmost());
+    const bool nickMode = std::string(c.mode).find("Nick") != std::string::npos;
+    EXPECT_EQ(window.txtBan.Text(), nickMode ? "nicky" : "") << c.mode;
+    window.txtBan.SetText(c.input);
+    window.cmdOK.Click();
+    f.host.RunFor(50);
+    EXPECT_EQ(f.Texts(), std::vector<std::string>{c.line}) << c.mode;
+    EXPECT_EQ(f.program->frmBan.Get(), nullptr) << "closed after Ok";
+  }
+}
+
+TEST(BanWindow, EmptyInputKeepsTheWindowOpenAndSendsNothing) {
+  PanelFixture f;
+  f.StartAttached();
+  auto& window = OpenBan(f, "mnu_BanNick");  // empty nick box
+  window.cmdOK.Click();
+  EXPECT_NE(f.program->frmBan.Get(), nullptr);
+  EXPECT_TRUE(f.room.lines.empty());
+  window.CmdClose.Click();
+  EXPECT_EQ(f.program->frmBan.Get(), nullptr);
+  EXPECT_TRUE(f.room.lines.empty());
+}
+
+TEST(BanWindow, PersonnelCaptionIsStoredUntrimmedAndRefilledOnEveryActivation) {
+  PanelFixture f;
+  f.StartAttached();
+  auto& window = OpenBan(f, "mnuPc");
+  EXPECT_EQ(window.txtBan.Text(), "Control Panel");
+  EXPECT_EQ(window.txtBan.SelLength(), 13) << "the text is selected";
+  window.txtBan.SetText("typed, then discarded");
+  window.RaiseActivate();  // the operator comes back from the main window
+  EXPECT_EQ(window.txtBan.Text(), "Control Panel");
+  window.txtBan.SetText("  Night Crew ");
+  window.cmdOK.Click();
+  EXPECT_EQ(f.cops().frControl.Caption(), "  Night Crew ");
+  EXPECT_EQ(f.settings.Read("Vardex", "Personnel", "Caption"), "  Night Crew ");
+  EXPECT_TRUE(f.room.lines.empty());
+}
+
+TEST(BanWindow, AnotherOpenerChangesTheOpenWindowInPlace) {
+  PanelFixture f;
+  f.StartAttached();
+  auto& first = OpenBan(f, "mnu_BanIp");
+  first.txtBan.SetText("1.2.3.4");
+  auto& second = OpenBan(f, "mnuIp");
+  EXPECT_EQ(&first, &second);
+  EXPECT_EQ(second.lblBan.Caption(), "Un Ban Ip");
+  EXPECT_EQ(second.txtBan.Text(), "1.2.3.4");
+}

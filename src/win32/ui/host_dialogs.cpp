@@ -4,6 +4,8 @@
 #include "win32/ui/win32_host.h"
 
 #include <commdlg.h>
+// ui::Host was read before <commdlg.h> turned ChooseColor into ChooseColorA; keep its spelling.
+#undef ChooseColor
 
 #include <cstring>
 

@@ -108,7 +108,9 @@ bool SimProcess::WaitForEvents(const std::string& line, size_t count) const {
   return WaitUntil(
       [&] {
         size_t n = 0;
-        for (const auto& e : Events()) n += e == line ? 1 : 0;
+        for (const auto& e : Events()) {
+          if (e == line) ++n;
+        }
         return n >= count;
       },
       kEventLimitMs);

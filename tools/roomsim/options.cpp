@@ -8,7 +8,7 @@
 const char* const kUsage =
     "usage: roomsim [--room NAME [--topic TEXT] [--caption TEXT] [--users a,b,c] [--mic NICK]]...\n"
     "               [--transcript PATH] [--ready-file PATH] [--events PATH]\n"
-    "               [--empty-delay MS] [--never-empty] [--no-snapshot] [--selfcheck]\n";
+    "               [--empty-delay MS] [--never-empty] [--no-snapshot] [--selfcheck] [--help]\n";
 
 std::vector<std::string> SplitList(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -61,7 +61,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       return true;
     };
     std::string v;
-    if (arg == "--never-empty") {
+    if (arg == "--help") {
+      out.help = true;
+    } else if (arg == "--never-empty") {
       out.neverEmpty = true;
     } else if (arg == "--no-snapshot") {
       out.noSnapshot = true;

@@ -26,6 +26,7 @@ struct Options {
   bool neverEmpty = false;      // refuse every line: nothing recorded, the box keeps its text
   bool noSnapshot = false;      // do not open the snapshot window
   bool selfcheck = false;       // verify the window layout, print it, exit 0 (good) or 1
+  bool help = false;            // print the usage and exit 0
 };
 
 // Returns false with a message in `error` on a usage error.

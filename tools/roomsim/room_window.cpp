@@ -101,6 +101,7 @@ void TakeLine(Room& room) {
   if (at >= 0) SendMessageA(room.lines, LB_SETTOPINDEX, static_cast<WPARAM>(at), 0);
   if (room.ctx->options.emptyDelayMs > 0) {
     room.pendingEmpty = true;
+    room.takenText = text;
     SetTimer(room.wnd, kEmptyTimer, static_cast<UINT>(room.ctx->options.emptyDelayMs), nullptr);
   } else {
     SetWindowTextA(room.box, "");
@@ -259,8 +260,12 @@ LRESULT CALLBACK RoomProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (wp == kEmptyTimer) {
         KillTimer(wnd, kEmptyTimer);
         room->pendingEmpty = false;
-        SetWindowTextA(room->box, "");
-        room->ctx->Event(room->spec.name + " emptied");
+        if (WindowText(room->box) == room->takenText) {
+          SetWindowTextA(room->box, "");
+          room->ctx->Event(room->spec.name + " emptied");
+        } else {
+          room->ctx->Event(room->spec.name + " kept new text");
+        }
       }
       return 0;
     case WM_SETFOCUS:

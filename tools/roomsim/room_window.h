@@ -32,6 +32,7 @@ struct Room {
   HWND users = nullptr;
   HWND mic = nullptr;
   bool pendingEmpty = false;  // a line was taken and the box empties when the timer fires
+  std::string takenText;      // that line; a different text typed meanwhile is left alone
   HMENU openMenu = nullptr;   // the user menu while it is up
   std::string menuNick;       // whose menu it is
   bool menuShown = false;     // its entries' screen rectangles have been logged

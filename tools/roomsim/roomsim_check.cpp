@@ -255,7 +255,9 @@ void MicScenarios() {
 
 void NeverEmpty() {
   SimProcess sim;
-  if (!StartOrFail(sim, "--never-empty")) return;
+  if (!StartOrFail(sim, "--never-empty --no-snapshot")) return;
+  check.Expect(TopLevelByTitle(sim.pid(), "Camfrog Snapshot") == nullptr,
+               "--no-snapshot opens no snapshot window");
   std::vector<HWND> rooms = RoomWindows(sim.pid());
   if (!check.Expect(rooms.size() == 1, "one room (never-empty)")) return;
   RoomHandles h = Handles(rooms[0]);
@@ -268,19 +270,37 @@ void NeverEmpty() {
 
 void EmptyDelay() {
   SimProcess sim;
-  if (!StartOrFail(sim, "--empty-delay 150")) return;
+  if (!StartOrFail(sim, "--empty-delay 1500")) return;
   std::vector<HWND> rooms = RoomWindows(sim.pid());
   if (!check.Expect(rooms.size() == 1, "one room (empty-delay)")) return;
   RoomHandles h = Handles(rooms[0]);
   SetText(h.box, "/punish bob 5 5");
-  check.Expect(PressSend(h.box, h.send, 1000), "the box empties after the delay");
+  check.Expect(PressSend(h.box, h.send, 5000), "the box empties after the delay");
   check.ExpectLines(sim.Transcript(), {"/punish bob 5 5"},
                     "presses while the box is still full take nothing more");
+  check.Expect(sim.WaitForEvents("Lobby emptied", 1), "the timer emptied the box");
+
+  // A different text typed before the timer fires stays for the next press.
+  SetText(h.box, "first");
+  PostClick(h.send, {WM_LBUTTONDOWN, WM_LBUTTONUP});
+  check.Expect(sim.WaitForEvents("Lobby taken", 2), "the first line is taken");
+  SetText(h.box, "second");
+  check.Expect(sim.WaitForEvents("Lobby kept new text", 1), "the timer leaves new text alone");
+  check.ExpectEq(Text(h.box), "second", "the box holds the new text");
+  check.Expect(PressSend(h.box, h.send, 5000), "the new text is sent");
+  check.ExpectLines(sim.Transcript(), {"/punish bob 5 5", "first", "second"},
+                    "each text is taken once");
 }
 
-void TwoRooms() {
+void SeveralRooms() {
+  // Room Three's marker starts after the 57th caption character, so a caption search skips it.
+  const std::string late = std::string(50, 'x') + "-Three: Video Chat Room";
   SimProcess sim;
-  if (!StartOrFail(sim, "--room One --room Two --topic \"hi there\"")) return;
+  if (!StartOrFail(sim, "--room One --room Two --topic \"hi there\" --room Three --caption \"" +
+                            late + "\"")) {
+    return;
+  }
+  check.Expect(TopLevelByTitle(sim.pid(), late) != nullptr, "--caption is used verbatim");
   std::vector<HWND> rooms = RoomWindows(sim.pid());
   if (!check.Expect(rooms.size() == 2, "two room windows are found by caption")) return;
   check.ExpectEq(Text(rooms[0]), "One: Video Chat Room", "the first room is on top");
@@ -292,13 +312,23 @@ void TwoRooms() {
     check.Expect(PressSend(h.box, h.send, 50), std::string("sent in room ") + (i ? "Two" : "One"));
   }
   check.ExpectLines(sim.Transcript(), {"One> hello one", "Two> hello two"},
-                    "with two rooms each line carries its room's name");
+                    "with several rooms each line carries its room's name");
+
+  PostMessageA(rooms[0], WM_CLOSE, 0, 0);
+  check.Expect(sim.WaitForEvents("One closed", 1), "a room window closes on its own");
+  // The event is logged while the window is being destroyed; wait until it is gone.
+  check.Expect(WaitUntil([&] { return IsWindow(rooms[0]) == FALSE; }, 5000), "room One is gone");
+  std::vector<HWND> left = RoomWindows(sim.pid());
+  check.Expect(left.size() == 1 && left[0] == rooms[1], "the other room stays open");
+  check.Expect(IsWindow(sim.mainWindow()) != FALSE, "the main window stays open");
+  check.Expect(sim.Close() == 0, "roomsim still closes cleanly");
 }
 
 void ExitCodes() {
   const std::pair<std::string, int> rows[] = {
       {"--bogus", 2},           {"--empty-delay soon", 2}, {"--room", 2},
       {"--selfcheck", 0},       {"--room A --topic t --room B --mic Q --users x --selfcheck", 0},
+      {"--help", 0},
   };
   for (const auto& [args, want] : rows) {
     int got = RunToExit(g_exe, args);
@@ -320,7 +350,7 @@ int main(int argc, char** argv) {
   MicScenarios();
   NeverEmpty();
   EmptyDelay();
-  TwoRooms();
+  SeveralRooms();
   std::printf("%d passed, %d failed\n", check.passes, check.failures);
   return check.failures == 0 ? 0 : 1;
 }

@@ -177,6 +177,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return 2;
   }
   const Options& opt = g_ctx.options;
+  if (opt.help) {
+    WriteStd(STD_OUTPUT_HANDLE, kUsage);
+    return 0;
+  }
   g_ctx.prefixRooms = opt.rooms.size() > 1;
 
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};

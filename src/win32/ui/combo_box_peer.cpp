@@ -14,7 +14,12 @@ class ComboBoxPeer : public ControlPeer {
   void OnCommand(int code) override {
     if (Updating() || !control_) return;
     if (code == CBN_SELCHANGE) {
-      combo_.SetListIndexFromUser(static_cast<int>(SendMessageA(hwnd_, CB_GETCURSEL, 0, 0)));
+      const int index = static_cast<int>(SendMessageA(hwnd_, CB_GETCURSEL, 0, 0));
+      // The edit shows the chosen item; the model hears it first so the click handler reads it.
+      if (IsEditable() && index >= 0 && index < combo_.ListCount()) {
+        combo_.SetTextFromUser(combo_.Items()[static_cast<size_t>(index)]);
+      }
+      combo_.SetListIndexFromUser(index);
     } else if (code == CBN_EDITCHANGE) {
       combo_.SetTextFromUser(WindowText(hwnd_));
     }
@@ -28,8 +33,7 @@ class ComboBoxPeer : public ControlPeer {
   const char* ClassName() const override { return "COMBOBOX"; }
   bool HasCaption() const override { return false; }
   DWORD Style() const override {
-    const bool editable = combo_.GetStyle() == ui::ComboBox::Style::DropDownCombo;
-    return WS_TABSTOP | WS_VSCROLL | (editable ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST);
+    return WS_TABSTOP | WS_VSCROLL | (IsEditable() ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST);
   }
   int ExtraHeight() const override { return TwipsToPixels(2400); }
   void SyncAll() override {
@@ -42,8 +46,7 @@ class ComboBoxPeer : public ControlPeer {
       FillItems();
       ShowSelection();
     } else if (what == ui::Change::Selection) {
-      ShowSelection();
-      ShowText();
+      ShowSelection();  // the edit of an editable combo now shows the selected item
     } else if (what == ui::Change::Text) {
       ShowText();
     }
@@ -58,8 +61,9 @@ class ComboBoxPeer : public ControlPeer {
   }
   void ShowSelection() { SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(combo_.ListIndex()), 0); }
   void ShowText() {
-    if (combo_.GetStyle() == ui::ComboBox::Style::DropDownCombo) SetWindowTextQuietly(combo_.Text());
+    if (IsEditable()) SetWindowTextQuietly(combo_.Text());
   }
+  bool IsEditable() const { return combo_.GetStyle() == ui::ComboBox::Style::DropDownCombo; }
 
   ui::ComboBox& combo_;
 };

@@ -1,64 +1,84 @@
 // Loading and drawing the program's resource pictures. The see-through drawing is the classic
 // two-pass mask blit (AND the mask, then OR the picture with its magenta blacked out), which
-// needs nothing beyond gdi32.
+// needs nothing beyond gdi32; mask and cut-out are computed from the pixels themselves rather
+// than by colour-matching blits, whose treatment of DIB sections differs between systems.
 #include "win32/ui/pictures.h"
 
 #include <map>
+#include <vector>
 
 namespace win32 {
 namespace {
 
 HINSTANCE g_instance = nullptr;
 
-// Monochrome mask of `bitmap`: white where the picture is see-through.
-HBITMAP MaskOf(HBITMAP bitmap) {
-  static std::map<HBITMAP, HBITMAP> masks;
-  auto it = masks.find(bitmap);
-  if (it != masks.end()) return it->second;
-  const SIZE size = PictureSize(bitmap);
-  HBITMAP mask = CreateBitmap(size.cx, size.cy, 1, 1, nullptr);
-  HDC source = CreateCompatibleDC(nullptr);
-  HDC target = CreateCompatibleDC(nullptr);
-  HGDIOBJ oldSource = SelectObject(source, bitmap);
-  HGDIOBJ oldTarget = SelectObject(target, mask);
-  SetBkColor(source, kSeeThrough);
-  BitBlt(target, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
-  SelectObject(source, oldSource);
-  SelectObject(target, oldTarget);
-  DeleteDC(source);
-  DeleteDC(target);
-  masks.emplace(bitmap, mask);
-  return mask;
+// The pixels of a 24- or 32-bit DIB section, read top row first; false for anything else.
+struct Pixels {
+  const BYTE* bits = nullptr;
+  int width = 0, height = 0, stride = 0, bytesPerPixel = 0;
+  bool bottomUp = false;
+  COLORREF At(int x, int y) const {
+    const BYTE* p = bits + static_cast<size_t>(bottomUp ? height - 1 - y : y) * stride + x * bytesPerPixel;
+    return RGB(p[2], p[1], p[0]);
+  }
+};
+
+bool ReadPixels(HBITMAP bitmap, Pixels& out) {
+  DIBSECTION dib{};
+  if (GetObjectA(bitmap, sizeof dib, &dib) != sizeof dib || !dib.dsBm.bmBits) return false;
+  if (dib.dsBm.bmBitsPixel != 24 && dib.dsBm.bmBitsPixel != 32) return false;
+  out.bits = static_cast<const BYTE*>(dib.dsBm.bmBits);
+  out.width = dib.dsBm.bmWidth;
+  out.height = dib.dsBm.bmHeight;
+  out.stride = dib.dsBm.bmWidthBytes;
+  out.bytesPerPixel = dib.dsBm.bmBitsPixel / 8;
+  out.bottomUp = dib.dsBmih.biHeight > 0;
+  return true;
 }
 
-// The picture with its see-through parts black, ready to be ORed over the masked background.
-HBITMAP CutOutOf(HBITMAP bitmap) {
-  static std::map<HBITMAP, HBITMAP> cutOuts;
-  auto it = cutOuts.find(bitmap);
-  if (it != cutOuts.end()) return it->second;
-  const SIZE size = PictureSize(bitmap);
-  HDC screen = GetDC(nullptr);
-  HBITMAP cut = CreateCompatibleBitmap(screen, size.cx, size.cy);
-  ReleaseDC(nullptr, screen);
-  HDC source = CreateCompatibleDC(nullptr);
-  HDC target = CreateCompatibleDC(nullptr);
-  HDC maskDc = CreateCompatibleDC(nullptr);
-  HGDIOBJ oldSource = SelectObject(source, bitmap);
-  HGDIOBJ oldTarget = SelectObject(target, cut);
-  HGDIOBJ oldMask = SelectObject(maskDc, MaskOf(bitmap));
-  BitBlt(target, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
-  // Where the mask is white, make the copy black: AND with the inverted mask.
-  SetBkColor(target, RGB(255, 255, 255));
-  SetTextColor(target, RGB(0, 0, 0));
-  BitBlt(target, 0, 0, size.cx, size.cy, maskDc, 0, 0, 0x00220326 /* DSna */);
-  SelectObject(source, oldSource);
-  SelectObject(target, oldTarget);
-  SelectObject(maskDc, oldMask);
-  DeleteDC(source);
-  DeleteDC(target);
-  DeleteDC(maskDc);
-  cutOuts.emplace(bitmap, cut);
-  return cut;
+// The two bitmaps of the classic see-through blit, made once per picture from its pixels: a
+// monochrome mask (white where see-through) and the picture with those pixels black.
+struct SeeThrough {
+  HBITMAP mask = nullptr;
+  HBITMAP cutOut = nullptr;
+};
+
+SeeThrough SeeThroughOf(HBITMAP bitmap) {
+  static std::map<HBITMAP, SeeThrough> made;
+  auto it = made.find(bitmap);
+  if (it != made.end()) return it->second;
+  SeeThrough result;
+  Pixels pixels;
+  if (ReadPixels(bitmap, pixels)) {
+    const int maskStride = ((pixels.width + 15) / 16) * 2;  // monochrome rows are WORD-aligned
+    std::vector<BYTE> maskBits(static_cast<size_t>(maskStride) * pixels.height, 0);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = pixels.width;
+    info.bmiHeader.biHeight = -pixels.height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* cutBits = nullptr;
+    result.cutOut = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &cutBits, nullptr, 0);
+    auto* cut = static_cast<DWORD*>(cutBits);
+    for (int y = 0; y < pixels.height; ++y) {
+      for (int x = 0; x < pixels.width; ++x) {
+        const COLORREF c = pixels.At(x, y);
+        const bool clear = c == kSeeThrough;
+        if (clear) maskBits[static_cast<size_t>(y) * maskStride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+        if (cut) cut[static_cast<size_t>(y) * pixels.width + x] = clear ? 0 : (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+      }
+    }
+    result.mask = CreateBitmap(pixels.width, pixels.height, 1, 1, maskBits.data());
+    if (!result.mask || !result.cutOut) {
+      if (result.mask) DeleteObject(result.mask);
+      if (result.cutOut) DeleteObject(result.cutOut);
+      result = SeeThrough{};
+    }
+  }
+  made.emplace(bitmap, result);
+  return result;
 }
 
 }  // namespace
@@ -109,17 +129,26 @@ void DrawPicture(HDC dc, HBITMAP bitmap, const RECT& target) {
   const SIZE size = PictureSize(bitmap);
   const int width = target.right - target.left;
   const int height = target.bottom - target.top;
+  const SeeThrough parts = SeeThroughOf(bitmap);
   HDC source = CreateCompatibleDC(dc);
   const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
-  const COLORREF oldBk = SetBkColor(dc, RGB(255, 255, 255));
-  const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
-  HGDIOBJ old = SelectObject(source, MaskOf(bitmap));
-  StretchBlt(dc, target.left, target.top, width, height, source, 0, 0, size.cx, size.cy, SRCAND);
-  SelectObject(source, CutOutOf(bitmap));
-  StretchBlt(dc, target.left, target.top, width, height, source, 0, 0, size.cx, size.cy, SRCPAINT);
+  HGDIOBJ old = nullptr;
+  if (parts.mask) {
+    // AND the mask (keeps the background where see-through, blacks out the rest), then OR
+    // the picture with its see-through pixels black.
+    const COLORREF oldBk = SetBkColor(dc, RGB(255, 255, 255));
+    const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
+    old = SelectObject(source, parts.mask);
+    StretchBlt(dc, target.left, target.top, width, height, source, 0, 0, size.cx, size.cy, SRCAND);
+    SelectObject(source, parts.cutOut);
+    StretchBlt(dc, target.left, target.top, width, height, source, 0, 0, size.cx, size.cy, SRCPAINT);
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBk);
+  } else {
+    old = SelectObject(source, bitmap);
+    StretchBlt(dc, target.left, target.top, width, height, source, 0, 0, size.cx, size.cy, SRCCOPY);
+  }
   SelectObject(source, old);
-  SetTextColor(dc, oldText);
-  SetBkColor(dc, oldBk);
   SetStretchBltMode(dc, oldMode);
   DeleteDC(source);
 }

@@ -43,8 +43,8 @@ bool Checker::ExpectEq(const std::string& got, const std::string& want, const st
   return Expect(same, what);
 }
 
-bool Checker::ExpectLines(const std::vector<std::string>& got,
-                          const std::vector<std::string>& want, const std::string& what) {
+bool Checker::ExpectLines(const std::vector<std::string>& got, const std::vector<std::string>& want,
+                          const std::string& what) {
   bool same = got == want;
   if (!same) {
     std::printf("     got %u line(s):\n", static_cast<unsigned>(got.size()));
@@ -233,8 +233,8 @@ int TextLength(HWND wnd) { return static_cast<int>(Send(wnd, WM_GETTEXTLENGTH, 0
 std::string Text(HWND wnd) {
   int n = TextLength(wnd);
   std::string text(static_cast<size_t>(n) + 1, '\0');
-  LRESULT got = Send(wnd, WM_GETTEXT, static_cast<WPARAM>(n) + 1,
-                     reinterpret_cast<LPARAM>(text.data()));
+  LRESULT got =
+      Send(wnd, WM_GETTEXT, static_cast<WPARAM>(n) + 1, reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<size_t>(got > 0 ? got : 0));
   return text;
 }

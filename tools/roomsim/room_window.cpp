@@ -96,8 +96,8 @@ void TakeLine(Room& room) {
   }
   room.ctx->Record(room.ctx->prefixRooms ? name + "> " + text : text);
   room.ctx->Event(name + " taken");
-  LRESULT at = SendMessageA(room.lines, LB_ADDSTRING, 0,
-                            reinterpret_cast<LPARAM>(EscapeLine(text).c_str()));
+  LRESULT at =
+      SendMessageA(room.lines, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(EscapeLine(text).c_str()));
   if (at >= 0) SendMessageA(room.lines, LB_SETTOPINDEX, static_cast<WPARAM>(at), 0);
   if (room.ctx->options.emptyDelayMs > 0) {
     room.pendingEmpty = true;
@@ -115,8 +115,9 @@ void ShowNickMenu(Room& room, LPARAM lp) {
   if (lp == -1) {  // menu key: the selected user, menu at its row
     index = static_cast<int>(SendMessageA(room.users, LB_GETCURSEL, 0, 0));
     RECT rc{};
-    if (index >= 0) SendMessageA(room.users, LB_GETITEMRECT, static_cast<WPARAM>(index),
-                                 reinterpret_cast<LPARAM>(&rc));
+    if (index >= 0)
+      SendMessageA(room.users, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&rc));
     pt = {rc.left + 8, rc.bottom};
     ClientToScreen(room.users, &pt);
   } else {
@@ -172,14 +173,14 @@ void LogMenuItems(Room& room) {
   int count = GetMenuItemCount(room.openMenu);
   for (int i = 0; i < count; ++i) {
     char text[64] = {};
-    if (GetMenuStringA(room.openMenu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION) <= 0) {
+    if (GetMenuStringA(room.openMenu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION) <=
+        0) {
       continue;  // separator
     }
     RECT rc{};
     if (!GetMenuItemRect(nullptr, room.openMenu, static_cast<UINT>(i), &rc)) continue;
-    room.ctx->Event(room.spec.name + " menuitem " + room.menuNick + " " + std::to_string(i) +
-                    " " + text + " " +
-                    std::to_string(rc.left) + "," + std::to_string(rc.top) + "," +
+    room.ctx->Event(room.spec.name + " menuitem " + room.menuNick + " " + std::to_string(i) + " " +
+                    text + " " + std::to_string(rc.left) + "," + std::to_string(rc.top) + "," +
                     std::to_string(rc.right) + "," + std::to_string(rc.bottom));
   }
 }
@@ -187,39 +188,41 @@ void LogMenuItems(Room& room) {
 void BuildChildren(Room& room) {
   HWND w = room.wnd;
   // Order matters: see room_window.h. The box must be the first Edit child.
-  room.box = Child(w, "Edit", "", WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE |
-                   ES_AUTOVSCROLL, 0, 434, 556, 44, kIdBox);
+  room.box =
+      Child(w, "Edit", "", WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 0,
+            434, 556, 44, kIdBox);
   room.send = Child(w, "Button", "&Send", WS_TABSTOP | BS_PUSHBUTTON, 562, 434, 78, 44, kIdSend);
-  room.lines = Child(w, "ListBox", "", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL,
-                     0, 186, 470, 218, kIdLines);
-  room.users = Child(w, "ListBox", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY |
-                     LBS_NOINTEGRALHEIGHT, 476, 186, 164, 218, kIdUsers);
+  room.lines = Child(w, "ListBox", "", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, 0,
+                     186, 470, 218, kIdLines);
+  room.users = Child(w, "ListBox", "",
+                     WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 476,
+                     186, 164, 218, kIdUsers);
 
-  HWND toolbar = Child(w, "Static", "", WS_CLIPCHILDREN | SS_ETCHEDFRAME, 0, 0, kClientW, 30,
-                       kIdToolbar);
-  static const char* const kTools[] = {"&Talk", "&Video", "Smileys", "Bold",
-                                       "Italic", "Underline", "Colour", "&Hand Up"};
+  HWND toolbar =
+      Child(w, "Static", "", WS_CLIPCHILDREN | SS_ETCHEDFRAME, 0, 0, kClientW, 30, kIdToolbar);
+  static const char* const kTools[] = {"&Talk",  "&Video",    "Smileys", "Bold",
+                                       "Italic", "Underline", "Colour",  "&Hand Up"};
   for (int i = 0; i < 8; ++i) {
     Child(toolbar, "Button", kTools[i], BS_PUSHBUTTON, 4 + i * 79, 3, 75, 24, kIdToolbar + 1 + i);
   }
 
-  HWND video = Child(w, "Static", "", WS_CLIPCHILDREN | SS_GRAYFRAME, 0, 32, kClientW, 150,
-                     kIdVideo);
+  HWND video =
+      Child(w, "Static", "", WS_CLIPCHILDREN | SS_GRAYFRAME, 0, 32, kClientW, 150, kIdVideo);
   for (int i = 0; i < 4; ++i) {
-    HWND slot = Child(video, "Static", "", WS_CLIPCHILDREN | SS_BLACKRECT, 8 + i * 158, 6, 150,
-                      138, kIdVideo + 1 + 2 * i);
+    HWND slot = Child(video, "Static", "", WS_CLIPCHILDREN | SS_BLACKRECT, 8 + i * 158, 6, 150, 138,
+                      kIdVideo + 1 + 2 * i);
     const auto& u = room.spec.users;
     const char* nick = static_cast<size_t>(i) < u.size() ? u[static_cast<size_t>(i)].c_str() : "";
     Child(slot, "Static", nick, SS_CENTER, 0, 120, 150, 18, kIdVideo + 2 + 2 * i);
   }
 
-  HWND status = Child(w, "Static", "", WS_CLIPCHILDREN | SS_ETCHEDFRAME, 0, 408, kClientW, 24,
-                      kIdStatus);
+  HWND status =
+      Child(w, "Static", "", WS_CLIPCHILDREN | SS_ETCHEDFRAME, 0, 408, kClientW, 24, kIdStatus);
   std::string count = "Users: " + std::to_string(room.spec.users.size());
   Child(status, "Static", count.c_str(), SS_LEFT, 4, 4, 120, 16, kIdUserCount);
   Child(status, "Static", "Talking:", SS_RIGHT, 180, 4, 60, 16, kIdTalking);
-  room.mic = Child(status, "Static", room.spec.mic.c_str(), SS_LEFT | SS_NOPREFIX, 246, 4, 200,
-                   16, kIdMic);
+  room.mic = Child(status, "Static", room.spec.mic.c_str(), SS_LEFT | SS_NOPREFIX, 246, 4, 200, 16,
+                   kIdMic);
 
   for (const auto& nick : room.spec.users) {
     SendMessageA(room.users, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(nick.c_str()));
@@ -230,7 +233,8 @@ void BuildChildren(Room& room) {
   MakePressButton(room.send, [ctx, name](const std::string& e) { ctx->Event(name + " " + e); });
 
   HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  for (HWND child : Descendants(w)) SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  for (HWND child : Descendants(w))
+    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
 }
 
 LRESULT CALLBACK RoomProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {

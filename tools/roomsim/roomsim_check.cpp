@@ -3,11 +3,13 @@
 // and ups, the 26th descendant, the snapshot window, the user menu through real mouse input)
 // and checks what roomsim recorded. Usage: roomsim_check PATH\TO\roomsim.exe. Exit code 0 when
 // every check passed.
-#include "check_driver.h"
-
+#include <windows.h>
+// Needs the types windows.h declares.
 #include <shellapi.h>
 
 #include <cstdio>
+
+#include "check_driver.h"
 
 namespace {
 
@@ -88,15 +90,16 @@ void PressSequences(SimProcess& sim, const RoomHandles& h, HWND snapButton,
     PostMessageA(snapButton, WM_LBUTTONUP, 0, 0x90009);
     check.Expect(sim.WaitForEvents("snapshot up 9,9", ++marks), "roomsim handled: " + row.name);
     if (row.takes) expected.push_back(inBox);
-    check.ExpectLines(sim.Transcript(), expected, row.name + " takes " +
-                                                      std::to_string(row.takes) + " line(s)");
+    check.ExpectLines(sim.Transcript(), expected,
+                      row.name + " takes " + std::to_string(row.takes) + " line(s)");
     check.ExpectEq(Text(h.box), row.takes ? "" : inBox,
                    row.name + (row.takes ? ": box emptied" : ": box keeps its text"));
   }
 }
 
 HWND VisibleMenuOf(DWORD pid) {
-  for (HWND w = FindWindowA("#32768", nullptr); w; w = FindWindowExA(nullptr, w, "#32768", nullptr)) {
+  for (HWND w = FindWindowA("#32768", nullptr); w;
+       w = FindWindowExA(nullptr, w, "#32768", nullptr)) {
     DWORD owner = 0;
     GetWindowThreadProcessId(w, &owner);
     if (owner == pid && IsWindowVisible(w)) return w;
@@ -114,11 +117,13 @@ HWND OpenUserMenu(SimProcess& sim, const RoomHandles& h, int row, const std::str
   ClientToScreen(users, &at);
   SetForegroundWindow(h.room);
   MouseMoveTo(at);
-  bool moved = WaitUntil([&] {
-    POINT p{};
-    GetCursorPos(&p);
-    return p.x == at.x && p.y == at.y;
-  }, 3000);
+  bool moved = WaitUntil(
+      [&] {
+        POINT p{};
+        GetCursorPos(&p);
+        return p.x == at.x && p.y == at.y;
+      },
+      3000);
   check.Expect(moved, "SendInput moves the cursor onto " + nick);
   MouseButton(MOUSEEVENTF_RIGHTDOWN);
   MouseButton(MOUSEEVENTF_RIGHTUP);
@@ -236,7 +241,8 @@ void MainScenario() {
   nid.cbSize = sizeof nid;
   nid.hWnd = sim.mainWindow();
   nid.uID = 0;
-  check.Expect(Shell_NotifyIconA(NIM_DELETE, &nid) != FALSE, "tray icon 0 of the main window exists");
+  check.Expect(Shell_NotifyIconA(NIM_DELETE, &nid) != FALSE,
+               "tray icon 0 of the main window exists");
   check.Expect(Shell_NotifyIconA(NIM_DELETE, &nid) == FALSE, "and is gone after one delete");
   check.Expect(sim.Close() == 0, "closing the main window ends roomsim with exit code 0");
 }
@@ -326,14 +332,17 @@ void SeveralRooms() {
 
 void ExitCodes() {
   const std::pair<std::string, int> rows[] = {
-      {"--bogus", 2},           {"--empty-delay soon", 2}, {"--room", 2},
-      {"--selfcheck", 0},       {"--room A --topic t --room B --mic Q --users x --selfcheck", 0},
+      {"--bogus", 2},
+      {"--empty-delay soon", 2},
+      {"--room", 2},
+      {"--selfcheck", 0},
+      {"--room A --topic t --room B --mic Q --users x --selfcheck", 0},
       {"--help", 0},
   };
   for (const auto& [args, want] : rows) {
     int got = RunToExit(g_exe, args);
-    check.Expect(got == want, "roomsim " + args + " exits with " + std::to_string(want) +
-                                  " (got " + std::to_string(got) + ")");
+    check.Expect(got == want, "roomsim " + args + " exits with " + std::to_string(want) + " (got " +
+                                  std::to_string(got) + ")");
   }
 }
 

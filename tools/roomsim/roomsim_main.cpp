@@ -4,7 +4,7 @@
 // records every line a room takes (and every snapshot) in a transcript file, and exits when the
 // main window closes. Options: see kUsage in options.cpp; usage errors exit with code 2.
 #include <windows.h>
-
+// These need the types windows.h declares.
 #include <commctrl.h>
 #include <shellapi.h>
 
@@ -32,8 +32,7 @@ void WriteStd(DWORD which, const std::string& text) {
   HANDLE h = GetStdHandle(which);
   if (h == nullptr || h == INVALID_HANDLE_VALUE) {
     AttachConsole(ATTACH_PARENT_PROCESS);
-    h = CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                    nullptr);
+    h = CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return;
     SetStdHandle(which, h);
   }
@@ -72,8 +71,8 @@ void TrayIcon(HWND wnd, DWORD action) {
 LRESULT CALLBACK MainProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE:
-      CreateWindowExA(0, "Static", "roomsim: stand-in chat client", WS_CHILD | WS_VISIBLE,
-                      10, 10, 260, 20, wnd, nullptr, nullptr, nullptr);
+      CreateWindowExA(0, "Static", "roomsim: stand-in chat client", WS_CHILD | WS_VISIBLE, 10, 10,
+                      260, 20, wnd, nullptr, nullptr, nullptr);
       TrayIcon(wnd, NIM_ADD);
       return 0;
     case kTrayMessage:
@@ -97,12 +96,11 @@ LRESULT CALLBACK MainProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT CALLBACK SnapProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE: {
-      CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 10, 10, 160, 120,
-                      wnd, nullptr, nullptr, nullptr);
-      HWND snap = CreateWindowExA(0, "Button", "Snap", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 180,
-                                  10, 90, 30, wnd,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdSnap)), nullptr,
-                                  nullptr);
+      CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 10, 10, 160, 120, wnd,
+                      nullptr, nullptr, nullptr);
+      HWND snap = CreateWindowExA(
+          0, "Button", "Snap", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 180, 10, 90, 30, wnd,
+          reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdSnap)), nullptr, nullptr);
       CreateWindowExA(0, "Static", "Snapshots: 0", WS_CHILD | WS_VISIBLE, 180, 50, 100, 20, wnd,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdSnapCount)), nullptr,
                       nullptr);
@@ -164,8 +162,8 @@ void WriteReadyFile(const std::string& path, HWND main, HWND snapshot) {
 
 HWND CreateTopLevel(HINSTANCE instance, const char* cls, const char* title, int x, int y, int w,
                     int h) {
-  return CreateWindowExA(0, cls, title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                         x, y, w, h, nullptr, nullptr, instance, nullptr);
+  return CreateWindowExA(0, cls, title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x,
+                         y, w, h, nullptr, nullptr, instance, nullptr);
 }
 
 }  // namespace

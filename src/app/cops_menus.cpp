@@ -165,12 +165,11 @@ CopsMenus::CopsMenus(ui::Form& form)
   MnuBlockMic.SetVisible(false);
 
   // Entries whose windows and services come with later work: shown, greyed.
-  for (MenuItem* item : {&mnu_help, &mnuAbout, &mnu_TTRAY, &mnuCheckNew, &mnuSite, &mnuStore,
-                         &mnuStartUp, &mnuLoadTavik2Tray, &mnu_DisableMicWave, &mnu_EditAds,
+  for (MenuItem* item : {&mnuCheckNew, &mnu_DisableMicWave, &mnu_EditAds,
                          &mnu_EditReasons, &MnuEnableSignature, &Mnusignature, &mnuLoadSnapfrm,
                          &mnuSetHotKeys, &mnuDisableHotkeys,
                          &mnuTopic,
-                         &mnu_SnapShotDelay, &mnu_BlackJack}) {
+                         &mnu_SnapShotDelay}) {
     item->SetEnabled(false);
   }
 }

@@ -82,17 +82,14 @@ FrmCops::FrmCops(Program& program)
 
   menus.mnuAOT.onClick = [this] { ToggleAlwaysOnTop(); };
   menus.mnu_color.onClick = [this] { ChooseButtonColor(); };
-  menus.mnuExit.onClick = [this] { Shutdown(); };
+  WireFileMenu();
   for (int i = 0; i < 9; ++i) {
     menus.mnuPunishTime[i]->onClick = [this, i] { ChoosePunishTime(i); };
   }
   for (int i = 0; i < 3; ++i) {
     menus.mnu_BanSettings[i]->onClick = [this, i] { ChooseBanMode(i); };
   }
-  Image1.onClick = [this] {
-    SetWindowState(ui::WindowState::Minimized);
-    program_.shell.OpenAddress(web_links::kMakerSite);
-  };
+  Image1.onClick = [this] { OpenWebPage(web_links::kMakerSite); };
 
   CheckForName.onTimer = [this] { program_.poll.Tick(); };
   TimerWink.onTimer = [this] { WinkTick(); };
@@ -134,8 +131,11 @@ void FrmCops::WireControlPanel() {
       const ui::MenuItem* entry = popup->Children()[static_cast<std::size_t>(index)];
       (program_.moderation.get()->*handler)(index, entry->Caption());
     };
-    cmd[b.index]->onClick = [this, which = b.which, popup, entry0 = &b.entry0, chosen] {
+    reasonLoaders_[b.index] = [this, which = b.which, entry0 = &b.entry0, chosen] {
       program_.listMenus.LoadReasons(which, *entry0, chosen);
+    };
+    cmd[b.index]->onClick = [this, index = b.index, popup] {
+      reasonLoaders_[index]();
       PopupAtMiddle(*popup);
     };
   }
@@ -157,6 +157,43 @@ void FrmCops::WireControlPanel() {
   menus.mnu_AllowNick.onClick = [this, nick] { OpenBanWindow(commands::kModeAllowNick, nick); };
   menus.mnuAllowIp.onClick = [this] { OpenBanWindow(commands::kModeAllowIp, nullptr); };
   menus.mnuPc.onClick = [this] { OpenBanWindow(commands::kModePersonnelCaption, nullptr); };
+}
+
+void FrmCops::WireFileMenu() {
+  TrayMode& tray = program_.trayMode;
+  menus.mnuExit.onClick = [&tray] { tray.Exit(); };
+  menus.mnu_TTRAY.onClick = [&tray] { tray.SendToTray(); };
+  Image2.onClick = [&tray] { tray.SendToTray(); };
+  wink.onClick = [&tray] { tray.SendToTray(); };
+  menus.mnuShow.onClick = [&tray] { tray.Restore(false); };
+  menus.MnuUsersNick.onClick = [&tray] { tray.ChooseAddressedNick(); };
+  menus.mnuLoadTavik2Tray.onClick = [&tray] { tray.ToggleLoadInTray(); };
+  menus.mnuStartUp.onClick = [&tray] { tray.ToggleRunOnStartup(); };
+  menus.mnu_help.onClick = [this] { OpenWebPage(web_links::kSupport); };
+  menus.mnuSite.onClick = [this] { OpenWebPage(web_links::kMakerSite); };
+  menus.mnuStore.onClick = [this] { OpenWebPage(web_links::kStore); };
+  menus.mnuAbout.onClick = [this] {
+    auto& about = program_.frmAbout.Open([this] {
+      return std::make_unique<upgrade::FrmAbout>(program_.host, program_.shell, *this);
+    });
+    program_.host.Show(about, true);
+  };
+  menus.mnu_BlackJack.onClick = [this] {
+    auto& blackJack = program_.frmBlackJack.Open([this] {
+      return std::make_unique<commands::FrmBlackJack>(program_.host, program_.room,
+                                                      [this] { program_.trayMode.SendToTray(); });
+    });
+    program_.host.Show(blackJack);
+  };
+}
+
+void FrmCops::OpenWebPage(const char* address) {
+  SetWindowState(ui::WindowState::Minimized);
+  program_.shell.OpenAddress(address);
+}
+
+void FrmCops::LoadReasonMenus() {
+  for (int index : {0, 1, 3, 2}) reasonLoaders_[index]();
 }
 
 void FrmCops::OpenBanWindow(const char* mode, const std::string* input) {
@@ -217,6 +254,7 @@ void FrmCops::FormLoad() {
       ApplyButtonColor(static_cast<ui::Color>(value));
     }
   }
+  program_.trayMode.ApplyStartupSettings();
 }
 
 // A stored position that is missing, not a number, or off the screen's top-left puts the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,8 @@ class FrmCops : public ui::Form {
   void ChooseBanMode(int index);
   void ApplyButtonColor(ui::Color color);
   void WinkTick();
+  // The four reason submenus, in the order kick, punish, warn, ban.
+  void LoadReasonMenus();
   // The first ticked ban mode, -1 when none is.
   int BanMode() const;
   // Opens the ban list window in `mode`, its input set to `input` when given.
@@ -64,8 +67,11 @@ class FrmCops : public ui::Form {
   void PlaceWindow();
   void PopupAtMiddle(ui::MenuItem& menu);
   void WireControlPanel();
+  void WireFileMenu();
+  void OpenWebPage(const char* address);
 
   Program& program_;
+  std::array<std::function<void()>, 4> reasonLoaders_;  // by button: kick, punish, ban, warn
   bool activated_ = false;
   ui::Color lastColor_ = 0;  // the colour dialog opens on the colour chosen last in this run
 };

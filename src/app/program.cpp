@@ -14,10 +14,22 @@ Program::Program(Services services)
       settings(services.settings),
       processes(services.processes),
       shell(services.shell),
+      tray(services.tray),
+      runAtLogon(services.runAtLogon),
       room(desktop, clock, host),
       poll(room, desktop, keyboard),
       listMenus(settings, host, ListEntries),
-      frmBan(host) {}
+      trayMode(*this),
+      frmBan(host),
+      frmBlackJack(host),
+      frmAbout(host) {
+  tray.onMouse = [this](unsigned message) {
+    if (frmCops) trayMode.OnTrayMouse(message);
+  };
+  room.onNickTaken = [this](const std::string& nick) {
+    if (InTray) trayMode.NickPopup(nick);
+  };
+}
 
 Program::~Program() = default;
 
@@ -44,7 +56,13 @@ bool Program::Start() {
       room, host, keyboard, *frmCops, frmCops->txtName, ListEntries, SignatureText,
       PunishTimeText, frmCops->Kicker, frmCops->banban, [this] { return frmCops->BanMode(); }});
   host.Load(*frmCops);
-  host.Show(*frmCops);
+  if (InTray) {
+    // Started hidden in the tray: the first activation runs now, so that the poll timer (nick
+    // capture, hotkeys) works while the window has never been shown.
+    frmCops->FormActivate();
+  } else {
+    host.Show(*frmCops);
+  }
   return true;
 }
 

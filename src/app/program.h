@@ -7,7 +7,9 @@
 #include <string>
 
 #include "commands/catalogue.h"
+#include "app/tray_mode.h"
 #include "commands/frm_ban.h"
+#include "commands/frm_blackjack.h"
 #include "commands/moderation.h"
 #include "lists/list_file.h"
 #include "lists/list_menus.h"
@@ -15,12 +17,15 @@
 #include "platform/desktop.h"
 #include "platform/keyboard.h"
 #include "platform/processes.h"
+#include "platform/run_at_logon.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/tray.h"
 #include "roomlink/poll_tick.h"
 #include "roomlink/room_link.h"
 #include "ui/host.h"
 #include "ui/window_slot.h"
+#include "upgrade/frm_about.h"
 
 namespace app {
 
@@ -34,6 +39,8 @@ struct Services {
   platform::Settings& settings;
   platform::Processes& processes;
   platform::Shell& shell;
+  platform::Tray& tray;
+  platform::RunAtLogon& runAtLogon;
 };
 
 class Program {
@@ -58,6 +65,8 @@ class Program {
   platform::Settings& settings;
   platform::Processes& processes;
   platform::Shell& shell;
+  platform::Tray& tray;
+  platform::RunAtLogon& runAtLogon;
 
   roomlink::RoomLink room;
   roomlink::PollTick poll;
@@ -72,7 +81,10 @@ class Program {
   std::unique_ptr<FrmCops> frmCops;
   std::unique_ptr<commands::Catalogue> catalogue;
   std::unique_ptr<commands::Moderation> moderation;
+  TrayMode trayMode;
   ui::WindowSlot<commands::FrmBan> frmBan;
+  ui::WindowSlot<commands::FrmBlackJack> frmBlackJack;
+  ui::WindowSlot<upgrade::FrmAbout> frmAbout;
 };
 
 }  // namespace app

@@ -28,6 +28,10 @@ bool Moderation::RunCustomEntry(const std::string& action) {
   return CustomAccepted;
 }
 
+void Moderation::CloseCustomEntry() {
+  if (FrmMsgBox* box = msgBox_.Get()) context_.host.Unload(*box);
+}
+
 std::optional<std::string> Moderation::Reason(int index) const {
   if (!CustomText.empty()) return CustomText;
   if (index >= 0 && index < static_cast<int>(context_.listEntries.size())) {

@@ -49,6 +49,10 @@ class Moderation {
   void Ban(int index, const std::string& caption);
   void Ad(int index);
 
+  // Unloads the custom-entry window when it is open (its caller then goes on as for a close
+  // without Ok or Cancel).
+  void CloseCustomEntry();
+
   // The follow-up timers fired.
   void KickerFired();
   void BanbanFired();

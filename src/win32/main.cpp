@@ -7,7 +7,9 @@
 #include "platform/win32_desktop.h"
 #include "platform/win32_keyboard.h"
 #include "platform/win32_processes.h"
+#include "platform/win32_run_at_logon.h"
 #include "platform/win32_shell.h"
+#include "platform/win32_tray.h"
 #include "ui/win32_host.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -18,7 +20,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   win32::RegistrySettings settings;
   win32::Win32Processes processes;
   win32::Win32Shell shell;
-  app::Program program({host, desktop, keyboard, clock, settings, processes, shell});
+  win32::Win32Tray tray(instance);
+  win32::Win32RunAtLogon runAtLogon;
+  app::Program program(
+      {host, desktop, keyboard, clock, settings, processes, shell, tray, runAtLogon});
   if (!program.Start()) return 0;
   return host.Run();
 }

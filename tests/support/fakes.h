@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "platform/processes.h"
+#include "platform/run_at_logon.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/tray.h"
 
 namespace testing_support {
 
@@ -64,6 +66,36 @@ class FakeShell : public platform::Shell {
     return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
   }
   std::vector<std::string> opened;
+};
+
+class FakeTray : public platform::Tray {
+ public:
+  void Show(const std::string& tip) override {
+    shown = true;
+    this->tip = tip.substr(0, platform::kTrayTipChars);
+  }
+  void Remove() override { shown = false; }
+  void Mouse(unsigned message) {
+    if (onMouse) onMouse(message);
+  }
+  bool shown = false;
+  std::string tip;
+};
+
+class FakeRunAtLogon : public platform::RunAtLogon {
+ public:
+  std::string Read(const std::string& name) override {
+    auto it = values.find(name);  // case-sensitive, as the run list is read
+    return it == values.end() ? "" : it->second;
+  }
+  bool Write(const std::string& name, const std::string& command) override {
+    if (failWrites) return false;
+    values[name] = command;
+    return true;
+  }
+  void Delete(const std::string& name) override { values.erase(name); }
+  std::map<std::string, std::string> values;
+  bool failWrites = false;
 };
 
 }  // namespace testing_support

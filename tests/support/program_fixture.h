@@ -24,7 +24,8 @@ struct ProgramFixture {
       this->room.React();
     });
     program = std::make_unique<app::Program>(
-        app::Services{host, desktop, keyboard, clock, settings, processes, shell});
+        app::Services{host, desktop, keyboard, clock, settings, processes, shell, tray,
+                      runAtLogon});
   }
 
   bool Start() { return program->Start(); }
@@ -44,6 +45,8 @@ struct ProgramFixture {
   FakeSettings settings;
   FakeProcesses processes;
   FakeShell shell;
+  FakeTray tray;
+  FakeRunAtLogon runAtLogon;
   std::unique_ptr<app::Program> program;
 };
 

@@ -1,0 +1,58 @@
+// The About window: topmost, centred over the main window but never off the screen's top or
+// left edge; the donation label opens the donation page and closes the window.
+#include "upgrade/frm_about.h"
+
+#include <algorithm>
+
+#include "upgrade/web_links.h"
+
+namespace upgrade {
+
+namespace {
+constexpr int kRoleLeft = 150, kNamesLeft = 1950, kRowTop = 300, kRow = 330;
+ui::Rect Role(int row) { return {kRoleLeft, kRowTop + row * kRow, 1750, 255}; }
+ui::Rect Names(int row) { return {kNamesLeft, kRowTop + row * kRow, 2250, 255}; }
+}  // namespace
+
+FrmAbout::FrmAbout(ui::Host& host, platform::Shell& shell, ui::Form& mainWindow)
+    : ui::Form("frmAbout", "About Tavik", {0, 0, 4800, 4500}),
+      Label1(*this, "Label1", "TAVIK VER 5.04", {1200, 150, 3300, 375}),
+      imgTavik(*this, "imgTavik", "logo1", {150, 120, 900, 900}),
+      Frame1(*this, "Frame1", "Development Team", {150, 1140, 4380, 1950}),
+      lblDesigner(Frame1, "lblDesigner", "Designer:", Role(0)),
+      lblDesignerNames(Frame1, "lblDesignerNames", "Mira Voss", Names(0)),
+      lblProgrammer(Frame1, "lblProgrammer", "Programmer:", Role(1)),
+      lblProgrammerNames(Frame1, "lblProgrammerNames", "The Tavik team", Names(1)),
+      lblGraphics(Frame1, "lblGraphics", "Graphics Designer:", Role(2)),
+      lblGraphicsNames(Frame1, "lblGraphicsNames", "Ansel Reyes", Names(2)),
+      lblTester(Frame1, "lblTester", "Beta Tester:", Role(3)),
+      lblTesterNames(Frame1, "lblTesterNames", "The room operators", Names(3)),
+      lblThanks(Frame1, "lblThanks", "Special Thanks To:", Role(4)),
+      lblThanksNames(Frame1, "lblThanksNames", "Everyone who reported a bug", Names(4)),
+      Label8(*this, "Label8", "  &Ok", {3600, 3300, 900, 300}),
+      lblDonation(*this, "lblDonation", "", {150, 3240, 3300, 800}) {
+  border = ui::BorderStyle::FixedDialog;
+  minButton = false;
+  showInTaskbar = false;
+  SetBackColor(ui::kPanelGrey);
+  for (ui::Control* control : Controls()) control->SetBackColor(ui::kPanelGrey);
+  for (ui::Control* control : Frame1.Controls()) control->SetBackColor(ui::kPanelGrey);
+  lblDonation.underline = true;
+  lblDonation.alignment = ui::Alignment::Center;
+  lblDonation.SetMousePointer(ui::Cursor::Custom);
+  onLoad = [this, &mainWindow] {
+    SetTopmost(true);
+    Move(std::max(0, mainWindow.Left() + mainWindow.Width() / 2 - Width() / 2),
+         std::max(0, mainWindow.Top() + mainWindow.Height() / 2 - Height() / 2));
+    lblDonation.SetCaption(
+        "Make A Donation To Tavik's\r\nDeveloper For His Hard Work.\r\n[Click Here]");
+  };
+  Label8.onClick = [this, &host] { host.Unload(*this); };
+  lblDonation.onClick = [this, &host, &shell, &mainWindow] {
+    shell.OpenAddress(web_links::kDonation);
+    host.Unload(*this);
+    mainWindow.SetWindowState(ui::WindowState::Minimized);
+  };
+}
+
+}  // namespace upgrade

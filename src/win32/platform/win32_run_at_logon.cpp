@@ -1,0 +1,67 @@
+// The run list under HKCU (and, for reading and a best-effort delete, HKLM).
+#include "platform/win32_run_at_logon.h"
+
+#include <windows.h>
+
+namespace win32 {
+
+namespace {
+
+constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+// The value's data when a value of exactly this name (case-sensitive) is in the key.
+std::string FindValue(HKEY hive, const std::string& name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(hive, kRunKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return "";
+  std::string result;
+  for (DWORD index = 0;; ++index) {
+    char valueName[256];
+    BYTE data[1024];
+    DWORD nameLength = sizeof(valueName);
+    DWORD dataLength = sizeof(data);
+    DWORD type = 0;
+    if (RegEnumValueA(key, index, valueName, &nameLength, nullptr, &type, data, &dataLength) !=
+        ERROR_SUCCESS) {
+      break;
+    }
+    if (type != REG_SZ && type != REG_EXPAND_SZ) continue;
+    if (std::string(valueName, nameLength) != name) continue;
+    std::string text(reinterpret_cast<const char*>(data), dataLength);
+    while (!text.empty() && text.back() == '\0') text.pop_back();  // a value of length 0 is empty
+    result = text;
+  }
+  RegCloseKey(key);
+  return result;
+}
+
+}  // namespace
+
+std::string Win32RunAtLogon::Read(const std::string& name) {
+  std::string command = FindValue(HKEY_CURRENT_USER, name);
+  if (command.empty()) command = FindValue(HKEY_LOCAL_MACHINE, name);
+  return command;
+}
+
+bool Win32RunAtLogon::Write(const std::string& name, const std::string& command) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  const LONG result =
+      RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                     static_cast<DWORD>(command.size() + 1));
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS;
+}
+
+void Win32RunAtLogon::Delete(const std::string& name) {
+  for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(hive, kRunKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) continue;
+    RegDeleteValueA(key, name.c_str());  // the machine-wide one only goes with the rights
+    RegCloseKey(key);
+  }
+}
+
+}  // namespace win32

@@ -1,0 +1,37 @@
+// The notification-area icon, with a hidden window of its own that receives the icon's mouse
+// messages and the shell's "TaskbarCreated" broadcast (the icon comes back when Explorer
+// restarts).
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "platform/tray.h"
+
+namespace win32 {
+
+class Win32Tray : public platform::Tray {
+ public:
+  explicit Win32Tray(HINSTANCE instance);
+  ~Win32Tray() override;
+  Win32Tray(const Win32Tray&) = delete;
+  Win32Tray& operator=(const Win32Tray&) = delete;
+
+  void Show(const std::string& tip) override;
+  void Remove() override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  NOTIFYICONDATAA Record() const;
+
+  HINSTANCE instance_;
+  HWND window_ = nullptr;
+  HICON icon_ = nullptr;
+  UINT taskbarCreated_ = 0;
+  bool shown_ = false;
+  std::string tip_;
+};
+
+}  // namespace win32

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -28,8 +29,9 @@ const std::vector<lists::ListEntry> kReasons = {
 struct PanelFixture : ProgramFixture {
   PanelFixture() {
     static std::atomic<int> counter{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     dir = std::filesystem::temp_directory_path() /
-          ("tavik_panel_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+          ("tavik_panel_" + std::to_string(stamp) + "_" + std::to_string(counter++));
     std::filesystem::create_directories(dir);
     reasonPath = (dir / "Default Reasons.r").string();
     lists::WriteListFile(reasonPath, kReasons);

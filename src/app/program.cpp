@@ -55,6 +55,11 @@ bool Program::Start() {
   moderation = std::make_unique<commands::Moderation>(commands::ModerationContext{
       room, host, keyboard, *frmCops, frmCops->txtName, ListEntries, SignatureText,
       PunishTimeText, frmCops->Kicker, frmCops->banban, [this] { return frmCops->BanMode(); }});
+  // The list editors come with their own work; until then "[ADD REASONS]" only brings the
+  // panel back from the tray, where the editor would open.
+  moderation->openReasonEditor = [this] {
+    if (InTray) trayMode.Restore(false);
+  };
   host.Load(*frmCops);
   if (InTray) {
     // Started hidden in the tray: the first activation runs now, so that the poll timer (nick

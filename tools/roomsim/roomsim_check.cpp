@@ -188,6 +188,58 @@ void UserMenu(SimProcess& sim, const RoomHandles& h) {
   check.ExpectEq(Text(h.box), "", "Give &Mic leaves the box alone");
 }
 
+POINT Centre(HWND wnd) {
+  RECT r{};
+  GetWindowRect(wnd, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+size_t CountEventsStarting(const SimProcess& sim, const std::string& prefix) {
+  size_t n = 0;
+  for (const auto& e : sim.Events()) {
+    if (e.rfind(prefix, 0) == 0) ++n;
+  }
+  return n;
+}
+
+// Real mouse clicks (SendInput) on Send and Snap; a press dragged off Send before the release
+// sends nothing.
+void RealClicks(SimProcess& sim, const RoomHandles& h, HWND snapButton,
+                std::vector<std::string>& expected) {
+  SetForegroundWindow(h.room);
+  SetText(h.box, "clicked by mouse");
+  MouseMoveTo(Centre(h.send));
+  MouseButton(MOUSEEVENTF_LEFTDOWN);
+  Sleep(50);
+  MouseButton(MOUSEEVENTF_LEFTUP);
+  expected.push_back("clicked by mouse");
+  check.Expect(WaitUntil([&] { return sim.Transcript() == expected; }, 10000),
+               "a real click on Send sends the line once");
+  check.ExpectEq(Text(h.box), "", "and empties the box");
+
+  SetText(h.box, "dragged off");
+  size_t ups = CountEventsStarting(sim, "Lobby up ");
+  MouseMoveTo(Centre(h.send));
+  MouseButton(MOUSEEVENTF_LEFTDOWN);
+  Sleep(50);
+  MouseMoveTo(Centre(NthDescendant(h.room, 3)));  // over the room text
+  Sleep(50);
+  MouseButton(MOUSEEVENTF_LEFTUP);
+  check.Expect(WaitUntil([&] { return CountEventsStarting(sim, "Lobby up ") > ups; }, 10000),
+               "the button sees the release outside it (it holds the capture)");
+  check.ExpectLines(sim.Transcript(), expected, "a press dragged off Send sends nothing");
+  check.ExpectEq(Text(h.box), "dragged off", "and the box keeps its text");
+  SetText(h.box, "");
+
+  MouseMoveTo(Centre(snapButton));
+  MouseButton(MOUSEEVENTF_LEFTDOWN);
+  Sleep(50);
+  MouseButton(MOUSEEVENTF_LEFTUP);
+  expected.push_back("[snap]");
+  check.Expect(WaitUntil([&] { return sim.Transcript() == expected; }, 10000),
+               "a real click on Snap records [snap]");
+}
+
 void Snapshot(SimProcess& sim, HWND snap, HWND button, std::vector<std::string>& expected) {
   SetText(snap, "Snap Shot In 3 Secs");
   check.ExpectEq(Text(snap), "Snap Shot In 3 Secs", "the snapshot window can be retitled");
@@ -233,6 +285,7 @@ void MainScenario() {
   SendLines(sim, h, expected);
   PressSequences(sim, h, snapButton, expected);
   UserMenu(sim, h);
+  RealClicks(sim, h, snapButton, expected);
   Snapshot(sim, snap, snapButton, expected);
   check.ExpectLines(sim.Transcript(), expected, "the user menu recorded nothing");
 

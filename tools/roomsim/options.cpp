@@ -25,7 +25,7 @@ std::vector<std::string> SplitList(const std::string& text, char separator) {
   return parts;
 }
 
-std::string RoomCaption(const RoomSpec& room) {
+std::string RoomCaption(const RoomConfig& room) {
   if (!room.caption.empty()) return room.caption;
   if (room.hasTopic) return room.name + ", Topic: " + room.topic;
   return room.name + ": Video Chat Room";
@@ -46,9 +46,9 @@ bool ParseMs(const std::string& text, int& out) {
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
   out = Options{};
-  RoomSpec defaults;
+  RoomConfig defaults;
   bool anyRoom = false;
-  auto current = [&]() -> RoomSpec& { return anyRoom ? out.rooms.back() : defaults; };
+  auto current = [&]() -> RoomConfig& { return anyRoom ? out.rooms.back() : defaults; };
 
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct RoomSpec {
+struct RoomConfig {
   std::string name = "Lobby";
   std::string topic;
   bool hasTopic = false;
@@ -18,15 +18,15 @@ struct RoomSpec {
 };
 
 struct Options {
-  std::vector<RoomSpec> rooms;  // never empty after a successful parse
-  std::string transcript;       // received lines and snapshots; empty = none written
-  std::string readyFile;        // written once every window exists
-  std::string eventsFile;       // what the Send and Snap buttons saw, one event a line
-  int emptyDelayMs = 0;         // 0 = the box empties at once when a line is taken
-  bool neverEmpty = false;      // refuse every line: nothing recorded, the box keeps its text
-  bool noSnapshot = false;      // do not open the snapshot window
-  bool selfcheck = false;       // verify the window layout, print it, exit 0 (good) or 1
-  bool help = false;            // print the usage and exit 0
+  std::vector<RoomConfig> rooms;  // never empty after a successful parse
+  std::string transcript;         // received lines and snapshots; empty = none written
+  std::string readyFile;          // written once every window exists
+  std::string eventsFile;         // what the Send and Snap buttons saw, one event a line
+  int emptyDelayMs = 0;           // 0 = the box empties at once when a line is taken
+  bool neverEmpty = false;        // refuse every line: nothing recorded, the box keeps its text
+  bool noSnapshot = false;        // do not open the snapshot window
+  bool selfcheck = false;         // verify the window layout, print it, exit 0 (good) or 1
+  bool help = false;              // print the usage and exit 0
 };
 
 // Returns false with a message in `error` on a usage error.
@@ -34,7 +34,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 
 // The caption a room window gets: "NAME: Video Chat Room", or "NAME, Topic: TEXT" when a topic
 // was given, or the verbatim --caption.
-std::string RoomCaption(const RoomSpec& room);
+std::string RoomCaption(const RoomConfig& room);
 
 std::vector<std::string> SplitList(const std::string& text, char separator);
 

@@ -82,7 +82,7 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DW
 }
 
 void TakeLine(Room& room) {
-  const std::string& name = room.spec.name;
+  const std::string& name = room.config.name;
   if (room.pendingEmpty) {
     // Still busy with the previous line: a real client does not take the same text twice.
     room.ctx->Event(name + " busy");
@@ -138,7 +138,7 @@ void ShowNickMenu(Room& room, LPARAM lp) {
   AppendMenuA(menu, MF_STRING, kCmdProfile, "View &Profile");
   // Without the foreground the menu would not close when the user clicks elsewhere.
   SetForegroundWindow(room.wnd);
-  room.ctx->Event(room.spec.name + " menu " + nick);
+  room.ctx->Event(room.config.name + " menu " + nick);
   room.openMenu = menu;
   room.menuNick = nick;
   room.menuShown = false;
@@ -150,17 +150,17 @@ void ShowNickMenu(Room& room, LPARAM lp) {
   switch (cmd) {
     case kCmdAddress:
       SetWindowTextA(room.box, (nick + ", ").c_str());
-      room.ctx->Event(room.spec.name + " address " + nick);
+      room.ctx->Event(room.config.name + " address " + nick);
       break;
     case kCmdGiveMic:
       SetWindowTextA(room.mic, nick.c_str());
-      room.ctx->Event(room.spec.name + " mic " + nick);
+      room.ctx->Event(room.config.name + " mic " + nick);
       break;
     case kCmdProfile:
-      room.ctx->Event(room.spec.name + " profile " + nick);
+      room.ctx->Event(room.config.name + " profile " + nick);
       break;
     default:
-      room.ctx->Event(room.spec.name + " menu closed");
+      room.ctx->Event(room.config.name + " menu closed");
       break;
   }
 }
@@ -179,9 +179,9 @@ void LogMenuItems(Room& room) {
     }
     RECT rc{};
     if (!GetMenuItemRect(nullptr, room.openMenu, static_cast<UINT>(i), &rc)) continue;
-    room.ctx->Event(room.spec.name + " menuitem " + room.menuNick + " " + std::to_string(i) + " " +
-                    text + " " + std::to_string(rc.left) + "," + std::to_string(rc.top) + "," +
-                    std::to_string(rc.right) + "," + std::to_string(rc.bottom));
+    room.ctx->Event(room.config.name + " menuitem " + room.menuNick + " " + std::to_string(i) +
+                    " " + text + " " + std::to_string(rc.left) + "," + std::to_string(rc.top) +
+                    "," + std::to_string(rc.right) + "," + std::to_string(rc.bottom));
   }
 }
 
@@ -211,25 +211,25 @@ void BuildChildren(Room& room) {
   for (int i = 0; i < 4; ++i) {
     HWND slot = Child(video, "Static", "", WS_CLIPCHILDREN | SS_BLACKRECT, 8 + i * 158, 6, 150, 138,
                       kIdVideo + 1 + 2 * i);
-    const auto& u = room.spec.users;
+    const auto& u = room.config.users;
     const char* nick = static_cast<size_t>(i) < u.size() ? u[static_cast<size_t>(i)].c_str() : "";
     Child(slot, "Static", nick, SS_CENTER, 0, 120, 150, 18, kIdVideo + 2 + 2 * i);
   }
 
   HWND status =
       Child(w, "Static", "", WS_CLIPCHILDREN | SS_ETCHEDFRAME, 0, 408, kClientW, 24, kIdStatus);
-  std::string count = "Users: " + std::to_string(room.spec.users.size());
+  std::string count = "Users: " + std::to_string(room.config.users.size());
   Child(status, "Static", count.c_str(), SS_LEFT, 4, 4, 120, 16, kIdUserCount);
   Child(status, "Static", "Talking:", SS_RIGHT, 180, 4, 60, 16, kIdTalking);
-  room.mic = Child(status, "Static", room.spec.mic.c_str(), SS_LEFT | SS_NOPREFIX, 246, 4, 200, 16,
-                   kIdMic);
+  room.mic = Child(status, "Static", room.config.mic.c_str(), SS_LEFT | SS_NOPREFIX, 246, 4, 200,
+                   16, kIdMic);
 
-  for (const auto& nick : room.spec.users) {
+  for (const auto& nick : room.config.users) {
     SendMessageA(room.users, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(nick.c_str()));
   }
   SetWindowSubclass(room.box, BoxProc, kBoxSubclass, reinterpret_cast<DWORD_PTR>(&room));
   const SimContext* ctx = room.ctx;
-  std::string name = room.spec.name;
+  std::string name = room.config.name;
   MakePressButton(room.send, [ctx, name](const std::string& e) { ctx->Event(name + " " + e); });
 
   HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -266,9 +266,9 @@ LRESULT CALLBACK RoomProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         room->pendingEmpty = false;
         if (WindowText(room->box) == room->takenText) {
           SetWindowTextA(room->box, "");
-          room->ctx->Event(room->spec.name + " emptied");
+          room->ctx->Event(room->config.name + " emptied");
         } else {
-          room->ctx->Event(room->spec.name + " kept new text");
+          room->ctx->Event(room->config.name + " kept new text");
         }
       }
       return 0;
@@ -280,7 +280,7 @@ LRESULT CALLBACK RoomProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_DESTROY:
       KillTimer(wnd, kEmptyTimer);
-      room->ctx->Event(room->spec.name + " closed");
+      room->ctx->Event(room->config.name + " closed");
       room->wnd = nullptr;
       return 0;
   }
@@ -324,7 +324,7 @@ HWND CreateRoomWindow(HINSTANCE instance, Room& room, int index) {
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   RECT rc{0, 0, kClientW, kClientH};
   AdjustWindowRect(&rc, style, FALSE);
-  return CreateWindowExA(0, kRoomClass, RoomCaption(room.spec).c_str(), style, 330 + 40 * index,
+  return CreateWindowExA(0, kRoomClass, RoomCaption(room.config).c_str(), style, 330 + 40 * index,
                          10 + 40 * index, rc.right - rc.left, rc.bottom - rc.top, nullptr, nullptr,
                          instance, &room);
 }

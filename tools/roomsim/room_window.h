@@ -23,7 +23,7 @@ struct SimContext {
 };
 
 struct Room {
-  RoomSpec spec;
+  RoomConfig config;
   const SimContext* ctx = nullptr;
   HWND wnd = nullptr;
   HWND box = nullptr;

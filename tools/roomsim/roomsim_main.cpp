@@ -149,7 +149,7 @@ void WriteReadyFile(const std::string& path, HWND main, HWND snapshot) {
   std::string text = "pid " + std::to_string(GetCurrentProcessId()) + "\n";
   text += "main " + HandleText(main) + "\n";
   for (const auto& room : g_rooms) {
-    text += "room " + HandleText(room->wnd) + " " + EscapeLine(RoomCaption(room->spec)) + "\n";
+    text += "room " + HandleText(room->wnd) + " " + EscapeLine(RoomCaption(room->config)) + "\n";
   }
   if (snapshot) text += "snapshot " + HandleText(snapshot) + "\n";
   std::string temp = path + ".tmp";
@@ -191,7 +191,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   HWND main = CreateTopLevel(instance, kMainClass, "Camfrog Video Chat", 10, 10, 300, 220);
   for (size_t i = 0; i < opt.rooms.size(); ++i) {
     auto room = std::make_unique<Room>();
-    room->spec = opt.rooms[i];
+    room->config = opt.rooms[i];
     room->ctx = &g_ctx;
     CreateRoomWindow(instance, *room, static_cast<int>(i));
     g_rooms.push_back(std::move(room));

@@ -1,8 +1,14 @@
 // A Button: a push button. A button with its own back colour is drawn by us (BS_OWNERDRAW),
 // since themed buttons ignore colours; it keeps its caption as window text for screen readers
-// and automation.
-#include "win32/ui/control_peer.h"
+// and automation, and takes Enter as a push button does (the dialog manager treats an
+// owner-drawn button like a check box and would send Enter to the default button instead).
+#include <windows.h>
 
+#include <commctrl.h>
+
+#include <exception>
+
+#include "win32/ui/control_peer.h"
 #include "win32/ui/gdi_cache.h"
 
 namespace win32 {
@@ -20,6 +26,7 @@ class ButtonPeer : public ControlPeer {
  protected:
   const char* ClassName() const override { return "BUTTON"; }
   DWORD Style() const override { return WS_TABSTOP | ButtonType(); }
+  void SyncAll() override { SetWindowSubclass(hwnd_, EnterProc, 1, 0); }
   void Sync(ui::Change what) override {
     if (what == ui::Change::Colors) SendMessageA(hwnd_, BM_SETSTYLE, ButtonType(), TRUE);
   }
@@ -30,8 +37,34 @@ class ButtonPeer : public ControlPeer {
     return button_.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
   }
 
+  static LRESULT CALLBACK EnterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR id, DWORD_PTR data);
+
   ui::Button& button_;
 };
+
+LRESULT CALLBACK ButtonPeer::EnterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR) {
+  try {
+    const bool ownerDrawn = (GetWindowLongA(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW;
+    if (message == WM_NCDESTROY) {
+      RemoveWindowSubclass(hwnd, EnterProc, id);
+    } else if (ownerDrawn && message == WM_GETDLGCODE) {
+      const auto* msg = reinterpret_cast<const MSG*>(lParam);
+      LRESULT code = DefSubclassProc(hwnd, message, wParam, lParam);
+      if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) code |= DLGC_WANTMESSAGE;
+      return code;
+    } else if (ownerDrawn && message == WM_KEYDOWN && wParam == VK_RETURN) {
+      SendMessageA(hwnd, BM_CLICK, 0, 0);
+      return 0;
+    }
+  } catch (const std::exception& e) {
+    OutputDebugStringA(e.what());
+  } catch (...) {
+    OutputDebugStringA("tavik: unknown exception in a button");
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
 
 bool ButtonPeer::OnDrawItem(const DRAWITEMSTRUCT& item) {
   if (!control_) return false;

@@ -45,11 +45,11 @@ ui::Color BackgroundBehind(const ui::Control& control) {
 ControlPeer::ControlPeer(FormWindow& form, ui::Control& control) : form_(form), control_(&control) {}
 
 ControlPeer::~ControlPeer() {
-  Detach();
   if (hwnd_ && IsWindow(hwnd_)) {
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
   }
+  Detach();
 }
 
 void ControlPeer::Create(int id, bool newGroup) {
@@ -77,6 +77,9 @@ void ControlPeer::Create(int id, bool newGroup) {
 void ControlPeer::Detach() {
   if (control_ && control_->GetPeer() == this) control_->SetPeer(nullptr);
   control_ = nullptr;
+  // The form's window takes this one with it; a stale handle could name a new window later.
+  if (hwnd_ && IsWindow(hwnd_)) SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+  hwnd_ = nullptr;
 }
 
 ControlPeer* ControlPeer::FromHwnd(HWND hwnd) {

@@ -27,7 +27,8 @@ class ControlPeer : public ui::Peer {
 
   // Creates the window; `newGroup` starts a new arrow-key group (WS_GROUP).
   void Create(int id, bool newGroup);
-  // Stops mirroring: the model forgets this peer and the window stays until its form goes.
+  // Stops mirroring: the model forgets this peer, and the peer its window, which goes with
+  // the form's window.
   void Detach();
 
   HWND Hwnd() const { return hwnd_; }

@@ -116,7 +116,10 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       OnMovedOrSized(wParam, true);
       return 0;
     case WM_SETCURSOR:
-      if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) return TRUE;
+      // Every control asks its parent first, so this is also where mouse moves over the
+      // controls show up without subclassing each of them.
+      if (HIWORD(lParam) == WM_MOUSEMOVE) OnControlMouseMove(reinterpret_cast<HWND>(wParam));
+      if (form_ && OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) return TRUE;
       break;
     case WM_MOUSEMOVE:
       OnMouseMove(wParam, lParam);
@@ -169,6 +172,13 @@ bool FormWindow::OnSetCursor(HWND target, int hitTest) {
   if (cursor != ui::Cursor::Custom) return false;
   SetCursor(CustomCursor());
   return true;
+}
+
+void FormWindow::OnControlMouseMove(HWND target) {
+  if (target == hwnd_) return;
+  ControlPeer* peer = PeerOf(target);
+  ui::Control* control = peer ? peer->Model() : nullptr;
+  if (control && control->onMouseMove) control->onMouseMove();
 }
 
 void FormWindow::OnMouseMove(WPARAM wParam, LPARAM lParam) {

@@ -51,6 +51,7 @@ class FormWindow : public ui::Peer {
   LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
   bool OnSetCursor(HWND target, int hitTest);
   void OnMouseMove(WPARAM wParam, LPARAM lParam);
+  void OnControlMouseMove(HWND target);
   void OnMovedOrSized(WPARAM sizeKind, bool isSize);
   void PaintBackground(HDC dc);
 

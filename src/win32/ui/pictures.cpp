@@ -66,8 +66,14 @@ SeeThrough SeeThroughOf(HBITMAP bitmap) {
       for (int x = 0; x < pixels.width; ++x) {
         const COLORREF c = pixels.At(x, y);
         const bool clear = c == kSeeThrough;
-        if (clear) maskBits[static_cast<size_t>(y) * maskStride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
-        if (cut) cut[static_cast<size_t>(y) * pixels.width + x] = clear ? 0 : (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        if (clear) {
+          maskBits[static_cast<size_t>(y) * maskStride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+        }
+        if (cut) {
+          const DWORD rgb = (static_cast<DWORD>(GetRValue(c)) << 16) |
+                            (static_cast<DWORD>(GetGValue(c)) << 8) | GetBValue(c);
+          cut[static_cast<size_t>(y) * pixels.width + x] = clear ? 0 : rgb;
+        }
       }
     }
     result.mask = CreateBitmap(pixels.width, pixels.height, 1, 1, maskBits.data());

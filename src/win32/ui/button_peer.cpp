@@ -2,9 +2,10 @@
 // since themed buttons ignore colours; it keeps its caption as window text for screen readers
 // and automation, and takes Enter as a push button does (the dialog manager treats an
 // owner-drawn button like a check box and would send Enter to the default button instead).
+// clang-format off
 #include <windows.h>
-
-#include <commctrl.h>
+#include <commctrl.h>  // needs <windows.h> first
+// clang-format on
 
 #include <exception>
 

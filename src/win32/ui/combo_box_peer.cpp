@@ -1,7 +1,6 @@
 // A ComboBox: a drop-down list or an editable drop-down. The window is taller than the model's
 // height by the drop-down's length, as a combo box's window includes its list.
 #include "win32/ui/control_peer.h"
-
 #include "win32/ui/twips.h"
 
 namespace win32 {
@@ -33,7 +32,8 @@ class ComboBoxPeer : public ControlPeer {
   const char* ClassName() const override { return "COMBOBOX"; }
   bool HasCaption() const override { return false; }
   DWORD Style() const override {
-    return WS_TABSTOP | WS_VSCROLL | (IsEditable() ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST);
+    return WS_TABSTOP | WS_VSCROLL |
+           (IsEditable() ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST);
   }
   int ExtraHeight() const override { return TwipsToPixels(2400); }
   void SyncAll() override {
@@ -59,7 +59,9 @@ class ComboBoxPeer : public ControlPeer {
       SendMessageA(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     }
   }
-  void ShowSelection() { SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(combo_.ListIndex()), 0); }
+  void ShowSelection() {
+    SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(combo_.ListIndex()), 0);
+  }
   void ShowText() {
     if (IsEditable()) SetWindowTextQuietly(combo_.Text());
   }

@@ -42,7 +42,8 @@ ui::Color BackgroundBehind(const ui::Control& control) {
 
 }  // namespace
 
-ControlPeer::ControlPeer(FormWindow& form, ui::Control& control) : form_(form), control_(&control) {}
+ControlPeer::ControlPeer(FormWindow& form, ui::Control& control)
+    : form_(form), control_(&control) {}
 
 ControlPeer::~ControlPeer() {
   if (hwnd_ && IsWindow(hwnd_)) {

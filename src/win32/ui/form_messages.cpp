@@ -2,11 +2,10 @@
 // menu commands to the chosen entry, timers to their timer, close requests to the form's
 // query-unload. No exception leaves it (the boundary with Windows), and once a form is
 // unloaded or the program quits its window answers nothing but the defaults.
-#include "win32/ui/form_window.h"
-
 #include <exception>
 
 #include "ui/menu.h"
+#include "win32/ui/form_window.h"
 #include "win32/ui/gdi_cache.h"
 #include "win32/ui/pictures.h"
 #include "win32/ui/twips.h"
@@ -32,7 +31,8 @@ LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
     if (self) self->hwnd_ = hwnd;
   }
   auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (!self || !self->form_ || self->host_.Quitting()) return DefWindowProcA(hwnd, message, wParam, lParam);
+  if (!self || !self->form_ || self->host_.Quitting())
+    return DefWindowProcA(hwnd, message, wParam, lParam);
   Win32Host::DispatchScope scope(self->host_);
   try {
     return self->Handle(message, wParam, lParam);
@@ -94,7 +94,8 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       return OnActivate(wParam, lParam);
     case WM_SETFOCUS:
-      if (lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_) && IsWindowVisible(lastFocus_)) {
+      if (lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_) &&
+          IsWindowVisible(lastFocus_)) {
         ::SetFocus(lastFocus_);
       } else if (HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) {
         ::SetFocus(first);
@@ -220,7 +221,8 @@ ControlPeer* FormWindow::PeerOf(HWND hwnd) const {
 ControlPeer* FormWindow::ButtonWith(bool (*test)(const ui::Control&)) const {
   for (const auto& peer : controls_) {
     const ui::Control* control = peer->Model();
-    if (control && test(*control) && IsWindowVisible(peer->Hwnd()) && IsWindowEnabled(peer->Hwnd())) {
+    if (control && test(*control) && IsWindowVisible(peer->Hwnd()) &&
+        IsWindowEnabled(peer->Hwnd())) {
       return peer.get();
     }
   }

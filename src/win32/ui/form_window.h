@@ -75,8 +75,8 @@ class FormWindow : public ui::Peer {
   const ui::Control* previousControl_ = nullptr;
   bool created_ = false;
   bool unloading_ = false;
-  bool applying_ = false;     // our own SetWindowPos/ShowWindow: not the operator's doing
-  bool fromWindow_ = false;   // telling the model what the operator did: no echo back
+  bool applying_ = false;    // our own SetWindowPos/ShowWindow: not the operator's doing
+  bool fromWindow_ = false;  // telling the model what the operator did: no echo back
   bool inMenuLoop_ = false;
   bool menuRebuildPending_ = false;
   bool endSessionAgreed_ = false;

@@ -3,9 +3,10 @@
 // own back colour is painted by the form's background (a group box leaves its inside alone).
 // On a coloured panel we draw the outline and caption ourselves: group boxes (themed or not,
 // depending on the system) do not all honour the text colour of WM_CTLCOLORSTATIC.
+// clang-format off
 #include <windows.h>
-
-#include <commctrl.h>
+#include <commctrl.h>  // needs <windows.h> first
+// clang-format on
 
 #include <exception>
 
@@ -30,10 +31,12 @@ class FramePeer : public ControlPeer {
  protected:
   const char* ClassName() const override { return "BUTTON"; }
   DWORD Style() const override { return BS_GROUPBOX; }
-  void SyncAll() override { SetWindowSubclass(hwnd_, FrameProc, 1, reinterpret_cast<DWORD_PTR>(this)); }
+  void SyncAll() override {
+    SetWindowSubclass(hwnd_, FrameProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  }
   void AfterCommonChange(ui::Change what) override {
-    if (what != ui::Change::Bounds && what != ui::Change::Visible &&
-        what != ui::Change::Enabled && what != ui::Change::Colors) {
+    if (what != ui::Change::Bounds && what != ui::Change::Visible && what != ui::Change::Enabled &&
+        what != ui::Change::Colors) {
       return;
     }
     RefreshChildren(frame_);

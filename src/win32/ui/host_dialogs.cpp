@@ -1,17 +1,17 @@
 // The host's system services: pop-up menus, message boxes, the colour dialog, the screen size
 // and the clipboard. Message boxes and the colour dialog disable the program's other forms
 // while they are open, as an application-modal box should.
-#include "win32/ui/win32_host.h"
-
-#include <commdlg.h>
-// ui::Host was read before <commdlg.h> turned ChooseColor into ChooseColorA; keep its spelling.
-#undef ChooseColor
-
 #include <cstring>
 
 #include "ui/menu.h"
 #include "win32/ui/form_window.h"
 #include "win32/ui/twips.h"
+#include "win32/ui/win32_host.h"
+
+// clang-format off
+#include <commdlg.h>  // after <windows.h> and ui/host.h, which must not see its ChooseColor macro
+#undef ChooseColor
+// clang-format on
 
 namespace win32 {
 namespace {

@@ -2,7 +2,6 @@
 // for the screen's DPI, or stretched to the control. The window text is the control's name,
 // so automation tools can tell the pictures apart; clicks reach the model through SS_NOTIFY.
 #include "win32/ui/control_peer.h"
-
 #include "win32/ui/gdi_cache.h"
 #include "win32/ui/pictures.h"
 #include "win32/ui/twips.h"

@@ -1,7 +1,6 @@
 // A Label: a static text control. Access keys (&) show as in any dialog; SS_NOTIFY lets the
 // operator click it (link labels), and an underlined label uses the underlined dialog font.
 #include "win32/ui/control_peer.h"
-
 #include "win32/ui/gdi_cache.h"
 
 namespace win32 {
@@ -25,7 +24,8 @@ class LabelPeer : public ControlPeer {
     return SS_LEFT | SS_NOTIFY;
   }
   void SyncAll() override {
-    if (label_.underline) SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont(true)), FALSE);
+    if (label_.underline)
+      SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont(true)), FALSE);
   }
 
  public:

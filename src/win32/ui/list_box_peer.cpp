@@ -26,7 +26,9 @@ class ListBoxPeer : public ControlPeer {
   const char* ClassName() const override { return "LISTBOX"; }
   DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
   bool HasCaption() const override { return false; }
-  DWORD Style() const override { return WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT; }
+  DWORD Style() const override {
+    return WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+  }
   void SyncAll() override {
     FillItems();
     ShowSelection();
@@ -50,7 +52,9 @@ class ListBoxPeer : public ControlPeer {
     SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
-  void ShowSelection() { SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(list_.ListIndex()), 0); }
+  void ShowSelection() {
+    SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(list_.ListIndex()), 0);
+  }
 
   ui::ListBox& list_;
 };

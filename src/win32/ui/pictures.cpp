@@ -18,7 +18,8 @@ struct Pixels {
   int width = 0, height = 0, stride = 0, bytesPerPixel = 0;
   bool bottomUp = false;
   COLORREF At(int x, int y) const {
-    const BYTE* p = bits + static_cast<size_t>(bottomUp ? height - 1 - y : y) * stride + x * bytesPerPixel;
+    const BYTE* p =
+        bits + static_cast<size_t>(bottomUp ? height - 1 - y : y) * stride + x * bytesPerPixel;
     return RGB(p[2], p[1], p[0]);
   }
 };
@@ -67,7 +68,8 @@ SeeThrough SeeThroughOf(HBITMAP bitmap) {
         const COLORREF c = pixels.At(x, y);
         const bool clear = c == kSeeThrough;
         if (clear) {
-          maskBits[static_cast<size_t>(y) * maskStride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+          maskBits[static_cast<size_t>(y) * maskStride + x / 8] |=
+              static_cast<BYTE>(0x80 >> (x % 8));
         }
         if (cut) {
           const DWORD rgb = (static_cast<DWORD>(GetRValue(c)) << 16) |
@@ -111,7 +113,8 @@ HICON ProgramIcon(const std::string& name, bool smallSize) {
   if (it != icons.end()) return it->second;
   const int cx = GetSystemMetrics(smallSize ? SM_CXSMICON : SM_CXICON);
   const int cy = GetSystemMetrics(smallSize ? SM_CYSMICON : SM_CYICON);
-  HICON icon = static_cast<HICON>(LoadImageA(ResourceInstance(), name.c_str(), IMAGE_ICON, cx, cy, 0));
+  HICON icon =
+      static_cast<HICON>(LoadImageA(ResourceInstance(), name.c_str(), IMAGE_ICON, cx, cy, 0));
   icons.emplace(key, icon);
   return icon;
 }
@@ -147,7 +150,8 @@ void DrawPicture(HDC dc, HBITMAP bitmap, const RECT& target) {
     old = SelectObject(source, parts.mask);
     StretchBlt(dc, target.left, target.top, width, height, source, 0, 0, size.cx, size.cy, SRCAND);
     SelectObject(source, parts.cutOut);
-    StretchBlt(dc, target.left, target.top, width, height, source, 0, 0, size.cx, size.cy, SRCPAINT);
+    StretchBlt(dc, target.left, target.top, width, height, source, 0, 0, size.cx, size.cy,
+               SRCPAINT);
     SetTextColor(dc, oldText);
     SetBkColor(dc, oldBk);
   } else {

@@ -41,19 +41,22 @@ class TextBoxPeer : public ControlPeer {
     return style;
   }
   void SyncAll() override {
-    SendMessageA(hwnd_, EM_SETLIMITTEXT, static_cast<WPARAM>(box_.maxLength > 0 ? box_.maxLength : 0), 0);
+    SendMessageA(hwnd_, EM_SETLIMITTEXT,
+                 static_cast<WPARAM>(box_.maxLength > 0 ? box_.maxLength : 0), 0);
     SetWindowTextQuietly(box_.Text());
   }
   void Sync(ui::Change what) override {
     if (what == ui::Change::Selection) {
       const int start = box_.SelStart();
-      SendMessageA(hwnd_, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + box_.SelLength()));
+      SendMessageA(hwnd_, EM_SETSEL, static_cast<WPARAM>(start),
+                   static_cast<LPARAM>(start + box_.SelLength()));
       return;
     }
     if (what != ui::Change::Text) return;
     // maxLength and readOnly are plain fields: pick up any change with the next text.
     SendMessageA(hwnd_, EM_SETREADONLY, box_.readOnly ? TRUE : FALSE, 0);
-    SendMessageA(hwnd_, EM_SETLIMITTEXT, static_cast<WPARAM>(box_.maxLength > 0 ? box_.maxLength : 0), 0);
+    SendMessageA(hwnd_, EM_SETLIMITTEXT,
+                 static_cast<WPARAM>(box_.maxLength > 0 ? box_.maxLength : 0), 0);
     SetWindowTextQuietly(box_.Text());
   }
 

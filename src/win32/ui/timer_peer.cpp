@@ -4,7 +4,8 @@
 
 namespace win32 {
 
-TimerPeer::TimerPeer(HWND hwnd, ui::Timer& timer, UINT_PTR id) : hwnd_(hwnd), timer_(&timer), id_(id) {
+TimerPeer::TimerPeer(HWND hwnd, ui::Timer& timer, UINT_PTR id)
+    : hwnd_(hwnd), timer_(&timer), id_(id) {
   timer.SetPeer(this);
 }
 

@@ -3,9 +3,11 @@
 // procedure is on the stack (a handler may unload its own form), then freed.
 #include "win32/ui/win32_host.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
+
+// clang-format off
+#include <commctrl.h>  // needs <windows.h>, which win32_host.h includes
+// clang-format on
 
 #include "win32/ui/form_window.h"
 #include "win32/ui/pictures.h"
@@ -21,8 +23,8 @@ Win32Host::Win32Host(HINSTANCE instance)
   InitCommonControlsEx(&icc);
   FormWindow::RegisterWindowClass(instance);
   // Owner of the forms kept out of the taskbar: an owned window gets no taskbar button.
-  hiddenOwner_ = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "Tavik", WS_POPUP, 0, 0, 0, 0,
-                                 nullptr, nullptr, instance, nullptr);
+  hiddenOwner_ = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "Tavik", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                 nullptr, instance, nullptr);
 }
 
 Win32Host::~Win32Host() {

@@ -296,7 +296,7 @@ void FrmCops::ToggleAlwaysOnTop() {
 }
 
 void FrmCops::ChooseButtonColor() {
-  const std::optional<ui::Color> chosen = program_.host.ChooseColor(lastColor_);
+  const std::optional<ui::Color> chosen = program_.host.PickColor(lastColor_);
   if (!chosen) return;
   lastColor_ = *chosen;
   program_.StoreSetting("Buttons", "Color", std::to_string(*chosen));

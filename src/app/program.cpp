@@ -44,7 +44,7 @@ void Program::StoreSetting(const std::string& section, const std::string& key,
 
 bool Program::Start() {
   if (processes.AnotherInstanceRunning()) {
-    host.MessageBox(
+    host.MsgBox(
         "Another instance of Tavik is already running.\r\nCheck your system tray for Tavik.",
         ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
     return false;

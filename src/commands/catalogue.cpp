@@ -81,7 +81,7 @@ void Catalogue::Pause(platform::Ticks ms) {
 
 void Catalogue::ChangeStatus() {
   if (nickBox_.Text().empty()) {
-    host_.MessageBox("No Nick Entered", ui::MsgButtons::Ok, ui::MsgIcon::None, product::kTitle);
+    host_.MsgBox("No Nick Entered", ui::MsgButtons::Ok, ui::MsgIcon::None, product::kTitle);
     return;
   }
   room_.SendText(lines::BlockMic(nickBox_.Text()), false, true);

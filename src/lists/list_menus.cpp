@@ -34,7 +34,7 @@ bool ListMenus::Fill(const std::string& path, ui::MenuItem& entry0,
     }
   }
   if (file.list.error) {
-    host_.MessageBox(file.list.error->description, ui::MsgButtons::Ok, ui::MsgIcon::Critical,
+    host_.MsgBox(file.list.error->description, ui::MsgButtons::Ok, ui::MsgIcon::Critical,
                      "Error Number: " + std::to_string(file.list.error->number));
   }
   return true;

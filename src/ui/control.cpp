@@ -133,6 +133,7 @@ void ListControl::SetListIndex(int index) {
   if (index < -1 || index >= ListCount()) return;
   if (index == listIndex_) return;
   listIndex_ = index;
+  ListIndexChanged();
   Notify(Change::Selection);
   if (index >= 0) Click();
 }
@@ -154,6 +155,13 @@ void ComboBox::SetText(std::string text) {
 }
 
 void ComboBox::SetTextFromUser(std::string text) { text_ = std::move(text); }
+
+void ComboBox::ListIndexChanged() {
+  if (style_ == Style::DropDownCombo && ListIndex() >= 0) {
+    text_ = Items()[static_cast<std::size_t>(ListIndex())];
+    Notify(Change::Text);
+  }
+}
 
 void Image::SetPicture(std::string picture) {
   if (picture == picture_) return;

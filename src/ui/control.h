@@ -185,6 +185,10 @@ class ListControl : public Control {
   void SetListIndexFromUser(int index) { SetListIndex(index); }
   std::function<void()> onDblClick;
 
+ protected:
+  // After ListIndex changed, before the click handler runs.
+  virtual void ListIndexChanged() {}
+
  private:
   std::vector<std::string> items_;
   int listIndex_ = -1;
@@ -202,6 +206,10 @@ class ComboBox : public ListControl {
   std::string Text() const;
   void SetText(std::string text);
   void SetTextFromUser(std::string text);
+
+ protected:
+  // An editable combo shows the chosen item in its edit text.
+  void ListIndexChanged() override;
 
  private:
   Style style_;

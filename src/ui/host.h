@@ -46,10 +46,10 @@ class Host {
   // runs before it returns. Returns the chosen entry, nullptr when dismissed.
   virtual MenuItem* PopupMenu(Form& owner, MenuItem& menu, const PopupRequest& request) = 0;
 
-  virtual MsgResult MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
+  virtual MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
                                const std::string& title) = 0;
   // The colour dialog opened on `initial`; empty when cancelled.
-  virtual std::optional<Color> ChooseColor(Color initial) = 0;
+  virtual std::optional<Color> PickColor(Color initial) = 0;
 
   virtual Size ScreenSize() const = 0;  // twips
   virtual void SetClipboardText(const std::string& text) = 0;

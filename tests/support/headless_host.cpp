@@ -69,13 +69,13 @@ ui::MenuItem* HeadlessHost::PopupMenu(ui::Form&, ui::MenuItem& menu,
   return chosen;
 }
 
-ui::MsgResult HeadlessHost::MessageBox(const std::string& text, ui::MsgButtons buttons,
+ui::MsgResult HeadlessHost::MsgBox(const std::string& text, ui::MsgButtons buttons,
                                        ui::MsgIcon icon, const std::string& title) {
   messages.push_back({text, buttons, icon, title});
   return messageAnswer;
 }
 
-std::optional<ui::Color> HeadlessHost::ChooseColor(ui::Color initial) {
+std::optional<ui::Color> HeadlessHost::PickColor(ui::Color initial) {
   colorInitials.push_back(initial);
   return colorAnswer;
 }

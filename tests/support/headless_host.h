@@ -46,9 +46,9 @@ class HeadlessHost : public ui::Host {
   bool ModalOpen() const override { return modalDepth_ > 0; }
   ui::MenuItem* PopupMenu(ui::Form& owner, ui::MenuItem& menu,
                           const ui::PopupRequest& request) override;
-  ui::MsgResult MessageBox(const std::string& text, ui::MsgButtons buttons, ui::MsgIcon icon,
+  ui::MsgResult MsgBox(const std::string& text, ui::MsgButtons buttons, ui::MsgIcon icon,
                            const std::string& title) override;
-  std::optional<ui::Color> ChooseColor(ui::Color initial) override;
+  std::optional<ui::Color> PickColor(ui::Color initial) override;
   ui::Size ScreenSize() const override { return screen; }
   void SetClipboardText(const std::string& text) override { clipboard = text; }
   void DoEvents() override;

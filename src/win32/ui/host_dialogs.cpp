@@ -8,10 +8,7 @@
 #include "win32/ui/twips.h"
 #include "win32/ui/win32_host.h"
 
-// clang-format off
-#include <commdlg.h>  // after <windows.h> and ui/host.h, which must not see its ChooseColor macro
-#undef ChooseColor
-// clang-format on
+#include <commdlg.h>
 
 namespace win32 {
 namespace {
@@ -92,7 +89,7 @@ ui::MenuItem* Win32Host::PopupMenu(ui::Form& owner, ui::MenuItem& menu,
   return chosen;
 }
 
-ui::MsgResult Win32Host::MessageBox(const std::string& text, ui::MsgButtons buttons,
+ui::MsgResult Win32Host::MsgBox(const std::string& text, ui::MsgButtons buttons,
                                     ui::MsgIcon icon, const std::string& title) {
   if (quitting_) return ui::MsgResult::Cancel;
   HWND owner = OwnerForDialogs();
@@ -104,7 +101,7 @@ ui::MsgResult Win32Host::MessageBox(const std::string& text, ui::MsgButtons butt
   return ResultOf(answer);
 }
 
-std::optional<ui::Color> Win32Host::ChooseColor(ui::Color initial) {
+std::optional<ui::Color> Win32Host::PickColor(ui::Color initial) {
   if (quitting_) return std::nullopt;
   static COLORREF customColors[16] = {};
   CHOOSECOLORA choose{};

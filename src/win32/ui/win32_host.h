@@ -3,9 +3,6 @@
 // runs the message loop. WinMain makes one, builds the Program with it and calls Run().
 #pragma once
 
-// <windows.h> first, always: it turns MessageBox and ChooseColor into their A names, and
-// ui::Host's members must be read with the same spelling in every file that includes both.
-// Calls through ui::Host are virtual, so the spelling never reaches the linker.
 #include <windows.h>
 
 #include <map>
@@ -40,9 +37,9 @@ class Win32Host : public ui::Host {
   bool ModalOpen() const override { return !modals_.empty(); }
   ui::MenuItem* PopupMenu(ui::Form& owner, ui::MenuItem& menu,
                           const ui::PopupRequest& request) override;
-  ui::MsgResult MessageBox(const std::string& text, ui::MsgButtons buttons, ui::MsgIcon icon,
+  ui::MsgResult MsgBox(const std::string& text, ui::MsgButtons buttons, ui::MsgIcon icon,
                            const std::string& title) override;
-  std::optional<ui::Color> ChooseColor(ui::Color initial) override;
+  std::optional<ui::Color> PickColor(ui::Color initial) override;
   ui::Size ScreenSize() const override;
   void SetClipboardText(const std::string& text) override;
   void DoEvents() override;

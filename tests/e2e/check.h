@@ -1,11 +1,11 @@
 // A very small checking vocabulary for the Windows-build test programs, which run under Wine
 // where no test framework is built for mingw: CHECK and CHECK_EQ report the failing line with
 // both values and count it; Summary() prints the totals and gives the exit code (non-zero when
-// anything failed). REQUIRE stops the program at once, for checks later steps depend on.
+// anything failed). REQUIRE ends the case at once, for checks later steps depend on: it throws
+// check::Stopped, which the program's main catches (so destructors still end child processes).
 #pragma once
 
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -58,10 +58,12 @@ inline int Summary(const char* name) {
   return Counts().failed == 0 && Counts().passed > 0 ? 0 : 1;
 }
 
+struct Stopped {};
+
 [[noreturn]] inline void Abort(const char* file, int line, const std::string& what) {
   std::fprintf(stderr, "%s:%d: REQUIRED: %s\n", file, line, what.c_str());
   std::fflush(stderr);
-  std::exit(2);
+  throw Stopped{};
 }
 
 }  // namespace check

@@ -42,6 +42,22 @@ WORD LetterKey(char letter) {
   return static_cast<WORD>(std::toupper(static_cast<unsigned char>(letter)));
 }
 
+// Every child goes into one job that ends them all when this program ends, however it ends,
+// so a crashed test leaves nothing running (nor holding ctest's output pipe open).
+HANDLE ChildJob() {
+  static HANDLE job = [] {
+    HANDLE created = CreateJobObjectA(nullptr, nullptr);
+    if (created) {
+      JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+      limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+      SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits,
+                              sizeof(limits));
+    }
+    return created;
+  }();
+  return job;
+}
+
 // Lets the target's message loop take what was injected before the next step.
 void Settle() { Sleep(60); }
 
@@ -72,6 +88,7 @@ bool Process::Start(const std::string& commandLine) {
     std::fprintf(stderr, "CreateProcess failed (%lu): %s\n", GetLastError(), commandLine.c_str());
     return false;
   }
+  if (HANDLE job = ChildJob()) AssignProcessToJobObject(job, info.hProcess);
   CloseHandle(info.hThread);
   process_ = info.hProcess;
   id_ = info.dwProcessId;

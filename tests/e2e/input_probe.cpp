@@ -91,12 +91,7 @@ void CheckPopupUnderPointer(HWND window, DWORD owner, const std::string& report,
   CHECK(WaitReported(report, "popup 401"));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--menu-window") return RunMenuWindow(argv[2]);
-  if (argc == 3 && std::string(argv[1]) == "--poller") return RunPoller(argv[2]);
-
+void Probe() {
   const std::string report = e2e::TempFile("probe-window.txt");
   const std::string pollReport = e2e::TempFile("probe-poller.txt");
   e2e::Process menuWindow;
@@ -115,5 +110,18 @@ int main(int argc, char** argv) {
   poller.Kill();
   DeleteFileA(report.c_str());
   DeleteFileA(pollReport.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--menu-window") return RunMenuWindow(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--poller") return RunPoller(argv[2]);
+
+  try {
+    Probe();
+  } catch (const check::Stopped&) {
+    // Reported where it happened; the helpers ended with their Process objects.
+  }
   return check::Summary("input_probe");
 }

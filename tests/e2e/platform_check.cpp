@@ -198,11 +198,15 @@ int main(int argc, char** argv) {
     win32::Win32Processes probe(argv[2]);
     return probe.AnotherInstanceRunning() ? 1 : 0;
   }
-  CheckSettings();
-  CheckProcesses();
-  CheckClock();
-  CheckShellFilter();
-  CheckDesktop();
-  CheckKeyboard();
+  try {
+    CheckSettings();
+    CheckProcesses();
+    CheckClock();
+    CheckShellFilter();
+    CheckDesktop();
+    CheckKeyboard();
+  } catch (const check::Stopped&) {
+    // Reported where it happened.
+  }
   return check::Summary("platform_check");
 }

@@ -1,0 +1,74 @@
+// One end-to-end scene: the stand-in chat client roomsim.exe with one room, and tavik.exe
+// beside it, with a clean settings branch. It knows where each program keeps the windows a
+// test looks at (the room's message box and user list, Tavik's main window and nick box) and
+// how to wait for Tavik to have attached to the room without sending anything.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "driver.h"
+
+namespace e2e {
+
+inline constexpr const char* kTavikCaption = "Tavik 5.04";
+inline constexpr const char* kRoomName = "Lobby";
+inline constexpr const char* kRoomCaption = "Lobby: Video Chat Room";
+inline constexpr const char* kSetConnectionsLine = "/setopt max_connections ";
+
+// A program path as ctest passes it ($<TARGET_FILE:...>, forward slashes; a Unix path under
+// Wine) made into one CreateProcess understands.
+std::string WindowsPath(const std::string& path);
+
+class Scene {
+ public:
+  Scene(std::string tavikExe, std::string roomsimExe);
+  ~Scene();
+
+  // Clears the settings branch, then stores what every scene wants: no upgrade check at
+  // start-up (there is no web server to ask).
+  static void ResetSettings();
+
+  bool StartRoomsim();
+  // Starts tavik.exe and waits for its main window (0 on time-out).
+  HWND StartTavik(Process& process);
+  HWND StartTavik() { return StartTavik(tavik_); }
+
+  // Chooses "&AdvCmds" → "&Set Connections" until its line shows in the room's box: the sign
+  // that Tavik found the room. Leaves the box empty again. False when it never did.
+  bool WaitUntilAttached(DWORD timeoutMs = 30000);
+  // A menu-bar path in Tavik's main window by access keys: a lone Alt tap puts the menu bar
+  // in keyboard mode, then each letter opens or chooses the entry with that access key.
+  void ChooseFromMenuBar(const std::string& accessKeys);
+
+  HWND room() const { return room_; }
+  HWND box() const { return box_; }
+  HWND users() const { return users_; }
+  HWND tavikWindow() const { return tavikWindow_; }
+  HWND NickBox() const;  // the Edit in Tavik's main window
+  Process& tavik() { return tavik_; }
+  Process& roomsim() { return roomsim_; }
+
+  std::vector<std::string> Transcript() const { return ReadLines(transcript_); }
+  std::vector<std::string> Events() const { return ReadLines(events_); }
+  // Waits until the transcript holds at least `count` lines.
+  bool WaitForTranscriptLines(size_t count, DWORD timeoutMs = 10000) const;
+  const std::string& tavikExe() const { return tavikExe_; }
+
+ private:
+  std::string tavikExe_;
+  std::string roomsimExe_;
+  std::string transcript_;
+  std::string events_;
+  std::string ready_;
+  Process roomsim_;
+  Process tavik_;
+  HWND room_ = nullptr;
+  HWND box_ = nullptr;
+  HWND users_ = nullptr;
+  HWND tavikWindow_ = nullptr;
+};
+
+}  // namespace e2e

@@ -1,0 +1,212 @@
+// End-to-end tests of tavik.exe against the stand-in chat client, with real input injected
+// the way an operator works: menus by their access keys, the room's user menu by the mouse.
+// Run as "tavik_e2e CASE TAVIK_EXE ROOMSIM_EXE"; each case is its own ctest.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "check.h"
+#include "driver.h"
+#include "session.h"
+
+namespace {
+
+using e2e::Scene;
+
+const char* const kTwoHoursLine = "/setopt punish_timeout 7200";
+
+size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+// A line chosen from Tavik's menu arrives in the room: Tavik found the room by itself.
+void Attach(Scene& scene) {
+  REQUIRE(scene.StartRoomsim());
+  REQUIRE(scene.StartTavik() != nullptr);
+  int attempts = 0;
+  const bool arrived = e2e::WaitUntil(
+      [&] {
+        ++attempts;
+        scene.ChooseFromMenuBar("AP2");
+        return scene.WaitForTranscriptLines(1, 1000);
+      },
+      30000, 0);
+  CHECK(arrived);
+  std::printf("the line arrived after %d menu choice(s)\n", attempts);
+  // Whatever was sent is the line exactly, nothing else.
+  const auto lines = scene.Transcript();
+  CHECK(!lines.empty());
+  CHECK_EQ(CountOf(lines, kTwoHoursLine), lines.size());
+}
+
+// "&AdvCmds" → "&Punish Timeout" → "&2 Hrs" sends its line once, exactly; "&Set Connections"
+// only types its line and leaves it in the box.
+void Catalogue(Scene& scene) {
+  REQUIRE(scene.StartRoomsim());
+  REQUIRE(scene.StartTavik() != nullptr);
+  REQUIRE(scene.WaitUntilAttached());
+  CHECK(scene.Transcript().empty());
+
+  scene.ChooseFromMenuBar("AP2");
+  CHECK(scene.WaitForTranscriptLines(1));
+  // Give a second press, if any were coming, time to arrive before counting.
+  e2e::WaitUntil([&] { return scene.Transcript().size() > 1; }, 2000);
+  const auto lines = scene.Transcript();
+  CHECK_EQ(lines.size(), static_cast<size_t>(1));
+  CHECK_EQ(lines.empty() ? std::string() : lines.front(), std::string(kTwoHoursLine));
+  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
+
+  scene.ChooseFromMenuBar("AS");
+  CHECK(e2e::WaitUntil(
+      [&] { return e2e::TextOf(scene.box()) == std::string(e2e::kSetConnectionsLine); }, 5000));
+  e2e::WaitUntil([&] { return scene.Transcript().size() > 1; }, 1500);
+  CHECK_EQ(scene.Transcript().size(), static_cast<size_t>(1));
+  CHECK_EQ(e2e::TextOf(scene.box()), std::string(e2e::kSetConnectionsLine));
+}
+
+// The user menu's "&Address" puts "alice, " in the room's box; Tavik takes the nick into its
+// nick box and empties the room's box.
+void NickCapture(Scene& scene) {
+  REQUIRE(scene.StartRoomsim());
+  REQUIRE(scene.StartTavik() != nullptr);
+  REQUIRE(scene.WaitUntilAttached());
+  HWND nickBox = scene.NickBox();
+  REQUIRE(nickBox != nullptr);
+  CHECK_EQ(e2e::TextOf(nickBox), std::string());
+
+  // Right-click the first user (alice) in the room's user list.
+  REQUIRE(e2e::BringToFront(scene.room()));
+  POINT row{12, 6};
+  ClientToScreen(scene.users(), &row);
+  e2e::RightClickAt(row);
+  const std::string prefix = std::string(e2e::kRoomName) + " menuitem alice 0 &Address ";
+  std::string where;
+  CHECK(e2e::WaitUntil(
+      [&] {
+        for (const auto& event : scene.Events()) {
+          if (event.rfind(prefix, 0) == 0) where = event.substr(prefix.size());
+        }
+        return !where.empty();
+      },
+      5000));
+  RECT item{};
+  REQUIRE(std::sscanf(where.c_str(), "%ld,%ld,%ld,%ld", &item.left, &item.top, &item.right,
+                      &item.bottom) == 4);
+  const POINT middle{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  e2e::ClickAt(middle);
+
+  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(nickBox) == "alice"; }, 5000));
+  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
+  CHECK_EQ(e2e::TextOf(nickBox), std::string("alice"));
+  CHECK_EQ(e2e::TextOf(scene.box()), std::string());
+  CHECK(scene.Transcript().empty());
+}
+
+// A second copy says so in a message box and ends once it is dismissed; the first runs on.
+void SecondInstance(Scene& scene) {
+  HWND first = scene.StartTavik();
+  REQUIRE(first != nullptr);
+  e2e::Process second;
+  REQUIRE(second.Start(e2e::Quote(scene.tavikExe())));
+  HWND box = nullptr;
+  CHECK(e2e::WaitUntil(
+      [&] {
+        for (HWND w : e2e::TopLevelsOf(second.Id(), "#32770")) {
+          if (IsWindowVisible(w) && e2e::TextOf(w) == "Tavik") box = w;
+        }
+        return box != nullptr;
+      },
+      30000));
+  REQUIRE(box != nullptr);
+  std::string message;
+  for (HWND w : e2e::Descendants(box)) {
+    if (e2e::ClassOf(w) == "Static" && !e2e::TextOf(w).empty()) message = e2e::TextOf(w);
+  }
+  CHECK_EQ(message, std::string("Another instance of Tavik is already running.\r\n"
+                                "Check your system tray for Tavik."));
+  // Only an OK button.
+  CHECK(e2e::FindChild(box, "Button", "OK") != nullptr);
+  CHECK(e2e::FindChild(box, "Button", "Cancel") == nullptr);
+  CHECK(!e2e::FindTopLevel(e2e::kTavikCaption, second.Id()));
+
+  CHECK(e2e::BringToFront(box));
+  e2e::Tap(VK_RETURN);
+  const auto code = second.WaitExit(15000);
+  CHECK(code.has_value());
+  CHECK(scene.tavik().Running());
+  CHECK(IsWindow(first) && IsWindowVisible(first));
+}
+
+std::string Twips(int pixels) { return std::to_string(pixels * 15); }
+
+// Closes Tavik the way the window's close box does and waits for it to end.
+bool CloseTavik(Scene& scene) {
+  PostMessageA(scene.tavikWindow(), WM_CLOSE, 0, 0);
+  return scene.tavik().WaitExit(15000).has_value();
+}
+
+// The position stored at shutdown is where the next start puts the window.
+void Position(Scene& scene) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  REQUIRE(dpi == 96);  // 15 twips a pixel below
+
+  HWND window = scene.StartTavik();
+  REQUIRE(window != nullptr);
+  // No stored position: the window is centred, and closing stores where it was.
+  const RECT centred = e2e::ScreenRectOf(window);
+  REQUIRE(CloseTavik(scene));
+  CHECK_EQ(e2e::ReadSetting("Vardex", "StartUpPosition", "Left").value_or("<absent>"),
+           Twips(centred.left));
+  CHECK_EQ(e2e::ReadSetting("Vardex", "StartUpPosition", "Top").value_or("<absent>"),
+           Twips(centred.top));
+
+  // Moved, closed, started again: back where it was moved to.
+  window = scene.StartTavik();
+  REQUIRE(window != nullptr);
+  const RECT before = e2e::ScreenRectOf(window);
+  CHECK_EQ(before.left, centred.left);
+  CHECK_EQ(before.top, centred.top);
+  SetWindowPos(window, nullptr, 140, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CHECK(e2e::WaitUntil([&] { return e2e::ScreenRectOf(window).left == 140; }, 5000));
+  REQUIRE(CloseTavik(scene));
+  CHECK_EQ(e2e::ReadSetting("Vardex", "StartUpPosition", "Left").value_or("<absent>"),
+           Twips(140));
+  CHECK_EQ(e2e::ReadSetting("Vardex", "StartUpPosition", "Top").value_or("<absent>"), Twips(90));
+
+  window = scene.StartTavik();
+  REQUIRE(window != nullptr);
+  const RECT after = e2e::ScreenRectOf(window);
+  CHECK_EQ(after.left, static_cast<LONG>(140));
+  CHECK_EQ(after.top, static_cast<LONG>(90));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: tavik_e2e attach|catalogue|nick|instance|position TAVIK ROOMSIM\n");
+    return 2;
+  }
+  const std::string which = argv[1];
+  void (*run)(Scene&) = which == "attach"      ? Attach
+                        : which == "catalogue" ? Catalogue
+                        : which == "nick"      ? NickCapture
+                        : which == "instance"  ? SecondInstance
+                        : which == "position"  ? Position
+                                               : nullptr;
+  if (!run) {
+    std::fprintf(stderr, "unknown case %s\n", which.c_str());
+    return 2;
+  }
+  try {
+    Scene scene(argv[2], argv[3]);
+    run(scene);
+  } catch (const check::Stopped&) {
+    // Reported where it happened; the scene has ended its programs.
+  }
+  return check::Summary(("tavik_e2e " + which).c_str());
+}

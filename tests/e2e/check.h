@@ -71,8 +71,7 @@ struct Stopped {};
 #define CHECK(cond) ::check::Record(static_cast<bool>(cond), __FILE__, __LINE__, #cond)
 #define CHECK_EQ(actual, expected) \
   ::check::RecordEqual((actual), (expected), __FILE__, __LINE__, #actual, #expected)
-#define REQUIRE(cond)                                                         \
-  do {                                                                        \
-    if (!::check::Record(static_cast<bool>(cond), __FILE__, __LINE__, #cond)) \
-      ::check::Abort(__FILE__, __LINE__, #cond);                              \
-  } while (0)
+#define REQUIRE(cond)                                                  \
+  (::check::Record(static_cast<bool>(cond), __FILE__, __LINE__, #cond) \
+       ? void()                                                        \
+       : ::check::Abort(__FILE__, __LINE__, #cond))

@@ -50,8 +50,7 @@ HANDLE ChildJob() {
     if (created) {
       JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
       limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-      SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits,
-                              sizeof(limits));
+      SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
     }
     return created;
   }();
@@ -73,9 +72,7 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD stepMs)
   }
 }
 
-Process::~Process() {
-  Kill();
-}
+Process::~Process() { Kill(); }
 
 bool Process::Start(const std::string& commandLine) {
   Kill();
@@ -102,8 +99,7 @@ bool Process::Running() const {
 std::optional<DWORD> Process::WaitExit(DWORD timeoutMs) {
   if (!process_) return std::nullopt;
   bool ended = false;
-  WaitUntil([&] { return ended = WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; },
-            timeoutMs);
+  WaitUntil([&] { return ended = WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }, timeoutMs);
   if (!ended) return std::nullopt;
   DWORD code = 0;
   GetExitCodeProcess(process_, &code);
@@ -257,8 +253,8 @@ void ClearSettings(const std::string& application) {
   RegDeleteKeyA(HKEY_CURRENT_USER, path.c_str());
 }
 
-std::optional<std::string> ReadSetting(const std::string& application,
-                                       const std::string& section, const std::string& key) {
+std::optional<std::string> ReadSetting(const std::string& application, const std::string& section,
+                                       const std::string& key) {
   const std::string path = std::string(kSettingsRoot) + "\\" + application + "\\" + section;
   char data[2048] = {};
   DWORD size = sizeof(data);

@@ -63,15 +63,15 @@ RECT ScreenRectOf(HWND window);
 POINT CenterOf(HWND window);
 
 // Files.
-std::string ReadWholeFile(const std::string& path);  // "" when absent
+std::string ReadWholeFile(const std::string& path);           // "" when absent
 std::vector<std::string> ReadLines(const std::string& path);  // split on LF, CR dropped
 // A fresh path in the temporary folder (the file itself is removed if it exists).
 std::string TempFile(const std::string& name);
 
 // Settings: HKCU\Software\VB and VBA Program Settings\<application>\<section>, value <key>.
 void ClearSettings(const std::string& application = "Vardex");
-std::optional<std::string> ReadSetting(const std::string& application,
-                                       const std::string& section, const std::string& key);
+std::optional<std::string> ReadSetting(const std::string& application, const std::string& section,
+                                       const std::string& key);
 void WriteSetting(const std::string& application, const std::string& section,
                   const std::string& key, const std::string& value);
 

@@ -5,17 +5,15 @@
 
 #include <windows.h>
 
-#include <cstdio>
+#include <fstream>
 
 namespace {
 
 std::string g_report;
 
 void Report(const std::string& line) {
-  if (FILE* file = std::fopen(g_report.c_str(), "ab")) {
-    std::fprintf(file, "%s\n", line.c_str());
-    std::fclose(file);
-  }
+  std::ofstream file(g_report, std::ios::binary | std::ios::app);
+  file << line << '\n';
 }
 
 HMENU MenuBar() {
@@ -47,9 +45,9 @@ LRESULT CALLBACK MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       AppendMenuA(popup, MF_STRING, 401, "&Kick");
       AppendMenuA(popup, MF_STRING, 402, "&Ban");
       SetForegroundWindow(hwnd);
-      const int chosen = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
-                                        static_cast<int>(wParam), static_cast<int>(lParam), 0,
-                                        hwnd, nullptr);
+      const int chosen =
+          TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
+                         static_cast<int>(wParam), static_cast<int>(lParam), 0, hwnd, nullptr);
       Report("popup " + std::to_string(chosen));
       DestroyMenu(popup);
       return 0;
@@ -102,8 +100,8 @@ int RunMenuWindow(const std::string& report) {
   cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
   cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   RegisterClassA(&cls);
-  HWND hwnd = CreateWindowExA(0, cls.lpszClassName, kProbeWindowCaption, WS_OVERLAPPEDWINDOW,
-                              200, 150, 400, 300, nullptr, MenuBar(), cls.hInstance, nullptr);
+  HWND hwnd = CreateWindowExA(0, cls.lpszClassName, kProbeWindowCaption, WS_OVERLAPPEDWINDOW, 200,
+                              150, 400, 300, nullptr, MenuBar(), cls.hInstance, nullptr);
   if (!hwnd) return 3;
   ShowWindow(hwnd, SW_SHOWNORMAL);
   Report("ready");

@@ -77,9 +77,9 @@ void CheckSettings() {
   settings.Delete(kAppA, "NoSuchSection", "Key");
   settings.Delete("TavikPlatformCheckNone", "Section", "Key");
   CHECK_EQ(settings.Read(kAppA, "StartUpPosition", "Left"), std::string("2880"));
-  CHECK_EQ(RawRead(std::string("Software\\VB and VBA Program Settings\\TavikPlatformCheckNone"),
-                   "Key"),
-           std::string("<absent>"));
+  CHECK_EQ(
+      RawRead(std::string("Software\\VB and VBA Program Settings\\TavikPlatformCheckNone"), "Key"),
+      std::string("<absent>"));
 
   // Applications are separate branches.
   settings.Store(kAppB, "Quibbet", "UserName", "op");

@@ -88,8 +88,8 @@ void CheckDesktop() {
   cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
   RegisterClassA(&cls);
   HWND top = CreateWindowExA(WS_EX_TOPMOST, cls.lpszClassName, kTopCaption,
-                             WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300, nullptr,
-                             nullptr, cls.hInstance, nullptr);
+                             WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr,
+                             cls.hInstance, nullptr);
   REQUIRE(top != nullptr);
   HWND edit = Child(top, "EDIT", "", 10, 10, 200, 24);
   HWND send = Child(top, "BUTTON", "&Send", 220, 10, 80, 24);
@@ -116,8 +116,7 @@ void CheckDesktop() {
   CHECK_EQ(desktop.ClassName(W(edit), 7), std::string("Edit"));
   CHECK_EQ(desktop.ClassName(W(top), 7), std::string("TavikP"));
   CHECK_EQ(desktop.OwnerProcess(W(top)), static_cast<platform::ProcessId>(GetCurrentProcessId()));
-  CHECK_EQ(desktop.OwnerProcess(W(inner)),
-           static_cast<platform::ProcessId>(GetCurrentProcessId()));
+  CHECK_EQ(desktop.OwnerProcess(W(inner)), static_cast<platform::ProcessId>(GetCurrentProcessId()));
 
   CHECK_EQ(desktop.FindChild(W(top), "Edit", true), W(edit));
   CHECK_EQ(desktop.FindChild(W(top), "&Send", false), W(send));

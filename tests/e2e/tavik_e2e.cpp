@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "check.h"
@@ -92,8 +93,10 @@ void NickCapture(Scene& scene) {
       },
       5000));
   RECT item{};
-  REQUIRE(std::sscanf(where.c_str(), "%ld,%ld,%ld,%ld", &item.left, &item.top, &item.right,
-                      &item.bottom) == 4);
+  std::istringstream numbers(where);
+  char comma = 0;
+  numbers >> item.left >> comma >> item.top >> comma >> item.right >> comma >> item.bottom;
+  REQUIRE(!numbers.fail());
   const POINT middle{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
   e2e::ClickAt(middle);
 
@@ -173,8 +176,7 @@ void Position(Scene& scene) {
   SetWindowPos(window, nullptr, 140, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   CHECK(e2e::WaitUntil([&] { return e2e::ScreenRectOf(window).left == 140; }, 5000));
   REQUIRE(CloseTavik(scene));
-  CHECK_EQ(e2e::ReadSetting("Vardex", "StartUpPosition", "Left").value_or("<absent>"),
-           Twips(140));
+  CHECK_EQ(e2e::ReadSetting("Vardex", "StartUpPosition", "Left").value_or("<absent>"), Twips(140));
   CHECK_EQ(e2e::ReadSetting("Vardex", "StartUpPosition", "Top").value_or("<absent>"), Twips(90));
 
   window = scene.StartTavik();
@@ -188,7 +190,8 @@ void Position(Scene& scene) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: tavik_e2e attach|catalogue|nick|instance|position TAVIK ROOMSIM\n");
+    std::fprintf(stderr,
+                 "usage: tavik_e2e attach|catalogue|nick|instance|position TAVIK ROOMSIM\n");
     return 2;
   }
   const std::string which = argv[1];

@@ -86,8 +86,8 @@ void RegistrySettings::Delete(const std::string& application, const std::string&
                               const std::string& key) {
   if (!Addressable(application, section)) return;
   OpenKey open;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, SectionPath(application, section).c_str(), 0,
-                    KEY_SET_VALUE, open.Out()) != ERROR_SUCCESS) {
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, SectionPath(application, section).c_str(), 0, KEY_SET_VALUE,
+                    open.Out()) != ERROR_SUCCESS) {
     return;
   }
   RegDeleteValueA(open.Get(), key.c_str());

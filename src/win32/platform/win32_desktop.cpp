@@ -21,7 +21,8 @@ std::string Copied(const std::vector<char>& buffer, INT_PTR reported) {
   if (reported <= 0 || buffer.empty()) return {};
   const size_t limit = std::min(static_cast<size_t>(reported), buffer.size() - 1);
   const void* end = std::memchr(buffer.data(), '\0', limit);
-  const size_t length = end ? static_cast<const char*>(end) - buffer.data() : limit;
+  const size_t length =
+      end ? static_cast<size_t>(static_cast<const char*>(end) - buffer.data()) : limit;
   return std::string(buffer.data(), length);
 }
 
@@ -96,8 +97,8 @@ platform::ProcessId Win32Desktop::OwnerProcess(platform::Window window) {
 int Win32Desktop::TextLength(platform::Window window) {
   if (window == 0) return 0;
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutA(ToHwnd(window), WM_GETTEXTLENGTH, 0, 0,
-                           SMTO_ABORTIFHUNG | SMTO_BLOCK, replyTimeoutMs_, &result)) {
+  if (!SendMessageTimeoutA(ToHwnd(window), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                           replyTimeoutMs_, &result)) {
     return 0;
   }
   return static_cast<int>(result);
@@ -108,8 +109,8 @@ std::string Win32Desktop::GetText(platform::Window window, int bufferChars) {
   std::vector<char> buffer(static_cast<size_t>(bufferChars) + 1, '\0');
   DWORD_PTR copied = 0;
   if (!SendMessageTimeoutA(ToHwnd(window), WM_GETTEXT, static_cast<WPARAM>(bufferChars),
-                           reinterpret_cast<LPARAM>(buffer.data()),
-                           SMTO_ABORTIFHUNG | SMTO_BLOCK, replyTimeoutMs_, &copied)) {
+                           reinterpret_cast<LPARAM>(buffer.data()), SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                           replyTimeoutMs_, &copied)) {
     return {};
   }
   return Copied(buffer, static_cast<INT_PTR>(copied));

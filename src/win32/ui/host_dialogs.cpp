@@ -124,8 +124,11 @@ ui::Size Win32Host::ScreenSize() const {
 
 void Win32Host::SetClipboardText(const std::string& text) {
   // Another program may hold the clipboard for a moment; try a few times.
-  bool open = false;
-  for (int attempt = 0; attempt < 10 && !(open = OpenClipboard(hiddenOwner_)); ++attempt) Sleep(10);
+  bool open = OpenClipboard(hiddenOwner_) != FALSE;
+  for (int attempt = 0; attempt < 10 && !open; ++attempt) {
+    Sleep(10);
+    open = OpenClipboard(hiddenOwner_) != FALSE;
+  }
   if (!open) return;
   EmptyClipboard();
   if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {

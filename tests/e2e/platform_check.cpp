@@ -1,7 +1,8 @@
 // Checks the Windows platform services against the real system (run through Wine here): the
 // settings branch of the registry, the desktop on windows this program makes itself, the
 // single-instance mutex seen from a second process (this program started again with
-// --instance-probe), the clock, the keyboard state and the shell's address filter.
+// --instance-probe), the clock, the keyboard state, the shell's address filter, the tray
+// icon's window and the run-at-log-on list.
 #include <windows.h>
 
 #include <string>
@@ -205,6 +206,8 @@ int main(int argc, char** argv) {
     CheckShellFilter();
     CheckDesktop();
     CheckKeyboard();
+    CheckTray();
+    CheckRunAtLogon();
   } catch (const check::Stopped&) {
     // Reported where it happened.
   }

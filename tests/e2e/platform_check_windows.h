@@ -1,6 +1,8 @@
-// The window-side half of the platform check: Win32Desktop on windows the check makes itself,
-// and Win32Keyboard against injected input.
+// The window-side parts of the platform check: Win32Desktop on windows the check makes itself,
+// Win32Keyboard against injected input, the tray icon's window and the run-at-log-on list.
 #pragma once
 
 void CheckDesktop();
 void CheckKeyboard();
+void CheckTray();
+void CheckRunAtLogon();

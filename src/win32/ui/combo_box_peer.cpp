@@ -13,12 +13,8 @@ class ComboBoxPeer : public ControlPeer {
   void OnCommand(int code) override {
     if (Updating() || !control_) return;
     if (code == CBN_SELCHANGE) {
-      const int index = static_cast<int>(SendMessageA(hwnd_, CB_GETCURSEL, 0, 0));
-      // The edit shows the chosen item; the model hears it first so the click handler reads it.
-      if (IsEditable() && index >= 0 && index < combo_.ListCount()) {
-        combo_.SetTextFromUser(combo_.Items()[static_cast<size_t>(index)]);
-      }
-      combo_.SetListIndexFromUser(index);
+      // The model gives an editable combo the chosen item's text before the click handler.
+      combo_.SetListIndexFromUser(static_cast<int>(SendMessageA(hwnd_, CB_GETCURSEL, 0, 0)));
     } else if (code == CBN_EDITCHANGE) {
       combo_.SetTextFromUser(WindowText(hwnd_));
     }

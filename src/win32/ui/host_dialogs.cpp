@@ -8,7 +8,9 @@
 #include "win32/ui/twips.h"
 #include "win32/ui/win32_host.h"
 
-#include <commdlg.h>
+// clang-format off
+#include <commdlg.h>  // needs <windows.h>, which win32_host.h includes
+// clang-format on
 
 namespace win32 {
 namespace {
@@ -89,8 +91,8 @@ ui::MenuItem* Win32Host::PopupMenu(ui::Form& owner, ui::MenuItem& menu,
   return chosen;
 }
 
-ui::MsgResult Win32Host::MsgBox(const std::string& text, ui::MsgButtons buttons,
-                                    ui::MsgIcon icon, const std::string& title) {
+ui::MsgResult Win32Host::MsgBox(const std::string& text, ui::MsgButtons buttons, ui::MsgIcon icon,
+                                const std::string& title) {
   if (quitting_) return ui::MsgResult::Cancel;
   HWND owner = OwnerForDialogs();
   const std::vector<HWND> disabled = DisableOthers(owner);

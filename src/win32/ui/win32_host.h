@@ -38,7 +38,7 @@ class Win32Host : public ui::Host {
   ui::MenuItem* PopupMenu(ui::Form& owner, ui::MenuItem& menu,
                           const ui::PopupRequest& request) override;
   ui::MsgResult MsgBox(const std::string& text, ui::MsgButtons buttons, ui::MsgIcon icon,
-                           const std::string& title) override;
+                       const std::string& title) override;
   std::optional<ui::Color> PickColor(ui::Color initial) override;
   ui::Size ScreenSize() const override;
   void SetClipboardText(const std::string& text) override;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -161,6 +162,11 @@ void Position(Scene& scene) {
   REQUIRE(window != nullptr);
   // No stored position: the window is centred, and closing stores where it was.
   const RECT centred = e2e::ScreenRectOf(window);
+  const LONG screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const LONG screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  // Centred in twips, so a pixel either way is rounding.
+  CHECK(std::abs(centred.left - (screenWidth - (centred.right - centred.left)) / 2) <= 1);
+  CHECK(std::abs(centred.top - (screenHeight - (centred.bottom - centred.top)) / 2) <= 1);
   REQUIRE(CloseTavik(scene));
   CHECK_EQ(e2e::ReadSetting("Vardex", "StartUpPosition", "Left").value_or("<absent>"),
            Twips(centred.left));

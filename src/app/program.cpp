@@ -7,15 +7,7 @@
 namespace app {
 
 Program::Program(Services services)
-    : host(services.host),
-      desktop(services.desktop),
-      keyboard(services.keyboard),
-      clock(services.clock),
-      settings(services.settings),
-      processes(services.processes),
-      shell(services.shell),
-      tray(services.tray),
-      runAtLogon(services.runAtLogon),
+    : Services(services),
       room(desktop, clock, host),
       poll(room, desktop, keyboard),
       listMenus(settings, host, ListEntries),

@@ -43,7 +43,8 @@ struct Services {
   platform::RunAtLogon& runAtLogon;
 };
 
-class Program {
+// The services are the program's own members (program.host, program.settings, ...).
+class Program : public Services {
  public:
   explicit Program(Services services);
   ~Program();
@@ -57,16 +58,6 @@ class Program {
   // Settings of application Vardex.
   std::string Setting(const std::string& section, const std::string& key);
   void StoreSetting(const std::string& section, const std::string& key, const std::string& value);
-
-  ui::Host& host;
-  platform::Desktop& desktop;
-  platform::Keyboard& keyboard;
-  platform::Clock& clock;
-  platform::Settings& settings;
-  platform::Processes& processes;
-  platform::Shell& shell;
-  platform::Tray& tray;
-  platform::RunAtLogon& runAtLogon;
 
   roomlink::RoomLink room;
   roomlink::PollTick poll;

@@ -1,6 +1,6 @@
 // The main window: its layout, the start-up steps in their fixed order, the first activation,
-// "&Always On Top", "&Button Color", the punish time and ban mode menus, the logo animation
-// and the shutdown that stores the window's position.
+// the wiring of the control panel and the menus, "&Always On Top", "&Button Color", the punish
+// time and ban mode menus, the logo animation and the shutdown that stores the position.
 #include "app/frm_cops.h"
 
 #include <charconv>
@@ -72,11 +72,8 @@ FrmCops::FrmCops(Program& program)
   imgWave.SetVisible(false);
   imgHold.SetVisible(false);
   imgX.SetVisible(false);
-  for (ui::Control* control : {static_cast<ui::Control*>(&Image1), static_cast<ui::Control*>(&Image2),
-                               static_cast<ui::Control*>(&wink), static_cast<ui::Control*>(&imgMic),
-                               static_cast<ui::Control*>(&imgWave)}) {
-    control->SetMousePointer(ui::Cursor::Custom);
-  }
+  ui::Control* const customCursor[] = {&Image1, &Image2, &wink, &imgMic, &imgWave};
+  for (ui::Control* control : customCursor) control->SetMousePointer(ui::Cursor::Custom);
 
   WireControlPanel();
 
@@ -222,9 +219,8 @@ void FrmCops::FormLoad() {
     program_.SignatureText = program_.Setting("Signature", "Custom");
     menus.MnuEnableSignature.SetChecked(true);
   }
-  for (ui::Control* image : {&Image2, &wink, &imgMic, &imgWave}) {
-    const ui::Image& picture = static_cast<ui::Image&>(*image);
-    image->Move(Width() / 2 - picture.Width() / 2, picture.Top());
+  for (ui::Image* image : {&Image2, &wink, &imgMic, &imgWave}) {
+    image->Move(Width() / 2 - image->Width() / 2, image->Top());
   }
   const std::string banIndex = program_.Setting("BanSettings", "Index");
   const int mode = banIndex == "0" ? 0 : banIndex == "1" ? 1 : 2;
@@ -239,12 +235,8 @@ void FrmCops::FormLoad() {
     if (*checked >= 0 && *checked < 9) menus.mnuPunishTime[*checked]->SetChecked(true);
   }
   SetBackColor(ui::kPanelGrey);
-  for (ui::Control* control : {static_cast<ui::Control*>(&lblBlend),
-                               static_cast<ui::Control*>(&frControl),
-                               static_cast<ui::Control*>(&Label1), static_cast<ui::Control*>(&Image2),
-                               static_cast<ui::Control*>(&wink), static_cast<ui::Control*>(&Line1)}) {
-    control->SetBackColor(ui::kPanelGrey);
-  }
+  ui::Control* const grey[] = {&lblBlend, &frControl, &Label1, &Image2, &wink, &Line1};
+  for (ui::Control* control : grey) control->SetBackColor(ui::kPanelGrey);
   const std::string color = program_.Setting("Buttons", "Color");
   if (!color.empty()) {
     // A 32-bit colour number; a text that is none leaves the design colours.

@@ -152,6 +152,18 @@ HWND VisiblePopupMenu(DWORD processId) {
   return nullptr;
 }
 
+bool WaitUntilResponsive(HWND window, DWORD timeoutMs) {
+  DWORD_PTR ignored = 0;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &ignored) != 0;
+}
+
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
 HWND FindChild(HWND parent, const char* className, const char* caption) {
   return FindWindowExA(parent, nullptr, className, caption);
 }
@@ -312,6 +324,21 @@ void AltLetter(char letter) {
 
 void Letter(char letter) { Tap(LetterKey(letter)); }
 
+void TypeText(const std::string& text) {
+  for (char c : text) {
+    const SHORT scan = VkKeyScanA(c);
+    if (scan == -1) continue;  // no key types it on this layout
+    const WORD key = LOBYTE(scan);
+    const bool shift = (HIBYTE(scan) & 1) != 0;
+    if (shift) Key(VK_SHIFT, false);
+    Key(key, false);
+    Key(key, true);
+    if (shift) Key(VK_SHIFT, true);
+    Sleep(20);
+  }
+  Settle();
+}
+
 bool MoveMouse(POINT screen) {
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
@@ -335,10 +362,23 @@ void LeftUp() { Mouse(MOUSEEVENTF_LEFTUP); }
 void RightDown() { Mouse(MOUSEEVENTF_RIGHTDOWN); }
 void RightUp() { Mouse(MOUSEEVENTF_RIGHTUP); }
 
-void ClickAt(POINT screen) {
+void ClickAt(POINT screen, DWORD holdMs) {
   MoveMouse(screen);
   LeftDown();
+  Sleep(holdMs);
+  LeftUp();
   Settle();
+}
+
+void DoubleClickAt(POINT screen) {
+  MoveMouse(screen);
+  // Well inside the system's double-click time, without moving in between.
+  LeftDown();
+  Sleep(20);
+  LeftUp();
+  Sleep(40);
+  LeftDown();
+  Sleep(20);
   LeftUp();
   Settle();
 }

@@ -49,6 +49,10 @@ HWND WaitForTopLevel(const std::string& caption, DWORD timeoutMs, DWORD processI
 std::vector<HWND> TopLevelsOf(DWORD processId, const std::string& className = "");
 // A visible pop-up menu window (class "#32768"), optionally of one process; 0 when none.
 HWND VisiblePopupMenu(DWORD processId = 0);
+// True once the thread that owns `window` takes messages again (a WM_NULL answered).
+bool WaitUntilResponsive(HWND window, DWORD timeoutMs);
+// The window that has the keyboard focus in the thread that owns `window` (0 when none).
+HWND FocusOf(HWND window);
 // First direct child by class and/or caption (nullptr: any).
 HWND FindChild(HWND parent, const char* className, const char* caption);
 // First descendant, in EnumChildWindows order, for which `match` holds.
@@ -84,6 +88,8 @@ void Tap(WORD virtualKey);
 void AltLetter(char letter);
 // The access key of an entry in an open menu: the letter alone.
 void Letter(char letter);
+// Types printable ASCII text key by key (Shift held where the layout needs it).
+void TypeText(const std::string& text);
 // Moves the pointer with SendInput; true when that alone put it there (otherwise it is set
 // with SetCursorPos so the next click still lands).
 bool MoveMouse(POINT screen);
@@ -91,7 +97,9 @@ void LeftDown();
 void LeftUp();
 void RightDown();
 void RightUp();
-void ClickAt(POINT screen);
+// A left click whose button stays down `holdMs` ms, as a hand's does.
+void ClickAt(POINT screen, DWORD holdMs = 60);
+void DoubleClickAt(POINT screen);
 void RightClickAt(POINT screen);
 
 }  // namespace e2e

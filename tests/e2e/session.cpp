@@ -3,7 +3,10 @@
 // when the scene ends.
 #include "session.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <sstream>
 
 namespace e2e {
 
@@ -37,12 +40,19 @@ Scene::~Scene() {
 void Scene::ResetSettings() {
   ClearSettings("Vardex");
   WriteSetting("Vardex", "Check", "Version", "0");
+  HKEY run = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &run) == ERROR_SUCCESS) {
+    RegDeleteValueA(run, kRunValue);
+    RegCloseKey(run);
+  }
 }
 
 bool Scene::StartRoomsim() {
-  const std::string line = Quote(roomsimExe_) + " --room " + kRoomName + " --transcript " +
-                           Quote(transcript_) + " --events " + Quote(events_) + " --ready-file " +
-                           Quote(ready_);
+  std::string users;
+  for (const char* user : kRoomUsers) users += (users.empty() ? "" : ",") + std::string(user);
+  const std::string line = Quote(roomsimExe_) + " --room " + kRoomName + " --users " + users +
+                           " --transcript " + Quote(transcript_) + " --events " + Quote(events_) +
+                           " --ready-file " + Quote(ready_);
   if (!roomsim_.Start(line)) return false;
   if (!WaitUntil([&] { return !ReadLines(ready_).empty(); }, 30000)) {
     std::fprintf(stderr, "roomsim did not report ready\n");
@@ -67,6 +77,73 @@ HWND Scene::StartTavik(Process& process) {
 
 HWND Scene::NickBox() const {
   return FindDescendant(tavikWindow_, [](HWND w) { return ClassOf(w) == "Edit"; });
+}
+
+HWND Scene::PanelButton(const std::string& caption) const {
+  return FindDescendant(tavikWindow_,
+                        [&](HWND w) { return ClassOf(w) == "Button" && TextOf(w) == caption; });
+}
+
+std::string Scene::TavikFolder() const {
+  const size_t slash = tavikExe_.find_last_of('\\');
+  return slash == std::string::npos ? std::string(".") : tavikExe_.substr(0, slash);
+}
+
+bool Scene::ChooseFromUserMenu(const std::string& nick, const std::string& entry, DWORD holdMs) {
+  // The row of `nick`: the scene gave roomsim its user list, in this order. (Read back with
+  // LB_GETTEXT from another process, Wine 8 hands over the item's text as UTF-16.)
+  const auto user = std::find(std::begin(kRoomUsers), std::end(kRoomUsers), nick);
+  DWORD_PTR height = 0;
+  DWORD_PTR top = 0;
+  if (user == std::end(kRoomUsers) ||
+      !SendMessageTimeoutA(users_, LB_GETITEMHEIGHT, 0, 0, SMTO_ABORTIFHUNG, 2000, &height) ||
+      !SendMessageTimeoutA(users_, LB_GETTOPINDEX, 0, 0, SMTO_ABORTIFHUNG, 2000, &top)) {
+    std::fprintf(stderr, "no user %s in the room's user list\n", nick.c_str());
+    return false;
+  }
+  const LONG row = static_cast<LONG>(user - std::begin(kRoomUsers)) - static_cast<LONG>(top);
+  if (row < 0) {
+    std::fprintf(stderr, "%s is scrolled out of the room's user list\n", nick.c_str());
+    return false;
+  }
+  if (!BringToFront(room_)) {
+    std::fprintf(stderr, "the room window did not come to the front\n");
+    return false;
+  }
+  POINT at{12, row * static_cast<LONG>(height) + static_cast<LONG>(height) / 2};
+  ClientToScreen(users_, &at);
+  const size_t seen = Events().size();
+  RightClickAt(at);
+
+  // "ROOM menuitem NICK N TEXT L,T,R,B", among the events after the right click.
+  const std::string prefix = std::string(kRoomName) + " menuitem " + nick + " ";
+  RECT item{};
+  bool found = false;
+  WaitUntil(
+      [&] {
+        const auto events = Events();
+        for (size_t i = seen; i < events.size() && !found; ++i) {
+          if (events[i].rfind(prefix, 0) != 0) continue;
+          const std::string rest = events[i].substr(prefix.size());
+          const size_t textStart = rest.find(' ');
+          const size_t rectStart = rest.rfind(' ');
+          if (textStart == std::string::npos || rectStart <= textStart) continue;
+          if (rest.substr(textStart + 1, rectStart - textStart - 1) != entry) continue;
+          std::istringstream numbers(rest.substr(rectStart + 1));
+          char comma = 0;
+          numbers >> item.left >> comma >> item.top >> comma >> item.right >> comma >> item.bottom;
+          found = !numbers.fail();
+        }
+        return found;
+      },
+      5000);
+  if (!found) {
+    std::fprintf(stderr, "roomsim reported no entry %s in %s's user menu\n", entry.c_str(),
+                 nick.c_str());
+    return false;
+  }
+  ClickAt(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2}, holdMs);
+  return true;
 }
 
 void Scene::ChooseFromMenuBar(const std::string& accessKeys) {

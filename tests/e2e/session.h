@@ -16,7 +16,12 @@ namespace e2e {
 inline constexpr const char* kTavikCaption = "Tavik 5.04";
 inline constexpr const char* kRoomName = "Lobby";
 inline constexpr const char* kRoomCaption = "Lobby: Video Chat Room";
+// The room's user list, top to bottom.
+inline constexpr const char* kRoomUsers[] = {"alice", "bob", "carol", "dave"};
 inline constexpr const char* kSetConnectionsLine = "/setopt max_connections ";
+// Where Tavik asks to be started at log-on: a value of this name under HKCU's run list.
+inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr const char* kRunValue = "Tavik";
 
 // A program path as ctest passes it ($<TARGET_FILE:...>, forward slashes; a Unix path under
 // Wine) made into one CreateProcess understands.
@@ -27,8 +32,8 @@ class Scene {
   Scene(std::string tavikExe, std::string roomsimExe);
   ~Scene();
 
-  // Clears the settings branch, then stores what every scene wants: no upgrade check at
-  // start-up (there is no web server to ask).
+  // Clears the settings branch and Tavik's run-at-log-on value, then stores what every scene
+  // wants: no upgrade check at start-up (there is no web server to ask).
   static void ResetSettings();
 
   bool StartRoomsim();
@@ -48,6 +53,15 @@ class Scene {
   HWND users() const { return users_; }
   HWND tavikWindow() const { return tavikWindow_; }
   HWND NickBox() const;  // the Edit in Tavik's main window
+  // A button of Tavik's control panel by its caption ("&Punish").
+  HWND PanelButton(const std::string& caption) const;
+  // The folder tavik.exe is in (no trailing backslash).
+  std::string TavikFolder() const;
+
+  // Right-clicks `nick` in the room's user list and, once roomsim reports where the pop-up
+  // menu's `entry` is, clicks it with the left button held `holdMs` ms. False when the user
+  // or the entry was not found.
+  bool ChooseFromUserMenu(const std::string& nick, const std::string& entry, DWORD holdMs = 60);
   Process& tavik() { return tavik_; }
   Process& roomsim() { return roomsim_; }
 

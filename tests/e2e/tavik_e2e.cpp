@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
+#include "cases.h"
 #include "check.h"
 #include "driver.h"
 #include "session.h"
@@ -78,28 +78,8 @@ void NickCapture(Scene& scene) {
   REQUIRE(nickBox != nullptr);
   CHECK_EQ(e2e::TextOf(nickBox), std::string());
 
-  // Right-click the first user (alice) in the room's user list.
-  REQUIRE(e2e::BringToFront(scene.room()));
-  POINT row{12, 6};
-  ClientToScreen(scene.users(), &row);
-  e2e::RightClickAt(row);
-  const std::string prefix = std::string(e2e::kRoomName) + " menuitem alice 0 &Address ";
-  std::string where;
-  CHECK(e2e::WaitUntil(
-      [&] {
-        for (const auto& event : scene.Events()) {
-          if (event.rfind(prefix, 0) == 0) where = event.substr(prefix.size());
-        }
-        return !where.empty();
-      },
-      5000));
-  RECT item{};
-  std::istringstream numbers(where);
-  char comma = 0;
-  numbers >> item.left >> comma >> item.top >> comma >> item.right >> comma >> item.bottom;
-  REQUIRE(!numbers.fail());
-  const POINT middle{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
-  e2e::ClickAt(middle);
+  // The user menu of alice in the room's user list, "&Address" clicked with the mouse.
+  REQUIRE(scene.ChooseFromUserMenu("alice", "&Address"));
 
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(nickBox) == "alice"; }, 5000));
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
@@ -195,20 +175,31 @@ void Position(Scene& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr,
-                 "usage: tavik_e2e attach|catalogue|nick|instance|position TAVIK ROOMSIM\n");
-    return 2;
+  struct Case {
+    const char* name;
+    void (*run)(Scene&);
+  };
+  static const Case kCases[] = {
+      {"attach", Attach},
+      {"catalogue", Catalogue},
+      {"nick", NickCapture},
+      {"instance", SecondInstance},
+      {"position", Position},
+      {"punish", cases::Punish},
+      {"banlist", cases::BanList},
+      {"tray", cases::TrayRestore},
+      {"traynick", cases::TrayNick},
+      {"runatlogon", cases::RunAtLogon},
+  };
+  const std::string which = argc == 4 ? argv[1] : "";
+  void (*run)(Scene&) = nullptr;
+  for (const Case& c : kCases) {
+    if (which == c.name) run = c.run;
   }
-  const std::string which = argv[1];
-  void (*run)(Scene&) = which == "attach"      ? Attach
-                        : which == "catalogue" ? Catalogue
-                        : which == "nick"      ? NickCapture
-                        : which == "instance"  ? SecondInstance
-                        : which == "position"  ? Position
-                                               : nullptr;
   if (!run) {
-    std::fprintf(stderr, "unknown case %s\n", which.c_str());
+    std::fprintf(stderr, "usage: tavik_e2e CASE TAVIK ROOMSIM, CASE one of:");
+    for (const Case& c : kCases) std::fprintf(stderr, " %s", c.name);
+    std::fprintf(stderr, "\n");
     return 2;
   }
   try {

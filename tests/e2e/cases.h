@@ -1,0 +1,16 @@
+// The end-to-end cases kept outside tavik_e2e.cpp, each run by its name on tavik_e2e's
+// command line: the control panel's reason pop-up and ban list window (panel_cases.cpp), and
+// the tray icon, the tray's nick pop-up and run at log-on (tray_cases.cpp).
+#pragma once
+
+#include "session.h"
+
+namespace cases {
+
+void Punish(e2e::Scene& scene);
+void BanList(e2e::Scene& scene);
+void TrayRestore(e2e::Scene& scene);
+void TrayNick(e2e::Scene& scene);
+void RunAtLogon(e2e::Scene& scene);
+
+}  // namespace cases

@@ -47,6 +47,19 @@ wine_server() {
 KEEPER_FEED_PID=""
 KEEPER_FIFO=""
 
+# Debian's Wine 8 does not look in the folder where fonts-wine puts Wine's own fonts, so
+# without this the prefix has no Marlett (caption buttons and menu arrows come out as
+# letters) and no Tahoma. Copied into the prefix's Fonts folder, Wine finds them.
+install_wine_fonts() {
+  local fonts="$WIN_BUILD/wineprefix/drive_c/windows/Fonts" font
+  mkdir -p "$fonts"
+  for font in marlett.ttf tahoma.ttf tahomabd.ttf; do
+    if [ -f "/usr/share/wine/fonts/$font" ] && [ ! -f "$fonts/$font" ]; then
+      cp "/usr/share/wine/fonts/$font" "$fonts/$font"
+    fi
+  done
+}
+
 # Creates the build's Wine prefix now (the first start of Wine takes a while) and keeps Wine
 # up for the whole run with an idle cmd.exe that waits on a pipe: the prefix's background
 # services (explorer, services, ...) then start once, here, with their output sent nowhere.
@@ -58,6 +71,7 @@ boot_wine_prefix() {
     echo "the Wine prefix $WIN_BUILD/wineprefix was not created" >&2
     return 1
   fi
+  install_wine_fonts
   KEEPER_FIFO="$(mktemp -u)"
   mkfifo "$KEEPER_FIFO"
   sleep infinity >"$KEEPER_FIFO" &

@@ -89,6 +89,32 @@ std::string Scene::TavikFolder() const {
   return slash == std::string::npos ? std::string(".") : tavikExe_.substr(0, slash);
 }
 
+void Scene::DescribeInputState(std::FILE* out) const {
+  HWND foreground = GetForegroundWindow();
+  std::fprintf(out, "foreground: \"%s\" (%s)\n", TextOf(foreground).c_str(),
+               ClassOf(foreground).c_str());
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  HWND under = WindowFromPoint(pointer);
+  std::fprintf(out, "pointer at %ld,%ld over \"%s\" (%s)\n", pointer.x, pointer.y,
+               TextOf(under).c_str(), ClassOf(under).c_str());
+  const struct {
+    const char* name;
+    HWND window;
+  } programs[] = {{"room", room_}, {"Tavik", tavikWindow_}};
+  for (const auto& program : programs) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!program.window ||
+        !GetGUIThreadInfo(GetWindowThreadProcessId(program.window, nullptr), &info)) {
+      continue;
+    }
+    std::fprintf(out, "%s thread: flags %#lx, capture %s, menu owner %s, focus %s\n", program.name,
+                 info.flags, ClassOf(info.hwndCapture).c_str(), ClassOf(info.hwndMenuOwner).c_str(),
+                 ClassOf(info.hwndFocus).c_str());
+  }
+}
+
 bool Scene::ChooseFromUserMenu(const std::string& nick, const std::string& entry, DWORD holdMs) {
   // The row of `nick`: the scene gave roomsim its user list, in this order. (Read back with
   // LB_GETTEXT from another process, Wine 8 hands over the item's text as UTF-16.)
@@ -138,8 +164,11 @@ bool Scene::ChooseFromUserMenu(const std::string& nick, const std::string& entry
       },
       5000);
   if (!found) {
-    std::fprintf(stderr, "roomsim reported no entry %s in %s's user menu\n", entry.c_str(),
-                 nick.c_str());
+    std::fprintf(stderr, "roomsim reported no entry %s in %s's user menu; it reported:\n",
+                 entry.c_str(), nick.c_str());
+    const auto events = Events();
+    for (size_t i = seen; i < events.size(); ++i) std::fprintf(stderr, "  %s\n", events[i].c_str());
+    DescribeInputState(stderr);
     return false;
   }
   ClickAt(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2}, holdMs);

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ class Scene {
   // menu's `entry` is, clicks it with the left button held `holdMs` ms. False when the user
   // or the entry was not found.
   bool ChooseFromUserMenu(const std::string& nick, const std::string& entry, DWORD holdMs = 60);
+  // Prints the foreground window, the pointer and each program's capture, menu and focus
+  // state: what a failed step needs to be understood.
+  void DescribeInputState(std::FILE* out) const;
   Process& tavik() { return tavik_; }
   Process& roomsim() { return roomsim_; }
 

@@ -1,7 +1,9 @@
 // The notification-area icon's window and the run-at-log-on list, checked on the real system:
-// the icon's mouse messages reach onMouse through the tray's hidden window, and the run list
+// the icon's mouse messages reach onMouse through the tray's hidden window, the icon comes back
+// when the shell announces a restart, and the run list
 // entry is written under the current user, read back by its exact name and deleted.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
 
@@ -56,7 +58,21 @@ void CheckTray() {
   Pump();
   CHECK_EQ(calls, 2);
   CHECK_EQ(seen, platform::kWmLButtonDblClk);
+
+  // The shell restarts: its icons are gone, and it broadcasts "TaskbarCreated"; the icon
+  // must come back. (A delete succeeds only for an icon that exists.)
+  NOTIFYICONDATAA record{};
+  record.cbSize = sizeof(record);
+  record.hWnd = window;
+  record.uID = 1;
+  CHECK(Shell_NotifyIconA(NIM_DELETE, &record));
+  CHECK(!Shell_NotifyIconA(NIM_DELETE, &record));
+  SendMessageA(window, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  CHECK(Shell_NotifyIconA(NIM_DELETE, &record));
+
+  tray.Show("alice");
   tray.Remove();
+  CHECK(!Shell_NotifyIconA(NIM_DELETE, &record));  // removed for real
   tray.Remove();  // removing twice is harmless
 }
 

@@ -7,6 +7,10 @@ namespace app {
 
 namespace {
 std::string Named(const char* name, bool copy) { return copy ? std::string(name) + "__" : name; }
+// The separators: the copy's are AdvCmdLine1, AdvCmdLine2, ...
+std::string Line(int number, bool copy) {
+  return (copy ? "AdvCmdLine" : "AdvLine") + std::to_string(number);
+}
 }  // namespace
 
 AdvancedCommands::AdvancedCommands(MenuItem& root, bool copy)
@@ -16,32 +20,32 @@ AdvancedCommands::AdvancedCommands(MenuItem& root, bool copy)
       mnuDeOp(root, Named("mnuDeOp", copy), "Demote To &User"),
       mnuSTATS(root, copy ? "mnuSTATS___" : "mnuSTATS", "&Change Status"),
       mnu_OpLists(root, copy ? "mnu_OpLists1" : "mnu_OpLists", "Op &List Options"),
-      line1(root, copy ? "AdvCmdLine1" : "AdvLine1", "-"),
+      line1(root, Line(1, copy), "-"),
       mnuSetConnections(root, Named("mnuSetConnections", copy), "&Set Connections"),
-      line2(root, copy ? "AdvCmdLine2" : "AdvLine2", "-"),
+      line2(root, Line(2, copy), "-"),
       mnuSetTalkTime(root, Named("mnuSetTalkTime", copy), "Set &Talk Time"),
       mnu30(mnuSetTalkTime, Named("mnu30", copy), "&30 Secs"),
       mnu60(mnuSetTalkTime, Named("mnu60", copy), "&60 Secs"),
       mnu120(mnuSetTalkTime, Named("mnu120", copy), "&120 Secs"),
       mnuUnlimited(mnuSetTalkTime, Named("mnuUnlimited", copy), "&Unlimited"),
-      line3(root, copy ? "AdvCmdLine3" : "AdvLine3", "-"),
+      line3(root, Line(3, copy), "-"),
       mnuPunishTimeout(root, Named("mnuPunishTimeout", copy), "&Punish Timeout"),
       mmnu_2Hrs(mnuPunishTimeout, Named("mmnu_2Hrs", copy), "&2 Hrs"),
       mmnu_6Hrs(mnuPunishTimeout, Named("mmnu_6Hrs", copy), "&6 Hrs"),
       mmnu12Hrs(mnuPunishTimeout, Named("mmnu12Hrs", copy), "12 &Hrs"),
       mmnu_24Hrs(mnuPunishTimeout, Named("mmnu_24Hrs", copy), "24 H&rs"),
-      line4(root, copy ? "AdvCmdLine4" : "AdvLine4", "-"),
+      line4(root, Line(4, copy), "-"),
       MODERATE(root, Named("MODERATE", copy), "&Moderate Room"),
       ModON(MODERATE, Named("ModON", copy), "&ON"),
       ModOff(MODERATE, Named("ModOff", copy), "&OFF"),
-      line6(root, copy ? "AdvCmdLine6" : "AdvLine6", "-"),
+      line6(root, Line(6, copy), "-"),
       mnuLockRoom(root, Named("mnuLockRoom", copy), "Lock &Room"),
       mnuLockRoom_Lock(mnuLockRoom, Named("mnuLockRoom_Lock", copy), "Lock &Room"),
       mnuLockRoom_UnLock(mnuLockRoom, Named("mnuLockRoom_UnLock", copy), "&UnLock Room"),
       mnuServerStatus(root, Named("mnuServerStatus", copy), "S&ervers Status"),
       mnuQuibbet(root, Named("mnuQuibbet", copy), "C&onnect To Quibbet"),
-      line7(root, copy ? "AdvCmdLine7" : "AdvLine7", "-"),
-      line8(root, copy ? "AdvCmdLine8" : "AdvLine8", "-") {
+      line7(root, Line(7, copy), "-"),
+      line8(root, Line(8, copy), "-") {
   // Windows that later work brings: present, not yet usable.
   mnu_OpLists.SetEnabled(false);
   mnuQuibbet.SetEnabled(false);

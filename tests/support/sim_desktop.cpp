@@ -182,7 +182,7 @@ std::string SimRoom::BoxText() {
 
 void SimRoom::SetMicHolder(const std::string& nick) { desktop_.Get(micLabel)->text = nick; }
 
-void SimRoom::OpenUserMenu(platform::Keyboard*) {
+void SimRoom::OpenUserMenu() {
   userMenu = desktop_.Create(0, "#32768", "", options_.process);
   desktop_.windowUnderCursor = userMenu;
 }

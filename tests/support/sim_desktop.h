@@ -111,7 +111,7 @@ class SimRoom {
 
   // The operator right-clicks a user and the client's user menu opens under the mouse; then
   // picking its addressing entry puts nick + ", " into the box after `delayMs`.
-  void OpenUserMenu(platform::Keyboard* keyboard = nullptr);
+  void OpenUserMenu();
   void PickAddressEntry(const std::string& nick, int delayMs);
   void CloseUserMenu();
 

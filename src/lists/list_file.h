@@ -3,6 +3,7 @@
 // Reading also takes hand-written lines without quotes.
 #pragma once
 
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,14 +34,33 @@ struct ParsedList {
 };
 
 ParsedList ParseList(std::string_view content);
-// Records with an empty Text are left out; every line ends in CR LF.
-std::string FormatList(const std::vector<ListEntry>& entries);
+
+// The file text for `entries` (records with an empty Text are left out; every line ends in
+// CR LF), or why they cannot be written: a field that the format cannot hold so that it
+// reads back as it is, or more records than a list may have. What is accepted reads back
+// equal with ParseList.
+struct FormattedList {
+  std::string text;
+  std::string refusal;  // empty when the list can be written
+  bool Ok() const { return refusal.empty(); }
+};
+FormattedList FormatList(const std::vector<ListEntry>& entries);
 
 struct ListFile {
   bool found = false;  // false: there is no such file
   ParsedList list;
 };
 ListFile ReadListFile(const std::string& path);
-bool WriteListFile(const std::string& path, const std::vector<ListEntry>& entries);
+// The records of an open stream; a stream that fails before its end gives the records read
+// so far and the access error.
+ParsedList ReadList(std::istream& in);
+
+// Writes the list beside the old file and then puts it in its place, so a failed or
+// interrupted write leaves the old list as it was. The message says why nothing was written.
+struct WriteResult {
+  bool ok = false;
+  std::string message;
+};
+WriteResult WriteListFile(const std::string& path, const std::vector<ListEntry>& entries);
 
 }  // namespace lists

@@ -18,8 +18,23 @@ struct ScreenPoint {
   int y = 0;
 };
 
-inline constexpr unsigned kWmLButtonDown = 0x0201;
-inline constexpr unsigned kWmLButtonUp = 0x0202;
+// The two mouse messages the room link posts to the room's Send button.
+enum class MouseMessage { LeftDown, LeftUp };
+
+// How another program took a message that waits for its answer.
+enum class Reply {
+  Answered,
+  Gone,      // the window no longer exists
+  NoAnswer,  // the program did not answer in time (hung, or busy for too long)
+  Refused,   // the system dropped the message: the program runs with higher rights than ours
+};
+
+struct LengthReply {
+  Reply reply = Reply::Answered;
+  // What the window answered; only meaningful when answered. Another program can answer
+  // anything, a negative or a huge number included.
+  std::int64_t length = 0;
+};
 
 class Desktop {
  public:
@@ -40,16 +55,19 @@ class Desktop {
   // GetClassName with a buffer of `bufferChars` characters.
   virtual std::string ClassName(Window window, int bufferChars) = 0;
   virtual ProcessId OwnerProcess(Window window) = 0;
+  // True when `process` runs with higher rights than this program (an elevated chat client
+  // beside a Tavik that is not): the system then drops our messages to its windows.
+  virtual bool RunsWithHigherRights(ProcessId process) = 0;
 
-  // WM_GETTEXTLENGTH; 0 for a window that is gone or does not answer.
-  virtual int TextLength(Window window) = 0;
-  // WM_GETTEXT with wParam = bufferChars: at most bufferChars - 1 characters arrive.
+  // WM_GETTEXTLENGTH.
+  virtual LengthReply TextLength(Window window) = 0;
+  // WM_GETTEXT with wParam = bufferChars: at most bufferChars - 1 characters arrive; "" when
+  // the window is gone or does not answer.
   virtual std::string GetText(Window window, int bufferChars) = 0;
   // WM_SETTEXT with the given wParam.
-  virtual void SetText(Window window, std::uintptr_t wParam, const std::string& text) = 0;
-  // PostMessage of a mouse message.
-  virtual void PostMouse(Window window, unsigned message, std::uintptr_t wParam,
-                         std::intptr_t lParam) = 0;
+  virtual Reply SetText(Window window, std::uintptr_t wParam, const std::string& text) = 0;
+  // PostMessage of a mouse message (wParam 0). Answered means it was queued.
+  virtual Reply PostMouse(Window window, MouseMessage message, std::intptr_t lParam) = 0;
 
   virtual ScreenPoint CursorPos() = 0;
   virtual Window WindowAt(ScreenPoint point) = 0;

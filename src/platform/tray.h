@@ -1,5 +1,4 @@
-// The program's icon in the notification area. The icon's mouse events come back as the mouse
-// message that happened on it (WM_LBUTTONDBLCLK, WM_RBUTTONUP, ...).
+// The program's icon in the notification area, and what the operator does with the mouse on it.
 #pragma once
 
 #include <functional>
@@ -7,9 +6,13 @@
 
 namespace platform {
 
-inline constexpr unsigned kWmLButtonDblClk = 0x0203;
-inline constexpr unsigned kWmRButtonUp = 0x0205;
 inline constexpr unsigned kTrayTipChars = 63;  // the tip field holds 64 with its terminator
+
+enum class TrayEvent {
+  DoubleClick,    // the left button double-clicked on the icon
+  RightButtonUp,  // the right button released on the icon
+  Other,          // any other mouse event on the icon (moves, single clicks)
+};
 
 class Tray {
  public:
@@ -18,7 +21,7 @@ class Tray {
   // than the field are cut.
   virtual void Show(const std::string& tip) = 0;
   virtual void Remove() = 0;
-  std::function<void(unsigned mouseMessage)> onMouse;
+  std::function<void(TrayEvent event)> onEvent;
 };
 
 }  // namespace platform

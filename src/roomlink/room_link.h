@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/clock.h"
@@ -33,14 +35,29 @@ inline constexpr platform::Ticks kCaptureWindowMs = 1500;
 // on; the line then stays in its box for the operator.
 inline constexpr platform::Ticks kShowLimitMs = 1000;
 inline constexpr platform::Ticks kPressLimitMs = 5000;
+// No desktop has this many top-level windows; a walk that gets this far is going round in
+// circles (the Z order changed under it).
+inline constexpr int kMaxTopLevelWalk = 65536;
+
+// What became of a line handed to SendText.
+enum class Sent {
+  Taken,     // typed (and, when asked, sent: the client emptied the box)
+  Queued,    // another line is being sent; this one goes out, in order, right after it
+  NotTaken,  // no room, a window that went away, a client that did not answer or refused
+};
+
+inline constexpr char kHigherRightsMessage[] =
+    "The chat client runs with higher rights than Tavik (as administrator), so Windows does "
+    "not let Tavik type into its room.\r\nStart Tavik with the same rights as the chat "
+    "client: close Tavik and start it again with \"Run as administrator\", or start the chat "
+    "client without it.";
 
 class RoomLink {
  public:
-  RoomLink(platform::Desktop& desktop, platform::Clock& clock, ui::Host& host);
-
   // The main window's poll timer (switched off while a line is typed or a nick is taken) and
-  // its nick box. Until bound, neither is touched.
-  void Bind(ui::Timer& pollTimer, ui::TextBox& nickBox);
+  // its nick box.
+  RoomLink(platform::Desktop& desktop, platform::Clock& clock, ui::Host& host,
+           ui::Timer& pollTimer, ui::TextBox& nickBox);
 
   // Called after a nick was taken into the nick box (the tray shows it when hidden there).
   std::function<void(const std::string& nick)> onNickTaken;
@@ -52,9 +69,11 @@ class RoomLink {
   bool CaptureNick();
   void WaitForNick();
   // Types `text` into the room's box and, with `send`, presses Send until the box is empty;
-  // `clearAllText` empties the box instead. Returns false when nothing could be typed or the
-  // client never took the line (it then stays in the box); callers go on either way.
-  bool SendText(const std::string& text, bool clearAllText, bool send);
+  // `clearAllText` empties the box instead. A call made while another line is being sent
+  // (from a timer or a click handled inside its waits) leaves the box alone: its line is
+  // queued and sent in order as soon as the current one ends.
+  Sent SendText(const std::string& text, bool clearAllText, bool send);
+  bool Sending() const { return sending_; }
   void FindMicHolder();
 
   platform::Window RoomWindow = 0;
@@ -63,14 +82,27 @@ class RoomLink {
   std::string PreviousNick;  // the nick box before the last capture
 
  private:
-  void SetPollEnabled(bool enabled);
+  struct Line {
+    std::string text;
+    bool clearAllText;
+    bool send;
+  };
+  Sent SendOne(const Line& line);
   bool PressSend(platform::Window box, platform::Window button);
+  // The box's text length: nothing when the box is gone or its program does not answer.
+  std::optional<std::int64_t> BoxLength(platform::Window box);
+  bool Failed(platform::Reply reply);
+  void TellOfHigherRights();
 
   platform::Desktop& desktop_;
   platform::Clock& clock_;
   ui::Host& host_;
-  ui::Timer* pollTimer_ = nullptr;
-  ui::TextBox* nickBox_ = nullptr;
+  ui::Timer& pollTimer_;
+  ui::TextBox& nickBox_;
+  std::deque<Line> queue_;
+  bool sending_ = false;
+  bool refused_ = false;       // this attachment's client dropped our messages
+  bool toldOfRights_ = false;  // the operator has been told, for this attachment
 };
 
 }  // namespace roomlink

@@ -70,6 +70,9 @@ class Form : public Container, public HasPeer {
 
   // Events. The host raises them; handlers run on the ui thread.
   std::function<void()> onLoad;
+  // The form became the program's active window: when it is shown, and when the operator
+  // comes back to it from another window of this program. Coming back from another program
+  // (alt-tab to the chat client and back) does not raise it.
   std::function<void()> onActivate;
   // Any close request (close box, system menu, end of session, code). Set cancel to keep
   // the window open.

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/geometry.h"
 
@@ -52,12 +53,21 @@ class Host {
   virtual std::optional<Color> PickColor(Color initial) = 0;
 
   virtual Size ScreenSize() const = 0;  // twips
+  // The work area of every monitor (the screen less the taskbar), in twips, in the primary
+  // monitor's coordinates; the primary monitor's first.
+  virtual std::vector<Rect> WorkAreas() const = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
 
   // One event-processing pass: handles what is pending (messages, due timers), then returns.
   virtual void DoEvents() = 0;
   // Ends the program at once: every window closes and no handler runs afterwards.
   virtual void Quit() = 0;
+
+  // Something that must never happen did (a control whose window could not be made, a handler
+  // that threw). The program goes on; the report is kept for the developers (the Windows
+  // host writes it to the debugger output and ends the program with exit code 3 instead of 0,
+  // which the end-to-end tests check).
+  virtual void Report(const std::string& what) = 0;
 };
 
 }  // namespace ui

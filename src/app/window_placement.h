@@ -1,0 +1,23 @@
+// Where windows go: the main window at start-up (the stored position, or the middle of the
+// screen), and a secondary window over the middle of the main window. All in twips; the
+// arithmetic cannot overflow whatever was stored.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/geometry.h"
+
+namespace placement {
+
+// The main window's start position. The stored left and top are used when both are whole
+// numbers of at least 0 and the window placed there overlaps a monitor's work area; a position
+// that is missing, not a number, negative, or wholly off every monitor (one since unplugged)
+// centres the window on the screen.
+ui::Point StartPosition(const std::string& leftText, const std::string& topText, ui::Size window,
+                        ui::Size screen, const std::vector<ui::Rect>& workAreas);
+
+// The left and top that put a window of `inner` size over the middle of `outer`.
+ui::Point CentredOver(const ui::Rect& outer, ui::Size inner);
+
+}  // namespace placement

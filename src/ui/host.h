@@ -3,6 +3,7 @@
 // ending the program. The Win32 renderer implements it; tests use a headless host.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,11 @@ class Host {
   // host writes it to the debugger output and ends the program with exit code 3 instead of 0,
   // which the end-to-end tests check).
   virtual void Report(const std::string& what) = 0;
+
+  // Keeps `object` alive until no handler of the program is running any more, then destroys
+  // it: a handler may unload (and so release) the very window or menu entry it runs in. The
+  // one queue for every delayed release, renderer and model alike.
+  virtual void ReleaseLater(std::shared_ptr<void> object) = 0;
 };
 
 }  // namespace ui

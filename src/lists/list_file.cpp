@@ -3,12 +3,17 @@
 // skipped), an unquoted one to the next comma or line end.
 #include "lists/list_file.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace lists {
 
 namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 class FieldReader {
  public:
@@ -18,7 +23,7 @@ class FieldReader {
   bool AtEnd() {
     for (;;) {
       std::size_t p = pos_;
-      while (p < text_.size() && (text_[p] == ' ' || text_[p] == '\t')) ++p;
+      while (p < text_.size() && IsBlank(text_[p])) ++p;
       if (p >= text_.size()) return true;
       if (text_[p] != '\r' && text_[p] != '\n') return false;
       pos_ = SkipLineEnd(p);
@@ -26,7 +31,7 @@ class FieldReader {
   }
 
   bool Next(std::string& field) {
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
     if (pos_ >= text_.size()) return false;
     field.clear();
     if (text_[pos_] == '"') {
@@ -54,6 +59,39 @@ class FieldReader {
   std::size_t pos_ = 0;
 };
 
+// How a field goes into the file so that the reader gives it back unchanged. Quoted is the
+// program's own form; a field holding a double quote (a hand-written line may) can only stand
+// unquoted, which the reader takes as it is when it holds no comma and does not begin with a
+// blank or a quote. Line breaks cannot stand in a field at all.
+enum class FieldForm { Quoted, Plain, Impossible };
+
+FieldForm FormOf(const std::string& field) {
+  if (field.find_first_of("\r\n") != std::string::npos) return FieldForm::Impossible;
+  if (field.find('"') == std::string::npos) return FieldForm::Quoted;
+  if (field.find(',') != std::string::npos || IsBlank(field.front()) || field.front() == '"') {
+    return FieldForm::Impossible;
+  }
+  return FieldForm::Plain;
+}
+
+void AppendField(std::string& out, const std::string& field, FieldForm form) {
+  if (form == FieldForm::Plain) {
+    out += field;
+  } else {
+    out += '"';
+    out += field;
+    out += '"';
+  }
+}
+
+std::string Refusal(const ListEntry& entry, const std::string& field) {
+  const std::string which = &field == &entry.Text ? "text" : "short name";
+  const std::string shown = entry.ShortName.empty() ? entry.Text : entry.ShortName;
+  return "The " + which + " of the entry \"" + shown.substr(0, 40) +
+         "\" cannot be saved in a list file: a field may not hold a line break, nor a double "
+         "quote together with a comma, a leading blank or a leading quote.";
+}
+
 }  // namespace
 
 ParsedList ParseList(std::string_view content) {
@@ -74,36 +112,86 @@ ParsedList ParseList(std::string_view content) {
   return result;
 }
 
-std::string FormatList(const std::vector<ListEntry>& entries) {
-  std::string out;
+FormattedList FormatList(const std::vector<ListEntry>& entries) {
+  FormattedList result;
+  int records = 0;
   for (const ListEntry& entry : entries) {
     if (entry.Text.empty()) continue;
-    out += '"' + entry.Text + "\",\"" + entry.ShortName + "\"\r\n";
+    if (++records > kMaxEntries) {
+      return {"", "A list holds at most " + std::to_string(kMaxEntries) + " entries."};
+    }
+    const FieldForm textForm = FormOf(entry.Text);
+    // An empty short name is written "" (quoted): FormOf needs a first character.
+    const FieldForm nameForm = entry.ShortName.empty() ? FieldForm::Quoted : FormOf(entry.ShortName);
+    if (textForm == FieldForm::Impossible) return {"", Refusal(entry, entry.Text)};
+    if (nameForm == FieldForm::Impossible) return {"", Refusal(entry, entry.ShortName)};
+    AppendField(result.text, entry.Text, textForm);
+    result.text += ',';
+    AppendField(result.text, entry.ShortName, nameForm);
+    result.text += "\r\n";
   }
-  return out;
+  return result;
+}
+
+ParsedList ReadList(std::istream& in) {
+  std::string content;
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    content.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (in.eof()) break;
+  }
+  ParsedList parsed = ParseList(content);
+  if (in.bad() || (in.fail() && !in.eof())) {
+    // What arrived before the failure counts; a record cut by it is dropped with the error.
+    if (!parsed.error && !parsed.entries.empty() && !content.empty() && content.back() != '\n') {
+      parsed.entries.pop_back();
+    }
+    parsed.error = ListError{kErrAccess, "Path/File access error"};
+  }
+  return parsed;
 }
 
 ListFile ReadListFile(const std::string& path) {
   ListFile file;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return file;  // missing, or not openable at all: the same to the menus
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return file;
   file.found = true;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) {
+  std::ifstream in;
+  if (status.type() != std::filesystem::file_type::directory) {
+    in.open(path, std::ios::binary);
+  }
+  if (!in.is_open()) {
+    // It is there but cannot be read (no rights, a folder, locked by another program).
     file.list.error = ListError{kErrAccess, "Path/File access error"};
     return file;
   }
-  file.list = ParseList(content.str());
+  file.list = ReadList(in);
   return file;
 }
 
-bool WriteListFile(const std::string& path, const std::vector<ListEntry>& entries) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << FormatList(entries);
-  out.close();
-  return !out.fail();
+WriteResult WriteListFile(const std::string& path, const std::vector<ListEntry>& entries) {
+  const FormattedList formatted = FormatList(entries);
+  if (!formatted.Ok()) return {false, formatted.refusal};
+  const std::string partial = path + ".new";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    if (!out) return {false, "The list cannot be saved: \"" + partial + "\" cannot be created."};
+    out.write(formatted.text.data(), static_cast<std::streamsize>(formatted.text.size()));
+    out.close();
+    if (out.fail()) {
+      std::remove(partial.c_str());
+      return {false, "The list cannot be saved: writing \"" + partial + "\" failed."};
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(partial, path, ec);  // replaces the old file in one step
+  if (ec) {
+    std::remove(partial.c_str());
+    return {false, "The list cannot be saved: \"" + path + "\" cannot be replaced (" +
+                       ec.message() + ")."};
+  }
+  return {true, ""};
 }
 
 }  // namespace lists

@@ -148,7 +148,7 @@ TEST(MicCommands, BlockFindsTheHolderEachTimeAndUnblockRepeatsTheLastBlocked) {
   Entry(f, "Mnu_UnBlockMic1").Click();
   EXPECT_EQ(Texts(f), (std::vector<std::string>{"/blockmic mikey", "/blockmic mikey",
                                                  "/unblockmic mikey", "/unblockmic mikey"}));
-  EXPECT_EQ(f.program->catalogue->LastBlockedNick, "mikey");
+  EXPECT_EQ(f.program->catalogue.LastBlockedNick, "mikey");
   EXPECT_EQ(f.program->room.MicNick, "");
 }
 

@@ -16,7 +16,7 @@ TEST(DefaultReasons, TheShippedListReadsWithoutErrorsAndEveryEntryHasBothFields)
     EXPECT_LE(entry.ShortName.size(), 20u) << entry.ShortName;
     EXPECT_EQ(entry.Text.find('"'), std::string::npos);
   }
-  EXPECT_EQ(lists::FormatList(file.list.entries).size(),
+  EXPECT_EQ(lists::FormatList(file.list.entries).text.size(),
             std::filesystem::file_size(TAVIK_ASSETS_DIR "/Default Reasons.r"))
       << "written as the program writes lists";
 }

@@ -3,6 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <sstream>
+#include <streambuf>
+
+#include "support/scratch_dir.h"
 
 #include "lists/list_file.h"
 
@@ -16,7 +21,9 @@ TEST(ListFile, WrittenRecordsReadBackWholeCommasAndBlanksIncluded) {
       {"", "deleted"},  // an emptied Text is a deleted entry
       {"last", ""},
   };
-  const std::string text = lists::FormatList(entries);
+  const auto formatted = lists::FormatList(entries);
+  ASSERT_TRUE(formatted.Ok()) << formatted.refusal;
+  const std::string& text = formatted.text;
   EXPECT_EQ(text,
             "\"Spamming, flooding, or both\",\"Spam, flood\"\r\n"
             "\"  leading and trailing  \",\" short \"\r\n"
@@ -62,15 +69,153 @@ TEST(ListFile, MoreRecordsThanTheSixteenBitCountIsAnErrorNotAWrap) {
   EXPECT_EQ(parsed.entries.size(), static_cast<std::size_t>(lists::kMaxEntries));
 }
 
+// Whatever the writer accepts reads back equal: random lists over an alphabet of the
+// characters the format cares about (quotes, commas, blanks, tabs, line breaks).
+TEST(ListFile, EveryListTheWriterAcceptsReadsBackEqual) {
+  std::mt19937 random(20261224);
+  const std::string alphabet = "ab \t,\"\r\nx";
+  auto field = [&] {
+    std::string text;
+    const int length = static_cast<int>(random() % 7);
+    for (int i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+    return text;
+  };
+  int accepted = 0, refused = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<ListEntry> entries(1 + random() % 4);
+    for (ListEntry& entry : entries) entry = {field(), field()};
+    const auto formatted = lists::FormatList(entries);
+    if (!formatted.Ok()) {
+      ++refused;
+      EXPECT_TRUE(formatted.text.empty());
+      continue;
+    }
+    ++accepted;
+    std::vector<ListEntry> kept;
+    for (const ListEntry& entry : entries) {
+      if (!entry.Text.empty()) kept.push_back(entry);
+    }
+    const auto parsed = ParseList(formatted.text);
+    ASSERT_FALSE(parsed.error.has_value()) << formatted.text;
+    ASSERT_EQ(parsed.entries, kept) << formatted.text;
+  }
+  // Both outcomes really happened, so the property was tried on hard cases.
+  EXPECT_GT(accepted, 200);
+  EXPECT_GT(refused, 200);
+}
+
+TEST(ListFile, AHandWrittenQuoteSurvivesARoundTripAndWhatCannotStandIsRefused) {
+  // Read from a hand-written line, a field may hold a double quote; written back it stays.
+  const auto parsed = ParseList("Say \"hi\" to the room,Greeting \"hi\"\r\n");
+  ASSERT_EQ(parsed.entries,
+            (std::vector<ListEntry>{{"Say \"hi\" to the room", "Greeting \"hi\""}}));
+  const auto written = lists::FormatList(parsed.entries);
+  ASSERT_TRUE(written.Ok());
+  EXPECT_EQ(ParseList(written.text).entries, parsed.entries);
+
+  const ListEntry cannot[] = {
+      {"Say \"hi\", then go", "Quote and comma"},
+      {"  \"padded quote\"", "Leading blank"},
+      {"\"quoted\" start", "Leading quote"},
+      {"two\r\nlines", "Line break"},
+      {"fine", "short\nname"},
+  };
+  for (const ListEntry& entry : cannot) {
+    const auto refused = lists::FormatList({{"ok", "ok"}, entry});
+    EXPECT_FALSE(refused.Ok()) << entry.Text;
+    EXPECT_NE(refused.refusal.find("cannot be saved"), std::string::npos) << refused.refusal;
+  }
+}
+
+TEST(ListFile, TheWriterHoldsTheReadersRecordLimit) {
+  std::vector<ListEntry> entries(lists::kMaxEntries, ListEntry{"r", "n"});
+  const auto atLimit = lists::FormatList(entries);
+  ASSERT_TRUE(atLimit.Ok());
+  EXPECT_FALSE(ParseList(atLimit.text).error.has_value());
+  entries.push_back({"one", "too many"});
+  EXPECT_FALSE(lists::FormatList(entries).Ok());
+  entries.back().Text.clear();  // a deleted entry is not written, so it does not count
+  EXPECT_TRUE(lists::FormatList(entries).Ok());
+}
+
 TEST(ListFile, FilesOnDisk) {
-  const auto dir = std::filesystem::temp_directory_path() / "tavik_list_file_test";
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / "Some Reasons.r").string();
-  std::filesystem::remove(path);
+  testing_support::ScratchDir dir("list_file");
+  const std::string path = dir.File("Some Reasons.r");
   EXPECT_FALSE(lists::ReadListFile(path).found);
-  ASSERT_TRUE(lists::WriteListFile(path, {{"Flooding the room", "Flood"}}));
+  const auto written = lists::WriteListFile(path, {{"Flooding the room", "Flood"}});
+  ASSERT_TRUE(written.ok) << written.message;
   const auto file = lists::ReadListFile(path);
   EXPECT_TRUE(file.found);
   EXPECT_EQ(file.list.entries, (std::vector<ListEntry>{{"Flooding the room", "Flood"}}));
-  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+
+  // A list that cannot be written leaves the old file as it was.
+  const auto refused = lists::WriteListFile(path, {{"two\r\nlines", "Bad"}});
+  EXPECT_FALSE(refused.ok);
+  EXPECT_FALSE(refused.message.empty());
+  EXPECT_EQ(lists::ReadListFile(path).list.entries, file.list.entries);
+}
+
+TEST(ListFile, AWriteThatCannotFinishLeavesTheOldListIntact) {
+  testing_support::ScratchDir dir("list_file_blocked");
+  const std::string path = dir.File("Reasons.r");
+  ASSERT_TRUE(lists::WriteListFile(path, {{"Keep me", "Keep"}}).ok);
+  // The new file cannot be made beside it: a folder of that name is in the way.
+  std::filesystem::create_directory(path + ".new");
+  const auto result = lists::WriteListFile(path, {{"Replacement", "New"}});
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.message.empty());
+  EXPECT_EQ(lists::ReadListFile(path).list.entries, (std::vector<ListEntry>{{"Keep me", "Keep"}}));
+}
+
+TEST(ListFile, AFileThatIsThereButCannotBeReadIsAnAccessErrorNotAMissingFile) {
+  testing_support::ScratchDir dir("list_file_unreadable");
+  // A folder where the list should be: present, yet no file to read (running as root, a file
+  // without read rights would still be readable).
+  const std::string path = dir.File("Reasons.r");
+  std::filesystem::create_directory(path);
+  const auto file = lists::ReadListFile(path);
+  EXPECT_TRUE(file.found);
+  ASSERT_TRUE(file.list.error.has_value());
+  EXPECT_EQ(file.list.error->number, lists::kErrAccess);
+  EXPECT_TRUE(file.list.entries.empty());
+}
+
+namespace {
+// A stream whose device fails after `good` bytes, as a file on a vanishing network share or a
+// failing disk does.
+class FailingBuffer : public std::streambuf {
+ public:
+  FailingBuffer(std::string data, std::size_t good) : data_(std::move(data)), good_(good) {}
+
+ protected:
+  int_type underflow() override {
+    if (pos_ >= good_) throw std::ios_base::failure("device gone");
+    if (pos_ >= data_.size()) return traits_type::eof();
+    current_ = data_[pos_++];
+    setg(&current_, &current_, &current_ + 1);
+    return traits_type::to_int_type(current_);
+  }
+
+ private:
+  std::string data_;
+  std::size_t good_;
+  std::size_t pos_ = 0;
+  char current_ = 0;
+};
+}  // namespace
+
+TEST(ListFile, AReadErrorInTheMiddleShowsTheErrorWithTheRecordsReadBeforeIt) {
+  const std::string content = "\"one\",\"1\"\r\n\"two\",\"2\"\r\n\"three\",\"3\"\r\n";
+  FailingBuffer buffer(content, content.find("thr") + 2);  // fails inside the third record
+  std::istream in(&buffer);
+  const auto parsed = lists::ReadList(in);
+  ASSERT_TRUE(parsed.error.has_value());
+  EXPECT_EQ(parsed.error->number, lists::kErrAccess);
+  EXPECT_EQ(parsed.entries, (std::vector<ListEntry>{{"one", "1"}, {"two", "2"}}));
+
+  std::istringstream whole(content);
+  const auto clean = lists::ReadList(whole);
+  EXPECT_FALSE(clean.error.has_value());
+  EXPECT_EQ(clean.entries.size(), 3u);
 }

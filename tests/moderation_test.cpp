@@ -133,7 +133,7 @@ TEST(ReasonMenus, WithoutAReasonFileOnlyAddReasonsShowsAndOpensTheEditor) {
     f.StartAttached();
     if (!configured) f.settings.Store("Vardex", "Reason", "Lists", "");
     int editorOpened = 0;
-    f.program->moderation->openReasonEditor = [&] { ++editorOpened; };
+    f.program->openReasonEditor = [&] { ++editorOpened; };
     for (int button : {0, 1, 2, 3}) {
       EXPECT_EQ(f.MenuOf(button), std::vector<std::string>{"[ADD REASONS]"}) << button;
       f.Choose(button, "[ADD REASONS]");
@@ -199,9 +199,9 @@ TEST(Moderation, EachReasonChoiceTypesItsLineAndFollowUp) {
                   c.expected[i].second - c.expected[i - 1].second);
       }
     }
-    EXPECT_FALSE(f.program->moderation->ReasonPending) << c.name;
-    EXPECT_FALSE(f.program->moderation->BanNoticePending) << c.name;
-    EXPECT_EQ(f.program->moderation->KickReason, "") << c.name;
+    EXPECT_FALSE(f.program->moderation.ReasonPending) << c.name;
+    EXPECT_FALSE(f.program->moderation.BanNoticePending) << c.name;
+    EXPECT_EQ(f.program->moderation.KickReason, "") << c.name;
   }
 }
 
@@ -269,7 +269,7 @@ TEST(CustomEntry, OkUsesTheTextOnceAndCancelSendsNothing) {
   f.AnswerCustom(std::nullopt);
   f.Choose(0, "[CUSTOM KICK]");
   EXPECT_EQ(f.lastAction, "Custom Kick");
-  EXPECT_FALSE(f.program->moderation->CustomAccepted);
+  EXPECT_EQ(f.program->moderation.CustomText, "") << "a cancelled entry leaves nothing";
 
   f.AnswerCustom("");  // accepted but empty: a kick has no reason and sends nothing
   f.Choose(0, "[CUSTOM KICK]");
@@ -281,7 +281,7 @@ TEST(CustomEntry, OkUsesTheTextOnceAndCancelSendsNothing) {
   EXPECT_EQ(f.Texts(), (std::vector<std::string>{"(st)bob(st), be kind",
                                                  "(st)bob(st), No spamming in this room",
                                                  "/punish bob ", "/Kick bob rude"}));
-  EXPECT_EQ(f.program->moderation->CustomText, "");
+  EXPECT_EQ(f.program->moderation.CustomText, "");
 }
 
 TEST(CustomEntry, AnEmptyCustomBanStillBansAndTheNoticeCarriesNoReason) {

@@ -6,6 +6,7 @@
 
 using testing_support::ProgramFixture;
 using testing_support::SimRoom;
+using roomlink::Sent;
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(FindRoomWindow, ThePollTimerAttachesTheRoomOnItsHundredthTick) {
 TEST(SendText, PressesDownDownUpAndReturnsOnceTheBoxIsEmpty) {
   ProgramFixture f;
   f.StartAttached();
-  EXPECT_TRUE(f.program->room.SendText("/kick bob spam", false, true));
+  EXPECT_EQ(f.program->room.SendText("/kick bob spam", false, true), Sent::Taken);
   ASSERT_EQ(f.room.lines.size(), 1u);
   EXPECT_EQ(f.room.lines[0].text, "/kick bob spam");
   EXPECT_EQ(f.room.buttonEvents, (std::vector<std::string>{"down", "down", "up"}));
@@ -97,7 +98,7 @@ TEST(SendText, WaitsForASlowClientAndPressesAgainUntilItTakesTheLine) {
   options.showDelayMs = 20;   // and the typed text shows late
   ProgramFixture f(options);
   f.StartAttached();
-  EXPECT_TRUE(f.program->room.SendText("/stat", false, true));
+  EXPECT_EQ(f.program->room.SendText("/stat", false, true), Sent::Taken);
   ASSERT_EQ(f.room.lines.size(), 1u) << "taken exactly once";
   EXPECT_EQ(f.room.BoxText(), "");
   EXPECT_GT(f.room.buttonEvents.size(), 3u) << "pressed again while the box was full";
@@ -108,7 +109,7 @@ TEST(SendText, GivesUpOnAClientThatNeverTakesTheLineAndLeavesItInTheBox) {
   options.neverEmpty = true;
   ProgramFixture f(options);
   f.StartAttached();
-  EXPECT_FALSE(f.program->room.SendText("/stat", false, true));
+  EXPECT_EQ(f.program->room.SendText("/stat", false, true), Sent::NotTaken);
   EXPECT_EQ(f.room.BoxText(), "/stat");
   EXPECT_TRUE(f.room.lines.empty());
   EXPECT_TRUE(f.cops().CheckForName.Enabled());
@@ -119,7 +120,7 @@ TEST(SendText, ReturnsAtOnceWithoutARoomOrWithAHungClient) {
     ProgramFixture f;
     f.Start();  // not attached yet
     const auto before = f.Now();
-    EXPECT_FALSE(f.program->room.SendText("/stat", false, true));
+    EXPECT_EQ(f.program->room.SendText("/stat", false, true), Sent::NotTaken);
     EXPECT_EQ(f.Now(), before) << "no waiting at all";
     EXPECT_TRUE(f.cops().CheckForName.Enabled());
   }
@@ -127,7 +128,7 @@ TEST(SendText, ReturnsAtOnceWithoutARoomOrWithAHungClient) {
     ProgramFixture f;
     f.StartAttached();
     f.desktop.Get(f.room.box)->hung = true;
-    EXPECT_FALSE(f.program->room.SendText("/stat", false, true));
+    EXPECT_EQ(f.program->room.SendText("/stat", false, true), Sent::NotTaken);
     EXPECT_TRUE(f.room.lines.empty());
   }
 }
@@ -136,7 +137,7 @@ TEST(SendText, WaitsCorrectlyAcrossTheTickCounterWrap) {
   // The counter passes its maximum a few milliseconds into the send.
   ProgramFixture f({}, 0xFFFFFFFFu - 1100u - 3u);
   f.StartAttached();
-  EXPECT_TRUE(f.program->room.SendText("/stat", false, true));
+  EXPECT_EQ(f.program->room.SendText("/stat", false, true), Sent::Taken);
   ASSERT_EQ(f.room.lines.size(), 1u);
   EXPECT_EQ(f.room.buttonEvents, (std::vector<std::string>{"down", "down", "up"}));
 }

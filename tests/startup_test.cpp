@@ -127,7 +127,7 @@ TEST(StartUp, ASecondInstanceShowsTheMessageAndEnds) {
   EXPECT_EQ(f.host.messages[0].icon, ui::MsgIcon::Exclamation);
   EXPECT_EQ(f.host.messages[0].buttons, ui::MsgButtons::Ok);
   EXPECT_EQ(f.host.messages[0].title, "Tavik");
-  EXPECT_EQ(f.program->frmCops, nullptr);
+  EXPECT_FALSE(f.host.IsLoaded(f.cops())) << "the main window never loaded";
   EXPECT_EQ(f.settings.Count(), 0u) << "nothing stored";
 }
 

@@ -81,12 +81,12 @@ TEST(TrayMenu, TheFileMenuSwitchesConfigurationsWithTheTrayAndTheNickPopup) {
   EXPECT_EQ(f.tray.tip, "alice");
   EXPECT_TRUE(f.cops().CheckForName.Enabled());
 
-  f.tray.Mouse(platform::kWmRButtonUp);
+  f.tray.Event(platform::TrayEvent::RightButtonUp);
   EXPECT_EQ(popupSeen, kTrayMode);
   EXPECT_EQ(defaultSeen, &m.mnuCancel);
   EXPECT_EQ(Visible(m.mnuAdvCmds_), kAllAdvanced);
 
-  f.tray.Mouse(platform::kWmLButtonDblClk);
+  f.tray.Event(platform::TrayEvent::DoubleClick);
   EXPECT_FALSE(f.program->InTray);
   EXPECT_TRUE(f.cops().Visible());
   EXPECT_FALSE(f.tray.shown);
@@ -121,8 +121,8 @@ TEST(TrayMenu, OnlyADoubleClickOrShowRestoresAndASingleClickDoesNothing) {
   ProgramFixture f;
   f.Start();
   f.cops().menus.mnu_TTRAY.Click();
-  f.tray.Mouse(0x0202);  // a single left click (button up)
-  f.tray.Mouse(0x0201);
+  f.tray.Event(platform::TrayEvent::Other);  // a single left click, a move
+  f.tray.Event(platform::TrayEvent::Other);
   EXPECT_TRUE(f.program->InTray);
   EXPECT_TRUE(f.host.popupsShown.empty());
   f.cops().menus.mnuShow.Click();
@@ -137,8 +137,8 @@ TEST(TrayMenu, ADoubleClickPastAnOpenCustomEntryWindowClosesItAndShowsThePanel) 
   f.StartAttached();
   f.cops().txtName.SetText("bob");
   f.cops().menus.mnu_TTRAY.Click();
-  f.host.onModalShown = [&](ui::Form&) { f.tray.Mouse(platform::kWmLButtonDblClk); };
-  f.program->moderation->Kick(0, "[CUSTOM KICK]");  // chosen from the tray's Kick menu
+  f.host.onModalShown = [&](ui::Form&) { f.tray.Event(platform::TrayEvent::DoubleClick); };
+  f.program->moderation.Kick(0, "[CUSTOM KICK]");  // chosen from the tray's Kick menu
   EXPECT_FALSE(f.host.ModalOpen());
   EXPECT_FALSE(f.program->InTray);
   EXPECT_TRUE(f.cops().Visible());

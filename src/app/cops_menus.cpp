@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "commands/lines.h"
+
 namespace app {
 
 namespace {
@@ -158,12 +160,7 @@ CopsMenus::CopsMenus(ui::Form& form)
         std::make_unique<MenuItem>(mnu_BanSetting, "mnu_BanSettings", kBanModes[i], i);
   }
 
-  // Window mode: the tray-only entries are hidden.
-  for (MenuItem* item : {&MNUWARNS, &MNUKICK, &MNNU_PUNISH, &Mnu_BAN, &MnuBlockMic1, &MNUWATCER,
-                         &mnuAdvCmds_, &b5, &mnuGlobal_, &NewLineG, &MnuUsersNick,
-                         &MnuUsersNickLine, &mnuShow, &mnuShowLineS, &mnuCancel, &PanicLine}) {
-    item->SetVisible(false);
-  }
+  ApplyFileMenuMode(*this, FileMenuMode::Window);
   mnuWatch.SetVisible(false);
   MnuAdds.SetVisible(false);
   MnuBlockMic.SetVisible(false);
@@ -173,9 +170,114 @@ CopsMenus::CopsMenus(ui::Form& form)
                          &mnu_EditReasons, &MnuEnableSignature, &Mnusignature, &mnuLoadSnapfrm,
                          &mnuSetHotKeys, &mnuDisableHotkeys,
                          &mnuTopic,
-                         &mnu_SnapShotDelay}) {
+                         &mnu_SnapShotDelay,
+                         &mnuGlobal_}) {
     item->SetEnabled(false);
   }
+}
+
+std::vector<FileMenuRow> FileMenuTable(CopsMenus& m) {
+  using enum Shown;
+  AdvancedCommands& a = m.advCopy;
+  // Entry, then: window mode, tray mode, nick pop-up, right-click on the icon.
+  return {
+      {&m.mnu_help, Show, Hide, Keep, Keep},
+      {&m.MNUWARNS, Hide, Show, Keep, Keep},
+      {&m.MNUKICK, Hide, Show, Keep, Keep},
+      {&m.MNNU_PUNISH, Hide, Show, Keep, Keep},
+      {&m.Mnu_BAN, Hide, Show, Keep, Keep},
+      {&m.MnuBlockMic1, Hide, Hide, Keep, Keep},
+      {&m.MNUWATCER, Hide, Show, Keep, Keep},
+      {&m.m5, Show, Hide, Keep, Keep},
+      {&m.mnuAbout, Show, Hide, Keep, Keep},
+      {&m.m6, Show, Hide, Keep, Keep},
+      {&m.mnu_TTRAY, Show, Hide, Keep, Keep},
+      {&m.mnuAdvCmds_, Hide, Show, Keep, Keep},
+      {&m.b5, Hide, Show, Keep, Keep},
+      {&m.mnuGlobal_, Hide, Show, Hide, Show},
+      {&m.NewLineG, Hide, Show, Hide, Show},
+      {&m.MnuTrayLine, Show, Hide, Keep, Keep},
+      {&m.mnuCheckNew, Show, Hide, Keep, Keep},
+      {&m.mnu_Newline, Show, Hide, Keep, Keep},
+      {&m.mnuSite, Show, Hide, Keep, Keep},
+      {&m.mnuStore, Show, Hide, Keep, Keep},
+      {&m.mnuLineQuillwear, Show, Hide, Keep, Keep},
+      {&m.MnuUsersNick, Hide, Hide, Show, Hide},
+      {&m.MnuUsersNickLine, Hide, Hide, Show, Hide},
+      {&m.mnuShow, Hide, Show, Keep, Keep},
+      {&m.mnuShowLineS, Hide, Show, Keep, Keep},
+      {&m.mnuCancel, Hide, Show, Keep, Keep},
+      {&m.PanicLine, Hide, Show, Hide, Show},
+      {&m.mnuExit, Show, Show, Hide, Show},
+      // The advanced commands' copy: the nick pop-up keeps only the commands on a nick, the
+      // next right-click brings the rest back.
+      {&a.mnuAddOp, Keep, Keep, Show, Keep},
+      {&a.mnuAddOpPlus, Keep, Keep, Show, Keep},
+      {&a.mnu_AddFriend, Keep, Keep, Show, Keep},
+      {&a.mnuDeOp, Keep, Keep, Show, Keep},
+      {&a.mnuSTATS, Keep, Keep, Show, Keep},
+      {&a.mnu_OpLists, Keep, Keep, Hide, Show},
+      {&a.line1, Keep, Keep, Hide, Show},
+      {&a.mnuSetConnections, Keep, Keep, Hide, Show},
+      {&a.line2, Keep, Keep, Hide, Show},
+      {&a.mnuSetTalkTime, Keep, Keep, Hide, Show},
+      {&a.line3, Keep, Keep, Hide, Show},
+      {&a.mnuPunishTimeout, Keep, Keep, Hide, Show},
+      {&a.line4, Keep, Keep, Hide, Show},
+      {&a.MODERATE, Keep, Keep, Hide, Show},
+      {&a.line6, Keep, Keep, Hide, Show},
+      {&a.mnuLockRoom, Keep, Keep, Hide, Show},
+      {&a.mnuServerStatus, Keep, Keep, Hide, Show},
+      {&a.line7, Keep, Keep, Hide, Show},
+      {&a.mnuQuibbet, Keep, Keep, Keep, Show},
+      {&a.line8, Keep, Keep, Keep, Show},
+  };
+}
+
+void ApplyFileMenuMode(CopsMenus& menus, FileMenuMode mode) {
+  for (const FileMenuRow& row : FileMenuTable(menus)) {
+    const Shown shown = row.In(mode);
+    if (shown != Shown::Keep) row.entry->SetVisible(shown == Shown::Show);
+  }
+}
+
+std::vector<commands::CatalogueEntry> CatalogueTable(CopsMenus& m) {
+  using commands::Fixed;
+  using commands::OnNick;
+  AdvancedCommands& a = m.adv;
+  AdvancedCommands& c = m.advCopy;
+  return {
+      Fixed(a.mmnu_2Hrs, &c.mmnu_2Hrs, lines::kPunishTimeout2h),
+      Fixed(a.mmnu_6Hrs, &c.mmnu_6Hrs, lines::kPunishTimeout6h),
+      Fixed(a.mmnu12Hrs, &c.mmnu12Hrs, lines::kPunishTimeout12h),
+      Fixed(a.mmnu_24Hrs, &c.mmnu_24Hrs, lines::kPunishTimeout24h),
+      Fixed(a.mnu30, &c.mnu30, lines::kTalkTime30),
+      Fixed(a.mnu60, &c.mnu60, lines::kTalkTime60),
+      Fixed(a.mnu120, &c.mnu120, lines::kTalkTime120),
+      Fixed(a.mnuUnlimited, &c.mnuUnlimited, lines::kTalkTimeUnlimited),
+      Fixed(a.ModON, &c.ModON, lines::kModeratorOn),
+      Fixed(a.ModOff, &c.ModOff, lines::kModeratorOff),
+      Fixed(a.mnuLockRoom_Lock, &c.mnuLockRoom_Lock, lines::kLockRoom),
+      Fixed(a.mnuLockRoom_UnLock, &c.mnuLockRoom_UnLock, lines::kUnlockRoom),
+      Fixed(a.mnuServerStatus, &c.mnuServerStatus, lines::kServerStatus),
+      Fixed(m.Mnu_ResetTopic, nullptr, lines::kResetTopic),
+      Fixed(m.mnuNotifyOn, nullptr, lines::kNotifyOn),
+      Fixed(m.mnuNotifyOff, nullptr, lines::kNotifyOff),
+      Fixed(a.mnuSetConnections, &c.mnuSetConnections, lines::kSetConnections, false),
+      OnNick(a.mnuAddOp, &c.mnuAddOp, lines::AddOp),
+      OnNick(a.mnuAddOpPlus, &c.mnuAddOpPlus, lines::AddOpPlus),
+      OnNick(a.mnu_AddFriend, &c.mnu_AddFriend, lines::AddFriend),
+      OnNick(a.mnuDeOp, &c.mnuDeOp, lines::DeOp),
+      OnNick(m.mnuWatcher, &m.Mnu_Watching, lines::Watch),
+      OnNick(m.mnuWW, &m.Mnu_WhosWatching, lines::WhosWatching),
+      OnNick(m.mmmnuip, &m.mmnuu_ip, lines::IpUser),
+  };
+}
+
+commands::CatalogueCommands CatalogueCommandEntries(CopsMenus& m) {
+  return {{&m.adv.mnuSTATS, &m.advCopy.mnuSTATS},
+          {&m.Mnu_BlockMic, &m.Mnu_BlockMic1},
+          {&m.Mnu_UnBlockMic, &m.Mnu_UnBlockMic1}};
 }
 
 }  // namespace app

@@ -5,6 +5,9 @@
 
 #include <array>
 #include <memory>
+#include <vector>
+
+#include "commands/catalogue.h"
 
 #include "ui/form.h"
 #include "ui/menu.h"
@@ -72,5 +75,35 @@ struct CopsMenus {
   MenuItem MnuAdds, mnuReasons0;
   MenuItem MnuBlockMic, Mnu_BlockMic, Mnu_UnBlockMic;
 };
+
+// The configurations of "&File": in window mode, in tray mode, in the nick pop-up after a
+// capture in the tray, and after a right-click on the tray icon. One table says which entry
+// each shows; entries it keeps are left as the mode before set them.
+enum class Shown { Show, Hide, Keep };
+enum class FileMenuMode { Window, Tray, NickPopup, RightClick };
+struct FileMenuRow {
+  MenuItem* entry;
+  Shown window, tray, nickPopup, rightClick;
+  Shown In(FileMenuMode mode) const {
+    switch (mode) {
+      case FileMenuMode::Window:
+        return window;
+      case FileMenuMode::Tray:
+        return tray;
+      case FileMenuMode::NickPopup:
+        return nickPopup;
+      case FileMenuMode::RightClick:
+        break;
+    }
+    return rightClick;
+  }
+};
+std::vector<FileMenuRow> FileMenuTable(CopsMenus& menus);
+void ApplyFileMenuMode(CopsMenus& menus, FileMenuMode mode);
+
+// Every menu entry (and copy) that types one fixed or nick line, and the entries of the
+// longer catalogue commands.
+std::vector<commands::CatalogueEntry> CatalogueTable(CopsMenus& menus);
+commands::CatalogueCommands CatalogueCommandEntries(CopsMenus& menus);
 
 }  // namespace app

@@ -1,12 +1,11 @@
 // The main window: its layout, the start-up steps in their fixed order, the first activation,
-// the wiring of the control panel and the menus, "&Always On Top", "&Button Color", the punish
-// time and ban mode menus, the logo animation and the shutdown that stores the position.
+// "&Always On Top", "&Button Color", the punish time and ban mode menus, the logo animation and
+// the shutdown that stores the position.
 #include "app/frm_cops.h"
 
-#include <charconv>
-
-#include "app/program.h"
+#include "app/window_placement.h"
 #include "common/product.h"
+#include "common/stored_number.h"
 #include "ui/host.h"
 #include "ui/menu.h"
 #include "upgrade/web_links.h"
@@ -18,10 +17,6 @@ namespace {
 constexpr ui::Rect kBounds{0, 0, 4320, 5940};
 constexpr const char* kButtonCaptions[7] = {"&Kick", "&Punish", "&Ban",  "&Warn",
                                             "U&sers", "&Ads",   "&G Msg"};
-constexpr const char* kPunishTimeTexts[9] = {" hour",     " 2 hours", " 4 hours",
-                                             " 6 hours",  " 12 hours", "",
-                                             " day",      " 2 days",  " 3 days"};
-constexpr int kSeparatorIndex = 5;
 
 ui::Rect ButtonCell(int index) {
   const int column = index % 2;
@@ -31,20 +26,7 @@ ui::Rect ButtonCell(int index) {
 
 }  // namespace
 
-std::optional<int> ParseWholeNumber(const std::string& text) {
-  std::size_t first = text.find_first_not_of(' ');
-  std::size_t last = text.find_last_not_of(' ');
-  if (first == std::string::npos) return std::nullopt;
-  const char* begin = text.data() + first;
-  const char* end = text.data() + last + 1;
-  if (*begin == '+') ++begin;
-  int value = 0;
-  auto [ptr, ec] = std::from_chars(begin, end, value);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
-
-FrmCops::FrmCops(Program& program)
+FrmCops::FrmCops(const Services& services, SharedValues& values)
     : ui::Form("frmCops", product::kMainCaption, kBounds),
       Image2(*this, "Image2", "logo1", {1710, 120, 900, 900}),
       wink(*this, "wink", "logo2", {1710, 120, 900, 900}),
@@ -64,7 +46,8 @@ FrmCops::FrmCops(Program& program)
       Kicker(*this, "Kicker", 1250),
       banban(*this, "banban", 1250),
       menus(*this),
-      program_(program) {
+      services_(services),
+      values_(values) {
   for (int i = 0; i < 7; ++i) {
     cmd[i] = std::make_unique<ui::Button>(frControl, "cmd", kButtonCaptions[i], ButtonCell(i), i);
   }
@@ -74,30 +57,27 @@ FrmCops::FrmCops(Program& program)
   imgX.SetVisible(false);
   ui::Control* const customCursor[] = {&Image1, &Image2, &wink, &imgMic, &imgWave};
   for (ui::Control* control : customCursor) control->SetMousePointer(ui::Cursor::Custom);
-
-  WireControlPanel();
+  cmd[6]->SetEnabled(false);  // the global message window comes with its own work
 
   menus.mnuAOT.onClick = [this] { ToggleAlwaysOnTop(); };
   menus.mnu_color.onClick = [this] { ChooseButtonColor(); };
-  WireFileMenu();
   for (int i = 0; i < 9; ++i) {
     menus.mnuPunishTime[i]->onClick = [this, i] { ChoosePunishTime(i); };
   }
   for (int i = 0; i < 3; ++i) {
     menus.mnu_BanSettings[i]->onClick = [this, i] { ChooseBanMode(i); };
   }
+  menus.mnuExit.onClick = [this] { Shutdown(); };
+  menus.mnu_help.onClick = [this] { OpenWebPage(web_links::kSupport); };
+  menus.mnuSite.onClick = [this] { OpenWebPage(web_links::kMakerSite); };
+  menus.mnuStore.onClick = [this] { OpenWebPage(web_links::kStore); };
   Image1.onClick = [this] { OpenWebPage(web_links::kMakerSite); };
 
-  CheckForName.onTimer = [this] { program_.poll.Tick(); };
   TimerWink.onTimer = [this] { WinkTick(); };
   // Hovering the logo plays the animation again, once it has stopped.
   Image2.onMouseMove = [this] {
     if (!TimerWink.Enabled()) TimerWink.SetEnabled(true);
   };
-  Kicker.onTimer = [this] { program_.moderation->KickerFired(); };
-  banban.onTimer = [this] { program_.moderation->BanbanFired(); };
-  program_.room.Bind(CheckForName, txtName);
-  program_.poll.Bind(CheckForName);
 
   onLoad = [this] { FormLoad(); };
   onActivate = [this] { FormActivate(); };
@@ -106,101 +86,9 @@ FrmCops::FrmCops(Program& program)
 
 FrmCops::~FrmCops() = default;
 
-void FrmCops::WireControlPanel() {
-  using lists::ReasonMenu;
-  struct ReasonButton {
-    int index;
-    ReasonMenu which;
-    ui::MenuItem& popup;
-    ui::MenuItem& entry0;
-    void (commands::Moderation::*handler)(int, const std::string&);
-  };
-  const ReasonButton reasonButtons[] = {
-      {0, ReasonMenu::Kick, menus.MNUKICK, menus.Mnu_RREASONS0, &commands::Moderation::Kick},
-      {1, ReasonMenu::Punish, menus.MNNU_PUNISH, menus.Mnu_PPUNISHS0,
-       &commands::Moderation::Punish},
-      {2, ReasonMenu::Ban, menus.Mnu_BAN, menus.MNNU_BAN_ONE0, &commands::Moderation::Ban},
-      {3, ReasonMenu::Warn, menus.MNUWARNS, menus.MNUWARNSARRAY0, &commands::Moderation::Warn},
-  };
-  for (const ReasonButton& b : reasonButtons) {
-    ui::MenuItem* popup = &b.popup;
-    auto chosen = [this, popup, handler = b.handler](int index) {
-      const ui::MenuItem* entry = popup->Children()[static_cast<std::size_t>(index)];
-      (program_.moderation.get()->*handler)(index, entry->Caption());
-    };
-    reasonLoaders_[b.index] = [this, which = b.which, entry0 = &b.entry0, chosen] {
-      program_.listMenus.LoadReasons(which, *entry0, chosen);
-    };
-    cmd[b.index]->onClick = [this, index = b.index, popup] {
-      reasonLoaders_[index]();
-      PopupAtMiddle(*popup);
-    };
-  }
-  cmd[4]->onClick = [this] { PopupAtMiddle(menus.mnuWatch); };
-  cmd[5]->onClick = [this] {
-    if (program_.listMenus.LoadAdList(menus.mnuReasons0,
-                                      [this](int index) { program_.moderation->Ad(index); })) {
-      PopupAtMiddle(menus.MnuAdds);
-    }
-  };
-  cmd[6]->SetEnabled(false);  // the global message window comes with its own work
-  CmdUnpunish.onClick = [this] { PopupAtMiddle(menus.MnuBlockMic); };
-
-  const std::string* nick = &txtName.Text();
-  menus.mnu_BanNick.onClick = [this, nick] { OpenBanWindow(commands::kModeBanNick, nick); };
-  menus.mnu_BanIp.onClick = [this] { OpenBanWindow(commands::kModeBanIp, nullptr); };
-  menus.mnuNick.onClick = [this, nick] { OpenBanWindow(commands::kModeUnbanNick, nick); };
-  menus.mnuIp.onClick = [this] { OpenBanWindow(commands::kModeUnbanIp, nullptr); };
-  menus.mnu_AllowNick.onClick = [this, nick] { OpenBanWindow(commands::kModeAllowNick, nick); };
-  menus.mnuAllowIp.onClick = [this] { OpenBanWindow(commands::kModeAllowIp, nullptr); };
-  menus.mnuPc.onClick = [this] { OpenBanWindow(commands::kModePersonnelCaption, nullptr); };
-}
-
-void FrmCops::WireFileMenu() {
-  TrayMode& tray = program_.trayMode;
-  menus.mnuExit.onClick = [&tray] { tray.Exit(); };
-  menus.mnu_TTRAY.onClick = [&tray] { tray.SendToTray(); };
-  Image2.onClick = [&tray] { tray.SendToTray(); };
-  wink.onClick = [&tray] { tray.SendToTray(); };
-  menus.mnuShow.onClick = [&tray] { tray.Restore(false); };
-  menus.MnuUsersNick.onClick = [&tray] { tray.ChooseAddressedNick(); };
-  menus.mnuLoadTavik2Tray.onClick = [&tray] { tray.ToggleLoadInTray(); };
-  menus.mnuStartUp.onClick = [&tray] { tray.ToggleRunOnStartup(); };
-  menus.mnu_help.onClick = [this] { OpenWebPage(web_links::kSupport); };
-  menus.mnuSite.onClick = [this] { OpenWebPage(web_links::kMakerSite); };
-  menus.mnuStore.onClick = [this] { OpenWebPage(web_links::kStore); };
-  menus.mnuAbout.onClick = [this] {
-    auto& about = program_.frmAbout.Open([this] {
-      return std::make_unique<upgrade::FrmAbout>(program_.host, program_.shell, *this);
-    });
-    program_.host.Show(about, true);
-  };
-  menus.mnu_BlackJack.onClick = [this] {
-    auto& blackJack = program_.frmBlackJack.Open([this] {
-      return std::make_unique<commands::FrmBlackJack>(program_.host, program_.room,
-                                                      [this] { program_.trayMode.SendToTray(); });
-    });
-    program_.host.Show(blackJack);
-  };
-}
-
 void FrmCops::OpenWebPage(const char* address) {
   SetWindowState(ui::WindowState::Minimized);
-  program_.shell.OpenAddress(address);
-}
-
-void FrmCops::LoadReasonMenus() {
-  for (int index : {0, 1, 3, 2}) reasonLoaders_[index]();
-}
-
-void FrmCops::OpenBanWindow(const char* mode, const std::string* input) {
-  commands::FrmBan& window = program_.frmBan.Open([this] {
-    return std::make_unique<commands::FrmBan>(program_.host, *this, program_.room,
-                                              program_.settings, frControl);
-  });
-  window.lblBan.SetCaption(mode);
-  if (input) window.txtBan.SetText(*input);
-  program_.host.Show(window);
+  services_.shell.OpenAddress(address);
 }
 
 int FrmCops::BanMode() const {
@@ -211,87 +99,81 @@ int FrmCops::BanMode() const {
 }
 
 void FrmCops::FormLoad() {
-  if (program_.Setting("Window", "AlwaysOnTop") == "1") {
+  if (services_.Setting("Window", "AlwaysOnTop") == "1") {
     menus.mnuAOT.SetChecked(true);
     SetTopmost(true);
   }
-  if (program_.Setting("Signature", "Enabled") == "1") {
-    program_.SignatureText = program_.Setting("Signature", "Custom");
+  if (services_.Setting("Signature", "Enabled") == "1") {
+    values_.SignatureText = services_.Setting("Signature", "Custom");
     menus.MnuEnableSignature.SetChecked(true);
   }
   for (ui::Image* image : {&Image2, &wink, &imgMic, &imgWave}) {
     image->Move(Width() / 2 - image->Width() / 2, image->Top());
   }
-  const std::string banIndex = program_.Setting("BanSettings", "Index");
+  const std::string banIndex = services_.Setting("BanSettings", "Index");
   const int mode = banIndex == "0" ? 0 : banIndex == "1" ? 1 : 2;
   menus.mnu_BanSettings[mode]->SetChecked(true);
   PlaceWindow();
-  if (program_.Setting("Reason", "Lists").empty()) {
-    program_.StoreSetting("Reason", "Lists",
-                          program_.processes.ProgramFolder() + "\\Default Reasons.r");
+  if (services_.Setting("Reason", "Lists").empty()) {
+    services_.StoreSetting("Reason", "Lists",
+                          services_.processes.ProgramFolder() + "\\Default Reasons.r");
   }
-  program_.PunishTimeText = program_.Setting("Punish", "Time");
-  if (auto checked = ParseWholeNumber(program_.Setting("Punish", "Checked"))) {
-    if (*checked >= 0 && *checked < 9) menus.mnuPunishTime[*checked]->SetChecked(true);
-  }
+  values_.PunishTimeText = services_.Setting("Punish", "Time");
+  // An index out of range, or the separator's, ticks nothing.
+  const auto checked = stored::ParseNumberIn(services_.Setting("Punish", "Checked"), 0, 8);
+  if (checked && *checked != kPunishTimeSeparator) menus.mnuPunishTime[*checked]->SetChecked(true);
   SetBackColor(ui::kPanelGrey);
   ui::Control* const grey[] = {&lblBlend, &frControl, &Label1, &Image2, &wink, &Line1};
   for (ui::Control* control : grey) control->SetBackColor(ui::kPanelGrey);
-  const std::string color = program_.Setting("Buttons", "Color");
+  const std::string color = services_.Setting("Buttons", "Color");
   if (!color.empty()) {
-    // A 32-bit colour number; a text that is none leaves the design colours.
-    unsigned long long value = 0;
-    auto [ptr, ec] = std::from_chars(color.data(), color.data() + color.size(), value);
-    if (ec == std::errc() && ptr == color.data() + color.size() && value <= 0xFFFFFFFFull) {
-      ApplyButtonColor(static_cast<ui::Color>(value));
-    }
+    // A 32-bit colour number; a text that is none (or a negative number) leaves the design
+    // colours.
+    const auto value = stored::ParseNumber(color);
+    if (value && *value >= 0) ApplyButtonColor(static_cast<ui::Color>(*value));
   }
-  program_.trayMode.ApplyStartupSettings();
 }
 
-// A stored position that is missing, not a number, or off the screen's top-left puts the
+// A stored position that is missing, not a number, negative or off every monitor puts the
 // window in the middle of the screen.
 void FrmCops::PlaceWindow() {
-  const ui::Size screen = program_.host.ScreenSize();
-  auto centre = [&] {
-    Move((screen.width - Width()) / 2, (screen.height - Height()) / 2);
-  };
-  const std::string leftText = program_.Setting("StartUpPosition", "Left");
-  if (leftText.empty()) return centre();
-  const auto left = ParseWholeNumber(leftText);
-  const auto top = ParseWholeNumber(program_.Setting("StartUpPosition", "Top"));
-  if (!left || !top || *left < 0 || *top < 0) return centre();
-  Move(*left, *top);
+  const ui::Point at = placement::StartPosition(
+      services_.Setting("StartUpPosition", "Left"), services_.Setting("StartUpPosition", "Top"),
+      {Width(), Height()}, services_.host.ScreenSize(), services_.host.WorkAreas());
+  Move(at.x, at.y);
 }
 
 void FrmCops::FormActivate() {
   if (activated_) return;
   activated_ = true;
-  const std::string caption = program_.Setting("Personnel", "Caption");
+  const std::string caption = services_.Setting("Personnel", "Caption");
   if (!caption.empty()) frControl.SetCaption(caption);
   TimerWink.SetEnabled(true);
   CheckForName.SetEnabled(true);
 }
 
 void FrmCops::Shutdown() {
-  program_.StoreSetting("StartUpPosition", "Left", std::to_string(Left()));
-  program_.StoreSetting("StartUpPosition", "Top", std::to_string(Top()));
+  services_.StoreSetting("StartUpPosition", "Left", std::to_string(Left()));
+  services_.StoreSetting("StartUpPosition", "Top", std::to_string(Top()));
   CheckForName.SetEnabled(false);
-  program_.host.Quit();
+  // Whatever closed the window (Exit, the end of the session, another program), no icon may
+  // stay behind in the tray for a program that is gone.
+  if (values_.InTray) services_.tray.Remove();
+  services_.host.Quit();
 }
 
 void FrmCops::ToggleAlwaysOnTop() {
   const bool on = !menus.mnuAOT.Checked();
   menus.mnuAOT.SetChecked(on);
   SetTopmost(on);
-  program_.StoreSetting("Window", "AlwaysOnTop", on ? "1" : "");
+  services_.StoreSetting("Window", "AlwaysOnTop", on ? "1" : "");
 }
 
 void FrmCops::ChooseButtonColor() {
-  const std::optional<ui::Color> chosen = program_.host.PickColor(lastColor_);
+  const std::optional<ui::Color> chosen = services_.host.PickColor(lastColor_);
   if (!chosen) return;
   lastColor_ = *chosen;
-  program_.StoreSetting("Buttons", "Color", std::to_string(*chosen));
+  services_.StoreSetting("Buttons", "Color", std::to_string(*chosen));
   ApplyButtonColor(*chosen);
 }
 
@@ -301,22 +183,22 @@ void FrmCops::ApplyButtonColor(ui::Color color) {
 }
 
 void FrmCops::ChoosePunishTime(int index) {
-  if (index == kSeparatorIndex) return;
+  if (index < 0 || index > 8 || index == kPunishTimeSeparator) return;
   for (auto& entry : menus.mnuPunishTime) entry->SetChecked(false);
   menus.mnuPunishTime[index]->SetChecked(true);
-  program_.PunishTimeText = kPunishTimeTexts[index];
-  program_.StoreSetting("Punish", "Time", program_.PunishTimeText);
-  program_.StoreSetting("Punish", "Checked", std::to_string(index));
+  values_.PunishTimeText = kPunishTimeTexts[index];
+  services_.StoreSetting("Punish", "Time", values_.PunishTimeText);
+  services_.StoreSetting("Punish", "Checked", std::to_string(index));
 }
 
 void FrmCops::ChooseBanMode(int index) {
   for (auto& entry : menus.mnu_BanSettings) entry->SetChecked(false);
   menus.mnu_BanSettings[index]->SetChecked(true);
-  program_.StoreSetting("BanSettings", "Index", std::to_string(index));
+  services_.StoreSetting("BanSettings", "Index", std::to_string(index));
 }
 
 void FrmCops::WinkTick() {
-  if (program_.InTray) {
+  if (values_.InTray) {
     TimerWink.SetEnabled(false);
     return;
   }
@@ -342,7 +224,7 @@ void FrmCops::PopupAtMiddle(ui::MenuItem& menu) {
   ui::PopupRequest request;
   request.at = ui::Point{Width() / 2, Height() / 2};
   request.centerOnPoint = true;
-  program_.host.PopupMenu(*this, menu, request);
+  services_.host.PopupMenu(*this, menu, request);
 }
 
 }  // namespace app

@@ -1,25 +1,30 @@
 // frmCops, the main window: the control panel with the nick box, the logo, the menus and the
-// four timers. It lives from start to end of the program.
+// four timers. It lives from start to end of the program. It handles its own preferences
+// (always on top, button colour, punish time, ban mode), the logo animation, the start-up
+// steps that set it up and the shutdown; the subsystems built after it attach their handlers
+// to its controls, menus and timers.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/cops_menus.h"
+#include "app/services.h"
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/timer.h"
 
 namespace app {
 
-class Program;
+inline constexpr const char* kPunishTimeTexts[9] = {" hour",    " 2 hours",  " 4 hours",
+                                                    " 6 hours", " 12 hours", "",
+                                                    " day",     " 2 days",   " 3 days"};
+inline constexpr int kPunishTimeSeparator = 5;
 
 class FrmCops : public ui::Form {
  public:
-  explicit FrmCops(Program& program);
+  FrmCops(const Services& services, SharedValues& values);
   ~FrmCops() override;
 
   // Controls, in tab order.
@@ -46,9 +51,11 @@ class FrmCops : public ui::Form {
   int WinkElapsed = 0;
   bool WinkShown = false;
 
-  // Start-up steps and the window-level preferences.
+  // Start-up steps from always-on-top to the button colours, in their order.
   void FormLoad();
+  // The first activation switches the poll and the logo on; later ones do nothing.
   void FormActivate();
+  // Every way of closing: stores the position and ends the program (the tray icon goes too).
   void Shutdown();
   void ToggleAlwaysOnTop();
   void ChooseButtonColor();
@@ -56,27 +63,20 @@ class FrmCops : public ui::Form {
   void ChooseBanMode(int index);
   void ApplyButtonColor(ui::Color color);
   void WinkTick();
-  // The four reason submenus, in the order kick, punish, warn, ban.
-  void LoadReasonMenus();
   // The first ticked ban mode, -1 when none is.
   int BanMode() const;
-  // Opens the ban list window in `mode`, its input set to `input` when given.
-  void OpenBanWindow(const char* mode, const std::string* input);
+  // Pops `menu` up at the middle of the window, centred on that point.
+  void PopupAtMiddle(ui::MenuItem& menu);
+  // Minimises the window and opens a page of the maker's site.
+  void OpenWebPage(const char* address);
 
  private:
   void PlaceWindow();
-  void PopupAtMiddle(ui::MenuItem& menu);
-  void WireControlPanel();
-  void WireFileMenu();
-  void OpenWebPage(const char* address);
 
-  Program& program_;
-  std::array<std::function<void()>, 4> reasonLoaders_;  // by button: kick, punish, ban, warn
+  Services services_;
+  SharedValues& values_;
   bool activated_ = false;
   ui::Color lastColor_ = 0;  // the colour dialog opens on the colour chosen last in this run
 };
-
-// A stored whole number of twips, or nothing when the text is not one.
-std::optional<int> ParseWholeNumber(const std::string& text);
 
 }  // namespace app

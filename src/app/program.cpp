@@ -1,37 +1,41 @@
 // Building and starting the program.
 #include "app/program.h"
 
-#include "app/frm_cops.h"
 #include "common/product.h"
 
 namespace app {
 
 Program::Program(Services services)
     : Services(services),
-      room(desktop, clock, host),
-      poll(room, desktop, keyboard),
-      listMenus(settings, host, ListEntries),
-      trayMode(*this),
+      frmCops(*this, *this),
+      room(desktop, clock, host, frmCops.CheckForName, frmCops.txtName),
+      poll(room, desktop, keyboard, frmCops.CheckForName),
+      listMenus(settings, host, ListEntries,
+                {frmCops.menus.Mnu_RREASONS0, frmCops.menus.Mnu_PPUNISHS0,
+                 frmCops.menus.MNUWARNSARRAY0, frmCops.menus.MNNU_BAN_ONE0,
+                 frmCops.menus.mnuReasons0}),
+      frmMsgBox(host),
       frmBan(host),
       frmBlackJack(host),
-      frmAbout(host) {
-  tray.onMouse = [this](unsigned message) {
-    if (frmCops) trayMode.OnTrayMouse(message);
+      frmAbout(host),
+      trayMode(frmCops, *this, *this, room, listMenus, frmMsgBox),
+      catalogue(room, host, clock, frmCops.txtName, CatalogueTable(frmCops.menus),
+                CatalogueCommandEntries(frmCops.menus)),
+      moderation(commands::ModerationContext{
+          room, host, keyboard, frmCops, frmCops.txtName, listMenus, SignatureText,
+          PunishTimeText, frmCops.Kicker, frmCops.banban, [this] { return frmCops.BanMode(); },
+          frmMsgBox,
+          [this] {
+            if (InTray) trayMode.Restore(false);
+            if (openReasonEditor) openReasonEditor();
+          }}),
+      controlPanel(frmCops, *this, listMenus, room, trayMode,
+                   {frmBan, frmBlackJack, frmAbout}) {
+  // The last start-up steps belong to the tray: "Loa&d In Tray" and the run-at-log-on mark.
+  frmCops.onLoad = [this] {
+    frmCops.FormLoad();
+    trayMode.ApplyStartupSettings();
   };
-  room.onNickTaken = [this](const std::string& nick) {
-    if (InTray) trayMode.NickPopup(nick);
-  };
-}
-
-Program::~Program() = default;
-
-std::string Program::Setting(const std::string& section, const std::string& key) {
-  return settings.Read(product::kSettingsApp, section, key);
-}
-
-void Program::StoreSetting(const std::string& section, const std::string& key,
-                           const std::string& value) {
-  settings.Store(product::kSettingsApp, section, key, value);
 }
 
 bool Program::Start() {
@@ -41,24 +45,13 @@ bool Program::Start() {
         ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
     return false;
   }
-  frmCops = std::make_unique<FrmCops>(*this);
-  catalogue = std::make_unique<commands::Catalogue>(room, host, clock, frmCops->txtName);
-  catalogue->Wire(*frmCops);
-  moderation = std::make_unique<commands::Moderation>(commands::ModerationContext{
-      room, host, keyboard, *frmCops, frmCops->txtName, ListEntries, SignatureText,
-      PunishTimeText, frmCops->Kicker, frmCops->banban, [this] { return frmCops->BanMode(); }});
-  // The list editors come with their own work; until then "[ADD REASONS]" only brings the
-  // panel back from the tray, where the editor would open.
-  moderation->openReasonEditor = [this] {
-    if (InTray) trayMode.Restore(false);
-  };
-  host.Load(*frmCops);
+  host.Load(frmCops);
   if (InTray) {
     // Started hidden in the tray: the first activation runs now, so that the poll timer (nick
     // capture, hotkeys) works while the window has never been shown.
-    frmCops->FormActivate();
+    frmCops.FormActivate();
   } else {
-    host.Show(*frmCops);
+    host.Show(frmCops);
   }
   return true;
 }

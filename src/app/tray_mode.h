@@ -1,28 +1,36 @@
-// The main window in the tray: sending it there and back, the two configurations of the
-// "&File" menu (window mode and tray mode), the tray icon's clicks, the nick pop-up after a
-// capture, and the "Loa&d In Tray" and "&Run On Startup" preferences.
+// The main window in the tray: sending it there and back, the configurations of the "&File"
+// menu (window mode, tray mode, the nick pop-up after a capture), the tray icon's clicks, and
+// the "Loa&d In Tray" and "&Run On Startup" preferences.
 #pragma once
 
 #include <string>
 
-namespace app {
+#include "app/frm_cops.h"
+#include "app/services.h"
+#include "commands/frm_msg_box.h"
+#include "lists/list_menus.h"
+#include "roomlink/room_link.h"
+#include "ui/window_slot.h"
 
-class Program;
+namespace app {
 
 inline constexpr char kRunValueName[] = "Tavik";
 
 class TrayMode {
  public:
-  explicit TrayMode(Program& program);
+  // Takes over the tray entries of "&File", the logo pictures' clicks, the tray icon's events
+  // and the room link's report of a nick taken.
+  TrayMode(FrmCops& cops, const Services& services, SharedValues& values,
+           roomlink::RoomLink& room, lists::ListMenus& lists,
+           ui::WindowSlot<commands::FrmMsgBox>& frmMsgBox);
 
   void SendToTray();
-  // Back from the tray (double click, "&Show"); `retryPastModal` unloads the custom-entry
-  // window when a modal window would keep the main window from showing.
-  void Restore(bool retryPastModal);
-  void OnTrayMouse(unsigned mouseMessage);
+  // Back from the tray (double click, "&Show"); `pastModal` unloads the custom-entry window
+  // first when a modal window would keep the main window from showing.
+  void Restore(bool pastModal);
+  void OnTrayEvent(platform::TrayEvent event);
   void NickPopup(const std::string& nick);
   void ChooseAddressedNick();
-  void Exit();
   void ToggleLoadInTray();
   void ToggleRunOnStartup();
   // Start-up: the "Loa&d In Tray" and run-at-log-on check marks.
@@ -32,11 +40,14 @@ class TrayMode {
   std::string RunCommand() const;
 
  private:
-  void SetFileMenuMode(bool tray);
-  void ShowAdvancedCommands(bool all);
   void PopupFileMenu();
 
-  Program& program_;
+  FrmCops& cops_;
+  Services services_;
+  SharedValues& values_;
+  roomlink::RoomLink& room_;
+  lists::ListMenus& lists_;
+  ui::WindowSlot<commands::FrmMsgBox>& frmMsgBox_;
 };
 
 }  // namespace app

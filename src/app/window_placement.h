@@ -18,6 +18,8 @@ ui::Point StartPosition(const std::string& leftText, const std::string& topText,
                         ui::Size screen, const std::vector<ui::Rect>& workAreas);
 
 // The left and top that put a window of `inner` size over the middle of `outer`.
-ui::Point CentredOver(const ui::Rect& outer, ui::Size inner);
+inline ui::Point CentredOver(const ui::Rect& outer, ui::Size inner) {
+  return ui::CentredOver(outer, inner);
+}
 
 }  // namespace placement

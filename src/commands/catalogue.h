@@ -1,6 +1,6 @@
 // The fixed and nick-based room commands behind the main window's menus, and the microphone
 // block/unblock and Change Status. Each menu entry and its copy run the same command; the
-// entries are found by name in the form's menu tree, so the menu layout stays with the form.
+// main window hands over its entries (by member, so a renamed entry cannot be missed).
 #pragma once
 
 #include <functional>
@@ -10,31 +10,37 @@
 #include "platform/clock.h"
 #include "roomlink/room_link.h"
 #include "ui/control.h"
-#include "ui/form.h"
 #include "ui/host.h"
+#include "ui/menu.h"
 
 namespace commands {
 
 inline constexpr platform::Ticks kChangeStatusPauseMs = 1250;
 
-// One menu command: the entry's name, its copy's name (empty when none), how it is typed.
+// One menu command: the entry, its copy (nullptr when none), and the line it types.
 struct CatalogueEntry {
-  const char* entry;
-  const char* copy;
+  ui::MenuItem* entry;
+  ui::MenuItem* copy;
   std::function<std::string(const std::string& nick)> line;
   bool send = true;  // false: typed into the box for the operator to finish
 };
+CatalogueEntry Fixed(ui::MenuItem& entry, ui::MenuItem* copy, const char* text, bool send = true);
+CatalogueEntry OnNick(ui::MenuItem& entry, ui::MenuItem* copy,
+                      std::string (*line)(const std::string& nick));
 
-// Tables of fixed-text and nick commands, in menu order.
-const std::vector<CatalogueEntry>& CatalogueEntries();
+// The menu entries of the commands that are more than one line.
+struct CatalogueCommands {
+  std::vector<ui::MenuItem*> changeStatus;  // mnuSTATS and its copy
+  std::vector<ui::MenuItem*> blockMic;      // Mnu_BlockMic and its copy
+  std::vector<ui::MenuItem*> unBlockMic;    // Mnu_UnBlockMic and its copy
+};
 
 class Catalogue {
  public:
+  // Attaches the handlers to every entry (and copy) given.
   Catalogue(roomlink::RoomLink& room, ui::Host& host, platform::Clock& clock,
-            ui::TextBox& nickBox);
-
-  // Attaches the handlers to every catalogue entry (and copy) found in `form`'s menus.
-  void Wire(ui::Form& form);
+            const ui::TextBox& nickBox, const std::vector<CatalogueEntry>& entries,
+            const CatalogueCommands& commands);
 
   void ChangeStatus();
   void BlockMic();
@@ -48,7 +54,7 @@ class Catalogue {
   roomlink::RoomLink& room_;
   ui::Host& host_;
   platform::Clock& clock_;
-  ui::TextBox& nickBox_;
+  const ui::TextBox& nickBox_;
 };
 
 }  // namespace commands

@@ -1,4 +1,6 @@
-// The custom-entry window: topmost, centred over the main window, focus in the text box.
+// The custom-entry window: topmost, centred over the main window, focus in the text box. Only
+// Ok gives an answer; a window closed any other way (Cancel, Esc, or unloaded from outside
+// when the panel comes back from the tray) answers nothing.
 #include "commands/frm_msg_box.h"
 
 #include "common/product.h"
@@ -6,8 +8,8 @@
 namespace commands {
 
 void CentreOver(ui::Form& form, const ui::Form& mainWindow) {
-  form.Move(mainWindow.Left() + mainWindow.Width() / 2 - form.Width() / 2,
-            mainWindow.Top() + mainWindow.Height() / 2 - form.Height() / 2);
+  const ui::Point at = ui::CentredOver(mainWindow.Bounds(), {form.Width(), form.Height()});
+  form.Move(at.x, at.y);
 }
 
 FrmMsgBox::FrmMsgBox(ui::Host& host, const ui::Form& mainWindow)
@@ -15,8 +17,7 @@ FrmMsgBox::FrmMsgBox(ui::Host& host, const ui::Form& mainWindow)
       lblAction(*this, "lblAction", "", {120, 120, 4140, 255}),
       Text1(*this, "Text1", {120, 450, 4140, 315}),
       cmdOK(*this, "cmdOK", "&Ok", {1800, 930, 1140, 375}),
-      cmdCancle(*this, "cmdCancle", "&Cancel", {3090, 930, 1140, 375}),
-      host_(host) {
+      cmdCancle(*this, "cmdCancle", "&Cancel", {3090, 930, 1140, 375}) {
   border = ui::BorderStyle::FixedDialog;
   minButton = false;
   showInTaskbar = false;
@@ -29,14 +30,22 @@ FrmMsgBox::FrmMsgBox(ui::Host& host, const ui::Form& mainWindow)
     CentreOver(*this, mainWindow);
   };
   onActivate = [this] { Text1.SetFocus(); };
-  cmdOK.onClick = [this] {
-    if (onOk) onOk(Text1.Text());
-    host_.Unload(*this);
+  cmdOK.onClick = [this, &host] {
+    answer_ = Text1.Text();
+    host.Unload(*this);
   };
-  cmdCancle.onClick = [this] {
-    if (onCancel) onCancel();
-    host_.Unload(*this);
-  };
+  cmdCancle.onClick = [this, &host] { host.Unload(*this); };
+}
+
+std::optional<std::string> FrmMsgBox::Run(ui::WindowSlot<FrmMsgBox>& slot, ui::Host& host,
+                                          const ui::Form& mainWindow, const std::string& action) {
+  FrmMsgBox& box =
+      slot.Open([&] { return std::make_unique<FrmMsgBox>(host, mainWindow); });
+  box.answer_.reset();
+  box.lblAction.SetCaption(action);
+  host.Show(box, true);
+  // The slot keeps the unloaded window until its next opening, so the answer is still here.
+  return box.answer_;
 }
 
 }  // namespace commands

@@ -1,12 +1,13 @@
 // frmMsgBox: the small modal window in which the operator types a custom reason.
 #pragma once
 
-#include <functional>
+#include <optional>
 #include <string>
 
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/host.h"
+#include "ui/window_slot.h"
 
 namespace commands {
 
@@ -19,12 +20,13 @@ class FrmMsgBox : public ui::Form {
   ui::Button cmdOK;
   ui::Button cmdCancle;
 
-  // Ok: the typed text; Cancel: nothing.
-  std::function<void(const std::string& text)> onOk;
-  std::function<void()> onCancel;
+  // Shows the window modally for `action` ("Custom Kick", ...) and returns the text when the
+  // operator pressed Ok (possibly empty); nothing for Cancel or any other way it closed.
+  static std::optional<std::string> Run(ui::WindowSlot<FrmMsgBox>& slot, ui::Host& host,
+                                        const ui::Form& mainWindow, const std::string& action);
 
  private:
-  ui::Host& host_;
+  std::optional<std::string> answer_;
 };
 
 // Puts `form` over the middle of `mainWindow`.

@@ -1,65 +1,56 @@
 // The reason handlers and the follow-ups. The order of steps in each handler is what the
-// room sees, so each keeps to it.
+// room sees, so each keeps to it. Every value a line carries (nick, reason, ban mode) is fixed
+// before the line is typed: a timer or a click can run inside the send's waits and change the
+// shared values meanwhile.
 #include "commands/moderation.h"
 
-#include "commands/frm_msg_box.h"
 #include "commands/lines.h"
-#include "lists/list_menus.h"
 
 namespace commands {
 
-Moderation::Moderation(ModerationContext context)
-    : context_(std::move(context)), msgBox_(context_.host) {}
+using lists::ListMenu;
 
-Moderation::~Moderation() = default;
+Moderation::Moderation(ModerationContext context) : context_(std::move(context)) {
+  lists::ListMenus& menus = context_.lists;
+  menus.OnChosen(ListMenu::Kick, [this](int i, const std::string& c) { Kick(i, c); });
+  menus.OnChosen(ListMenu::Punish, [this](int i, const std::string& c) { Punish(i, c); });
+  menus.OnChosen(ListMenu::Warn, [this](int i, const std::string& c) { Warn(i, c); });
+  menus.OnChosen(ListMenu::Ban, [this](int i, const std::string& c) { Ban(i, c); });
+  menus.OnChosen(ListMenu::Ads, [this](int i, const std::string&) { Ad(i); });
+  context_.kicker.onTimer = [this] { KickerFired(); };
+  context_.banban.onTimer = [this] { BanbanFired(); };
+}
 
 bool Moderation::RunCustomEntry(const std::string& action) {
-  FrmMsgBox& box = msgBox_.Open([this] {
-    auto window = std::make_unique<FrmMsgBox>(context_.host, context_.mainWindow);
-    window->onOk = [this](const std::string& text) {
-      CustomText = text;
-      CustomAccepted = true;
-    };
-    window->onCancel = [this] { CustomAccepted = false; };
-    return window;
-  });
-  box.lblAction.SetCaption(action);
-  context_.host.Show(box, true);
-  return CustomAccepted;
+  const auto answer =
+      FrmMsgBox::Run(context_.frmMsgBox, context_.host, context_.mainWindow, action);
+  if (!answer) return false;
+  CustomText = *answer;
+  return true;
 }
 
-void Moderation::CloseCustomEntry() {
-  if (FrmMsgBox* box = msgBox_.Get()) context_.host.Unload(*box);
-}
-
-std::optional<std::string> Moderation::Reason(int index) const {
-  if (!CustomText.empty()) return CustomText;
-  if (index >= 0 && index < static_cast<int>(context_.listEntries.size())) {
-    return context_.listEntries[static_cast<std::size_t>(index)].Text;
-  }
-  return std::nullopt;
-}
-
-// Punish and ban keep the reason for the follow-up kick; without one, the kept reason stays.
-void Moderation::KeepReason(int index) {
+std::optional<std::string> Moderation::TakeReason(ListMenu menu, int index) {
   if (!CustomText.empty()) {
-    KickReason = CustomText;
-    CustomText.clear();
-  } else if (auto reason = Reason(index)) {
-    KickReason = *reason;
+    std::string custom;
+    custom.swap(CustomText);
+    return custom;
   }
+  return context_.lists.EntryText(menu, index);
+}
+
+bool Moderation::OpensReasonEditor(const std::string& caption) {
+  if (caption != lists::kAddReasons) return false;
+  if (context_.openReasonEditor) context_.openReasonEditor();
+  return true;
 }
 
 void Moderation::Kick(int index, const std::string& caption) {
   if (caption == lists::kCustomKick && !RunCustomEntry("Custom Kick")) return;
-  if (caption == lists::kAddReasons) {
-    if (openReasonEditor) openReasonEditor();
-    return;
-  }
-  const auto reason = Reason(index);
+  if (OpensReasonEditor(caption)) return;
+  const std::string nick = Nick();
+  const auto reason = TakeReason(ListMenu::Kick, index);
   if (!reason) return;
-  Send(lines::KickWithReason(Nick(), *reason, context_.signatureText));
-  CustomText.clear();
+  Send(lines::KickWithReason(nick, *reason, context_.signatureText));
 }
 
 void Moderation::Punish(int index, const std::string& caption) {
@@ -72,49 +63,43 @@ void Moderation::Punish(int index, const std::string& caption) {
     }
     return;
   }
-  if (caption == lists::kAddReasons) {
-    if (openReasonEditor) openReasonEditor();
-    return;
-  }
-  Send(lines::Punish(Nick(), context_.punishTimeText));
+  if (OpensReasonEditor(caption)) return;
+  const std::string line = lines::Punish(Nick(), context_.punishTimeText);
+  const auto reason = TakeReason(ListMenu::Punish, index);
+  Send(line);
   ReasonPending = true;
-  KeepReason(index);
+  if (reason) KickReason = *reason;  // without one, the kept reason stays
   context_.kicker.SetEnabled(true);
 }
 
 void Moderation::Warn(int index, const std::string& caption) {
   if (caption == lists::kCustomWarn && !RunCustomEntry("Custom Warn")) return;
-  if (caption == lists::kAddReasons) {
-    if (openReasonEditor) openReasonEditor();
-    return;
-  }
-  const auto reason = Reason(index);
+  if (OpensReasonEditor(caption)) return;
+  const std::string nick = Nick();
+  const auto reason = TakeReason(ListMenu::Warn, index);
   if (!reason) return;
-  Send(lines::Warn(Nick(), *reason));
-  CustomText.clear();
+  Send(lines::Warn(nick, *reason));
 }
 
 void Moderation::Ban(int index, const std::string& caption) {
-  if (caption == lists::kAddReasons) {
-    if (openReasonEditor) openReasonEditor();
-    return;
-  }
+  if (OpensReasonEditor(caption)) return;
   if (caption == lists::kCustomBan && !RunCustomEntry("Custom Ban")) return;
   ReasonPending = true;
-  KeepReason(index);
+  if (const auto reason = TakeReason(ListMenu::Ban, index)) KickReason = *reason;
+  const std::string nick = Nick();
   switch (context_.banMode ? context_.banMode() : -1) {
     case 0:
-      Send(lines::BanIpOfNick(Nick()));
+      Send(lines::BanIpOfNick(nick));
       BanNoticePending = true;
       context_.kicker.SetEnabled(true);
       break;
     case 1:
-      Send(lines::Ban(Nick()));
+      Send(lines::Ban(nick));
       BanNoticePending = true;
       context_.kicker.SetEnabled(true);
       break;
     case 2:
-      Send(lines::Ban(Nick()));
+      Send(lines::Ban(nick));
       context_.banban.SetEnabled(true);
       break;
     default:
@@ -123,14 +108,13 @@ void Moderation::Ban(int index, const std::string& caption) {
 }
 
 void Moderation::Ad(int index) {
-  if (index < 0 || index >= static_cast<int>(context_.listEntries.size())) return;
-  const std::string text = context_.listEntries[static_cast<std::size_t>(index)].Text;
-  if (text.empty()) return;
+  const auto text = context_.lists.EntryText(ListMenu::Ads, index);
+  if (!text || text->empty()) return;
   if (context_.keyboard.AsyncKeyState(platform::kVkControl) != 0) {
-    context_.host.SetClipboardText(text);
+    context_.host.SetClipboardText(*text);
     return;
   }
-  Send(text);
+  Send(*text);
 }
 
 void Moderation::BanbanFired() {
@@ -142,22 +126,24 @@ void Moderation::BanbanFired() {
 
 void Moderation::KickerFired() {
   context_.kicker.SetEnabled(false);
+  // The flags and the kept reason are taken before the line goes out: a follow-up armed while
+  // it is typed is its own.
+  const std::string nick = Nick();
   if (BanNoticePending && ReasonPending) {
-    // Cleared before the line goes out: a follow-up armed while it is typed is its own.
-    const std::string reason = KickReason;
+    std::string reason;
+    reason.swap(KickReason);
     BanNoticePending = ReasonPending = false;
-    KickReason.clear();
-    Send(lines::KickBannedWithReason(Nick(), reason));
+    Send(lines::KickBannedWithReason(nick, reason));
   } else if (BanNoticePending) {
     BanNoticePending = false;
-    Send(lines::KickBanned(Nick()));
+    Send(lines::KickBanned(nick));
   } else if (ReasonPending) {
-    const std::string reason = KickReason;
+    std::string reason;
+    reason.swap(KickReason);
     ReasonPending = false;
-    KickReason.clear();
-    Send(lines::KickPunished(Nick(), reason, context_.signatureText));
+    Send(lines::KickPunished(nick, reason, context_.signatureText));
   } else {
-    Send(lines::KickPlain(Nick()));
+    Send(lines::KickPlain(nick));
   }
 }
 

@@ -4,12 +4,11 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "lists/list_file.h"
+#include "commands/frm_msg_box.h"
+#include "lists/list_menus.h"
 #include "platform/keyboard.h"
 #include "roomlink/room_link.h"
 #include "ui/control.h"
@@ -20,27 +19,30 @@
 
 namespace commands {
 
-class FrmMsgBox;
-
+// What moderation needs of the rest of the program.
 struct ModerationContext {
   roomlink::RoomLink& room;
   ui::Host& host;
   platform::Keyboard& keyboard;
-  ui::Form& mainWindow;
-  ui::TextBox& nickBox;
-  std::vector<lists::ListEntry>& listEntries;
+  const ui::Form& mainWindow;  // the custom-entry window opens over its middle
+  const ui::TextBox& nickBox;
+  lists::ListMenus& lists;
   const std::string& signatureText;
   const std::string& punishTimeText;
+  // The follow-up timers; their ticks are handled here.
   ui::Timer& kicker;
   ui::Timer& banban;
   // The ticked ban mode: 0 ban ip, 1 ban nick, 2 both; -1 when none is ticked.
   std::function<int()> banMode;
+  ui::WindowSlot<FrmMsgBox>& frmMsgBox;
+  // "[ADD REASONS]": opens the reason list editor.
+  std::function<void()> openReasonEditor;
 };
 
 class Moderation {
  public:
+  // Takes over the reason and ad submenus' choices and the follow-up timers' ticks.
   explicit Moderation(ModerationContext context);
-  ~Moderation();
 
   // A submenu entry was chosen: its index and caption.
   void Kick(int index, const std::string& caption);
@@ -49,34 +51,26 @@ class Moderation {
   void Ban(int index, const std::string& caption);
   void Ad(int index);
 
-  // Unloads the custom-entry window when it is open (its caller then goes on as for a close
-  // without Ok or Cancel).
-  void CloseCustomEntry();
-
   // The follow-up timers fired.
   void KickerFired();
   void BanbanFired();
 
-  // Opens the reason list editor ("[ADD REASONS]").
-  std::function<void()> openReasonEditor;
-
   std::string CustomText;
-  bool CustomAccepted = false;
   std::string KickReason;
   bool ReasonPending = false;
   bool BanNoticePending = false;
 
  private:
-  // Shows the custom-entry window for `action`; false when it was cancelled.
+  // The custom entry for `action`; false when it was cancelled (CustomText then unchanged).
   bool RunCustomEntry(const std::string& action);
-  // The reason of a command: the custom text when there is one, else list entry `index`.
-  std::optional<std::string> Reason(int index) const;
-  void KeepReason(int index);
+  // The reason of a command from `menu`: the custom text when there is one (it is used up),
+  // else the list entry `index` of that menu's load; nothing when there is neither.
+  std::optional<std::string> TakeReason(lists::ListMenu menu, int index);
+  bool OpensReasonEditor(const std::string& caption);
   void Send(const std::string& line) { context_.room.SendText(line, false, true); }
   std::string Nick() const { return context_.nickBox.Text(); }
 
   ModerationContext context_;
-  ui::WindowSlot<FrmMsgBox> msgBox_;
 };
 
 }  // namespace commands

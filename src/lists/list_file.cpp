@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace lists {
@@ -133,16 +132,22 @@ FormattedList FormatList(const std::vector<ListEntry>& entries) {
   return result;
 }
 
-ParsedList ReadList(std::istream& in) {
+ParsedList ReadList(const ReadChunk& read) {
   std::string content;
   char chunk[4096];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    content.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (in.eof()) break;
+  bool failed = false;
+  for (;;) {
+    const long long got = read(chunk, sizeof chunk);
+    if (got < 0) {
+      failed = true;
+      break;
+    }
+    if (got == 0) break;
+    content.append(chunk, static_cast<std::size_t>(got));
   }
   ParsedList parsed = ParseList(content);
-  if (in.bad() || (in.fail() && !in.eof())) {
-    // What arrived before the failure counts; a record cut by it is dropped with the error.
+  if (failed) {
+    // What arrived before the failure counts; a record the failure cut short is dropped.
     if (!parsed.error && !parsed.entries.empty() && !content.empty() && content.back() != '\n') {
       parsed.entries.pop_back();
     }
@@ -151,22 +156,43 @@ ParsedList ReadList(std::istream& in) {
   return parsed;
 }
 
+ParsedList ReadList(std::istream& in) {
+  return ReadList([&in](char* buffer, std::size_t size) -> long long {
+    std::size_t count = 0;
+    // One character at a time: a stream that fails mid-read would lose a partly read chunk.
+    while (count < size) {
+      const auto c = in.get();
+      if (c == std::istream::traits_type::eof()) {
+        // What came before a failure is handed on first; the next call reports the failure.
+        return in.bad() && count == 0 ? -1 : static_cast<long long>(count);
+      }
+      buffer[count++] = static_cast<char>(c);
+    }
+    return static_cast<long long>(count);
+  });
+}
+
 ListFile ReadListFile(const std::string& path) {
   ListFile file;
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (status.type() == std::filesystem::file_type::not_found) return file;
   file.found = true;
-  std::ifstream in;
-  if (status.type() != std::filesystem::file_type::directory) {
-    in.open(path, std::ios::binary);
-  }
-  if (!in.is_open()) {
+  // C streams tell a read error from the end of the file (ferror); a file stream does not.
+  std::FILE* in = status.type() == std::filesystem::file_type::directory
+                      ? nullptr
+                      : std::fopen(path.c_str(), "rb");
+  if (!in) {
     // It is there but cannot be read (no rights, a folder, locked by another program).
     file.list.error = ListError{kErrAccess, "Path/File access error"};
     return file;
   }
-  file.list = ReadList(in);
+  file.list = ReadList([in](char* buffer, std::size_t size) -> long long {
+    const std::size_t got = std::fread(buffer, 1, size, in);
+    if (got == 0 && std::ferror(in)) return -1;
+    return static_cast<long long>(got);
+  });
+  std::fclose(in);
   return file;
 }
 

@@ -3,6 +3,8 @@
 // Reading also takes hand-written lines without quotes.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -51,8 +53,12 @@ struct ListFile {
   ParsedList list;
 };
 ListFile ReadListFile(const std::string& path);
-// The records of an open stream; a stream that fails before its end gives the records read
-// so far and the access error.
+// Where a list's bytes come from: fills `buffer` with up to `size` bytes and gives the count,
+// 0 at the end, or -1 when the device failed.
+using ReadChunk = std::function<long long(char* buffer, std::size_t size)>;
+// The records of a source; one that fails before its end gives the records read so far (less
+// one it may have cut short) and the access error.
+ParsedList ReadList(const ReadChunk& read);
 ParsedList ReadList(std::istream& in);
 
 // Writes the list beside the old file and then puts it in its place, so a failed or

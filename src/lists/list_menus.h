@@ -3,7 +3,9 @@
 // ListEntries entry i, followed by the submenu's special entries.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,29 +23,60 @@ inline constexpr char kCustomPunish[] = "[CUSTOM PUNISH]";
 inline constexpr char kCustomWarn[] = "[CUSTOM WARN]";
 inline constexpr char kCustomBan[] = "[CUSTOM BAN]";
 
-enum class ReasonMenu { Kick, Punish, Warn, Ban };
+enum class ListMenu { Kick, Punish, Warn, Ban, Ads };
+inline constexpr int kListMenus = 5;
+
+// The first entry of each submenu, which always exists; the loaded ones follow it.
+struct Submenus {
+  ui::MenuItem& kick;
+  ui::MenuItem& punish;
+  ui::MenuItem& warn;
+  ui::MenuItem& ban;
+  ui::MenuItem& ads;
+};
 
 class ListMenus {
  public:
-  ListMenus(platform::Settings& settings, ui::Host& host, std::vector<ListEntry>& listEntries);
+  ListMenus(platform::Settings& settings, ui::Host& host, std::vector<ListEntry>& listEntries,
+            Submenus submenus);
 
-  // `entry0` is the submenu's first entry, which always exists; the loaded ones follow it.
-  // A click on entry i calls `chosen(i)`.
-  bool LoadReasons(ReasonMenu which, ui::MenuItem& entry0, std::function<void(int)> chosen);
-  bool LoadAdList(ui::MenuItem& entry0, std::function<void(int)> chosen);
+  // What choosing entry `index` (with its caption) of a submenu does.
+  using Chosen = std::function<void(int index, const std::string& caption)>;
+  void OnChosen(ListMenu menu, Chosen chosen);
+
+  // The reason loaders return false when no reason file is configured; the ad loader returns
+  // false when no ad file is configured or it does not exist (it then opens the ad editor).
+  bool Load(ListMenu menu);
+  // The four reason submenus, in the order kick, punish, warn, ban.
+  void LoadReasonMenus();
+
+  // The Text of ListEntries entry `index` as loaded into `menu`: nothing when the index lies
+  // past that load (a special entry) or ListEntries has been replaced since (another list was
+  // loaded, or it was emptied).
+  std::optional<std::string> EntryText(ListMenu menu, int index) const;
+  // Empties ListEntries to a single empty entry.
+  void ResetEntries();
 
   // Opens the ad list editor (when no ad file is set up or it is missing).
   std::function<void()> openAdEditor;
 
  private:
+  struct Loaded {
+    int count = 0;            // records of this menu's last load
+    unsigned generation = 0;  // which ListEntries they are
+  };
+  ui::MenuItem& Entry0(ListMenu menu);
   // Reads the file into ListEntries and the submenu; false when there is no such file.
-  bool Fill(const std::string& path, ui::MenuItem& entry0, const std::function<void(int)>& chosen,
-            int& count);
-  ui::MenuItem& EntryAt(ui::MenuItem& entry0, int index, const std::function<void(int)>& chosen);
+  bool Fill(ListMenu menu, const std::string& path, int& count);
+  ui::MenuItem& EntryAt(ListMenu menu, int index);
 
   platform::Settings& settings_;
   ui::Host& host_;
   std::vector<ListEntry>& listEntries_;
+  Submenus submenus_;
+  std::array<Chosen, kListMenus> chosen_;
+  std::array<Loaded, kListMenus> loads_;
+  unsigned generation_ = 1;
 };
 
 }  // namespace lists

@@ -3,8 +3,11 @@
 
 namespace roomlink {
 
-PollTick::PollTick(RoomLink& room, platform::Desktop& desktop, platform::Keyboard& keyboard)
-    : room_(room), desktop_(desktop), keyboard_(keyboard) {}
+PollTick::PollTick(RoomLink& room, platform::Desktop& desktop, platform::Keyboard& keyboard,
+                   ui::Timer& pollTimer)
+    : room_(room), desktop_(desktop), keyboard_(keyboard), pollTimer_(pollTimer) {
+  pollTimer_.onTimer = [this] { Tick(); };
+}
 
 bool PollTick::ClickedIntoRoomMenu() {
   if (keyboard_.AsyncKeyState(platform::kVkLButton) == 0) return false;
@@ -17,9 +20,9 @@ bool PollTick::ClickedIntoRoomMenu() {
 void PollTick::Tick() {
   if (keyboard_.AsyncKeyState(platform::kVkControl) != 0) return;
   if (ClickedIntoRoomMenu()) {
-    if (pollTimer_) pollTimer_->SetEnabled(false);
+    pollTimer_.SetEnabled(false);
     room_.WaitForNick();
-    if (pollTimer_) pollTimer_->SetEnabled(true);
+    pollTimer_.SetEnabled(true);
     return;
   }
   if (hotkeys) hotkeys();

@@ -19,9 +19,10 @@ inline constexpr std::uint16_t kSearchEvery = 100;
 
 class PollTick {
  public:
-  PollTick(RoomLink& room, platform::Desktop& desktop, platform::Keyboard& keyboard);
+  // Runs on every tick of `pollTimer`.
+  PollTick(RoomLink& room, platform::Desktop& desktop, platform::Keyboard& keyboard,
+           ui::Timer& pollTimer);
 
-  void Bind(ui::Timer& pollTimer) { pollTimer_ = &pollTimer; }
   void Tick();
 
   // The hotkey step, filled in by the hotkey subsystem; runs when no capture started.
@@ -35,7 +36,7 @@ class PollTick {
   RoomLink& room_;
   platform::Desktop& desktop_;
   platform::Keyboard& keyboard_;
-  ui::Timer* pollTimer_ = nullptr;
+  ui::Timer& pollTimer_;
 };
 
 }  // namespace roomlink

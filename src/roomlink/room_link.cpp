@@ -1,42 +1,48 @@
 // The room link's procedures. The order of calls here is what the chat client sees, so each
-// step keeps to it; the only additions are the bounds on the waits of SendText.
+// step keeps to it; the additions are the bounds on the waits of SendText, the queue that keeps
+// a nested send from overwriting the line being pressed, and the notice that an elevated chat
+// client drops our messages.
 #include "roomlink/room_link.h"
+
+#include "common/product.h"
 
 namespace roomlink {
 
 using platform::Elapsed;
+using platform::Reply;
 using platform::Ticks;
 using platform::Window;
 
-RoomLink::RoomLink(platform::Desktop& desktop, platform::Clock& clock, ui::Host& host)
-    : desktop_(desktop), clock_(clock), host_(host) {}
-
-void RoomLink::Bind(ui::Timer& pollTimer, ui::TextBox& nickBox) {
-  pollTimer_ = &pollTimer;
-  nickBox_ = &nickBox;
-}
-
-void RoomLink::SetPollEnabled(bool enabled) {
-  if (pollTimer_) pollTimer_->SetEnabled(enabled);
-}
+RoomLink::RoomLink(platform::Desktop& desktop, platform::Clock& clock, ui::Host& host,
+                   ui::Timer& pollTimer, ui::TextBox& nickBox)
+    : desktop_(desktop), clock_(clock), host_(host), pollTimer_(pollTimer), nickBox_(nickBox) {}
 
 void RoomLink::FindRoomWindow() {
-  for (Window window = desktop_.FirstTopLevel(); window != 0;
-       window = desktop_.NextTopLevel(window)) {
+  Window found = 0;
+  Window window = desktop_.FirstTopLevel();
+  for (int walked = 0; window != 0 && walked < kMaxTopLevelWalk;
+       ++walked, window = desktop_.NextTopLevel(window)) {
     const std::string caption = desktop_.Caption(window, kCaptionBuffer);
     if (caption.empty()) continue;
     const std::string head = caption.substr(0, kCaptionExamined);
-    if (head.find(kRoomMarker) == std::string::npos &&
-        head.find(kTopicMarker) == std::string::npos) {
-      continue;
+    if (head.find(kRoomMarker) != std::string::npos ||
+        head.find(kTopicMarker) != std::string::npos) {
+      found = window;
+      break;
     }
-    if (window != RoomWindow) {
-      RoomWindow = window;
-      RoomProcessId = desktop_.OwnerProcess(window);
-    }
+  }
+  if (found == 0) {
+    RoomWindow = 0;
     return;
   }
-  RoomWindow = 0;
+  if (found != RoomWindow) {
+    RoomWindow = found;
+    RoomProcessId = desktop_.OwnerProcess(found);
+    refused_ = desktop_.RunsWithHigherRights(RoomProcessId);
+    toldOfRights_ = false;
+  }
+  // Never from inside a send: its waits would run behind the message box.
+  if (!Sending()) TellOfHigherRights();
 }
 
 Window RoomLink::FindRoomChild(const std::string& name, bool byClass) {
@@ -44,19 +50,35 @@ Window RoomLink::FindRoomChild(const std::string& name, bool byClass) {
   return desktop_.FindChild(RoomWindow, name, byClass);
 }
 
+bool RoomLink::Failed(Reply reply) {
+  if (reply == Reply::Refused) refused_ = true;
+  return reply != Reply::Answered;
+}
+
+std::optional<std::int64_t> RoomLink::BoxLength(Window box) {
+  const platform::LengthReply answer = desktop_.TextLength(box);
+  if (Failed(answer.reply)) return std::nullopt;
+  return answer.length;
+}
+
 bool RoomLink::WaitForEmptyBox(Window box) {
   const Ticks start = clock_.TickCount();
   while (Elapsed(start, clock_.TickCount()) < kWaitStepMs) host_.DoEvents();
-  return desktop_.TextLength(box) == 0;
+  const auto length = BoxLength(box);
+  return length && *length == 0;
 }
 
 std::string RoomLink::ReadAddressedNick(Window box) {
-  const int length = desktop_.TextLength(box);
+  const auto length = BoxLength(box);
   std::string text = desktop_.GetText(box, kNickBuffer);
-  // The first `length` characters of the 42-character buffer; whatever the client returned
-  // beyond the terminator counts as nothing, so a longer text cannot end in ", " here.
-  if (length < kNickBuffer) {
-    if (static_cast<int>(text.size()) > length) text.resize(static_cast<std::size_t>(length));
+  // The first `length` characters of the 42-character buffer. The client's answer is only a
+  // number: a negative one counts as nothing, and whatever arrived beyond the terminator counts
+  // as nothing, so a longer text cannot end in ", " here.
+  const std::int64_t n = length ? *length : 0;
+  if (n < kNickBuffer) {
+    if (static_cast<std::int64_t>(text.size()) > n) {
+      text.resize(static_cast<std::size_t>(n < 0 ? 0 : n));
+    }
   } else {
     text.resize(kNickBuffer, '\0');
   }
@@ -68,16 +90,17 @@ std::string RoomLink::ReadAddressedNick(Window box) {
 
 bool RoomLink::CaptureNick() {
   const Window box = FindRoomChild(kMessageBoxClass, true);
-  if (box == 0 || desktop_.TextLength(box) == 0) return false;
-  if (!nickBox_) return true;
-  PreviousNick = nickBox_->Text();
-  nickBox_->SetText(ReadAddressedNick(box));
-  if (nickBox_->Text() == "*") {
-    nickBox_->SetText(PreviousNick);
+  if (box == 0) return false;
+  const auto length = BoxLength(box);
+  if (!length || *length == 0) return false;
+  PreviousNick = nickBox_.Text();
+  nickBox_.SetText(ReadAddressedNick(box));
+  if (nickBox_.Text() == "*") {
+    nickBox_.SetText(PreviousNick);
     return true;
   }
   SendText("", true, true);
-  if (onNickTaken) onNickTaken(nickBox_->Text());
+  if (onNickTaken) onNickTaken(nickBox_.Text());
   return true;
 }
 
@@ -89,42 +112,83 @@ void RoomLink::WaitForNick() {
   }
 }
 
-bool RoomLink::SendText(const std::string& text, bool clearAllText, bool send) {
-  SetPollEnabled(false);
-  bool done = false;
-  const Window box = FindRoomChild(kMessageBoxClass, true);
-  if (box == 0) {
-    // No room or no message box: nothing to type into, nothing to wait for.
-  } else if (clearAllText) {
-    desktop_.SetText(box, 1, "");
-    done = true;
-  } else {
-    desktop_.SetText(box, text.size(), text);
-    const Window button = FindRoomChild(kSendCaption, false);
-    done = !send || (button != 0 && PressSend(box, button));
+Sent RoomLink::SendText(const std::string& text, bool clearAllText, bool send) {
+  pollTimer_.SetEnabled(false);
+  if (sending_) {
+    // Called from inside the waits of the line being pressed: the box is that line's.
+    queue_.push_back({text, clearAllText, send});
+    return Sent::Queued;
   }
-  SetPollEnabled(true);
-  return done;
+  sending_ = true;
+  Sent first = SendOne({text, clearAllText, send});
+  while (!queue_.empty()) {
+    const Line next = std::move(queue_.front());
+    queue_.pop_front();
+    SendOne(next);
+  }
+  sending_ = false;
+  pollTimer_.SetEnabled(true);
+  TellOfHigherRights();
+  return first;
 }
 
-// Presses Send (down, pass, down, wait, up, wait) until the client has emptied the box.
+Sent RoomLink::SendOne(const Line& line) {
+  const Window box = FindRoomChild(kMessageBoxClass, true);
+  if (box == 0) return Sent::NotTaken;  // no room or no message box: nothing to type into
+  if (line.clearAllText) return Failed(desktop_.SetText(box, 1, "")) ? Sent::NotTaken : Sent::Taken;
+  if (Failed(desktop_.SetText(box, line.text.size(), line.text))) return Sent::NotTaken;
+  const Window button = FindRoomChild(kSendCaption, false);
+  if (!line.send) return Sent::Taken;
+  return button != 0 && PressSend(box, button) ? Sent::Taken : Sent::NotTaken;
+}
+
+// Presses Send (down, pass, down, wait, up, wait) until the client has emptied the box. A box
+// that went away or a client that stopped answering ends it as not taken: an empty answer
+// from them is no sign that the line went out.
 bool RoomLink::PressSend(Window box, Window button) {
   const Ticks shown = clock_.TickCount();
-  while (desktop_.TextLength(box) == 0) {
+  for (;;) {
+    const auto length = BoxLength(box);
+    if (!length) return false;
+    if (*length != 0) break;
     if (Elapsed(shown, clock_.TickCount()) >= kShowLimitMs) return false;
     host_.DoEvents();
   }
   const Ticks start = clock_.TickCount();
+  auto press = [&](platform::MouseMessage message) {
+    return !Failed(desktop_.PostMouse(button, message, kClickPoint));
+  };
+  auto emptied = [&]() -> std::optional<bool> {
+    const Ticks waitStart = clock_.TickCount();
+    while (Elapsed(waitStart, clock_.TickCount()) < kWaitStepMs) host_.DoEvents();
+    const auto length = BoxLength(box);
+    if (!length) return std::nullopt;
+    return *length == 0;
+  };
   for (;;) {
-    if (desktop_.TextLength(box) == 0) return true;
-    desktop_.PostMouse(button, platform::kWmLButtonDown, 0, kClickPoint);
+    if (!press(platform::MouseMessage::LeftDown)) return false;
     host_.DoEvents();
-    desktop_.PostMouse(button, platform::kWmLButtonDown, 0, kClickPoint);
-    if (WaitForEmptyBox(box)) return true;
-    desktop_.PostMouse(button, platform::kWmLButtonUp, 0, kClickPoint);
-    if (WaitForEmptyBox(box)) return true;
+    if (!press(platform::MouseMessage::LeftDown)) return false;
+    auto done = emptied();
+    if (!done) return false;
+    if (*done) return true;
+    if (!press(platform::MouseMessage::LeftUp)) return false;
+    done = emptied();
+    if (!done) return false;
+    if (*done) return true;
     if (Elapsed(start, clock_.TickCount()) >= kPressLimitMs) return false;
   }
+}
+
+void RoomLink::TellOfHigherRights() {
+  if (!refused_ || toldOfRights_ || RoomWindow == 0) return;
+  toldOfRights_ = true;
+  // The message box runs its own loop; no poll tick may start a capture behind it.
+  const bool polling = pollTimer_.Enabled();
+  pollTimer_.SetEnabled(false);
+  host_.MsgBox(kHigherRightsMessage, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation,
+               product::kTitle);
+  if (polling) pollTimer_.SetEnabled(true);
 }
 
 void RoomLink::FindMicHolder() {

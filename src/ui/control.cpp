@@ -70,7 +70,9 @@ void Control::SetMousePointer(Cursor cursor) {
 void Control::SetFocus() { Notify(Change::Focus); }
 
 void Control::Click() {
-  if (enabled_ && onClick) onClick();
+  if (!enabled_ || !onClick) return;
+  const std::function<void()> handler = onClick;  // the handler may unload its own form
+  handler();
 }
 
 void TextBox::SetText(std::string text) {

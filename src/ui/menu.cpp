@@ -74,7 +74,10 @@ void MenuItem::RemoveLoaded() {
 }
 
 void MenuItem::Click() {
-  if (enabled_ && onClick) onClick();
+  if (!enabled_ || !onClick) return;
+  // A copy runs: the handler may unload this very entry (a list submenu reloaded meanwhile).
+  const std::function<void()> handler = onClick;
+  handler();
 }
 
 MenuItem* MenuItem::Find(const std::string& name, int index) {

@@ -42,8 +42,8 @@ FrmAbout::FrmAbout(ui::Host& host, platform::Shell& shell, ui::Form& mainWindow)
   lblDonation.SetMousePointer(ui::Cursor::Custom);
   onLoad = [this, &mainWindow] {
     SetTopmost(true);
-    Move(std::max(0, mainWindow.Left() + mainWindow.Width() / 2 - Width() / 2),
-         std::max(0, mainWindow.Top() + mainWindow.Height() / 2 - Height() / 2));
+    const ui::Point at = ui::CentredOver(mainWindow.Bounds(), {Width(), Height()});
+    Move(std::max(0, at.x), std::max(0, at.y));
     lblDonation.SetCaption(
         "Make A Donation To Tavik's\r\nDeveloper For His Hard Work.\r\n[Click Here]");
   };

@@ -24,10 +24,12 @@ class FakeSettings : public platform::Settings {
     auto it = values_.find(Address(application, section, key));
     return it == values_.end() ? "" : it->second;
   }
-  void Store(const std::string& application, const std::string& section, const std::string& key,
+  bool Store(const std::string& application, const std::string& section, const std::string& key,
              const std::string& value) override {
+    if (failWrites) return false;
     values_[Address(application, section, key)] = value;
     ++writes;
+    return true;
   }
   void Delete(const std::string& application, const std::string& section,
               const std::string& key) override {
@@ -35,6 +37,7 @@ class FakeSettings : public platform::Settings {
   }
   std::size_t Count() const { return values_.size(); }
   int writes = 0;
+  bool failWrites = false;  // every store fails, as a registry without write rights does
 
  private:
   static std::string Lower(std::string text) {
@@ -75,8 +78,8 @@ class FakeTray : public platform::Tray {
     this->tip = tip.substr(0, platform::kTrayTipChars);
   }
   void Remove() override { shown = false; }
-  void Mouse(unsigned message) {
-    if (onMouse) onMouse(message);
+  void Event(platform::TrayEvent event) {
+    if (onEvent) onEvent(event);
   }
   bool shown = false;
   std::string tip;

@@ -50,15 +50,27 @@ class HeadlessHost : public ui::Host {
                            const std::string& title) override;
   std::optional<ui::Color> PickColor(ui::Color initial) override;
   ui::Size ScreenSize() const override { return screen; }
+  std::vector<ui::Rect> WorkAreas() const override {
+    return workAreas.empty() ? std::vector<ui::Rect>{{0, 0, screen.width, screen.height}}
+                             : workAreas;
+  }
   void SetClipboardText(const std::string& text) override { clipboard = text; }
   void DoEvents() override;
   void Quit() override { quit = true; }
+  void Report(const std::string& what) override { reports.push_back(what); }
+  void ReleaseLater(std::shared_ptr<void> object) override {
+    released.push_back(std::move(object));
+  }
 
   // Runs event passes for `ms` virtual milliseconds (stops early when the program ended).
   void RunFor(platform::Ticks ms);
 
   // Things a test arranges or reads.
   ui::Size screen{1280 * 15, 1024 * 15};
+  std::vector<ui::Rect> workAreas;  // empty: the whole screen
+  std::vector<std::string> reports;  // faults that must never happen
+  // Kept until the host goes: a test never runs inside a handler that could still need them.
+  std::vector<std::shared_ptr<void>> released;
   std::string clipboard;
   bool quit = false;
   std::vector<ShownMessage> messages;

@@ -34,7 +34,7 @@ struct ProgramFixture {
     Start();
     host.RunFor(1100);
   }
-  app::FrmCops& cops() { return *program->frmCops; }
+  app::FrmCops& cops() { return program->frmCops; }
   platform::Ticks Now() { return clock.TickCount(); }
 
   VirtualClock clock;

@@ -47,11 +47,15 @@ SimWindow* SimDesktop::Get(Window window) {
 }
 
 void SimDesktop::Pump() {
-  std::deque<std::pair<Window, unsigned>> batch;
+  std::deque<std::pair<Window, platform::MouseMessage>> batch;
   batch.swap(posted_);
   for (auto& [window, message] : batch) {
     SimWindow* w = Get(window);
-    if (w && w->onMouse) w->onMouse(message);
+    if (w && w->hung) {
+      posted_.emplace_back(window, message);  // handled once the program answers again
+    } else if (w && w->onMouse) {
+      w->onMouse(message);
+    }
   }
 }
 
@@ -59,7 +63,8 @@ Window SimDesktop::FirstTopLevel() { return zOrder_.empty() ? 0 : zOrder_.front(
 
 Window SimDesktop::NextTopLevel(Window window) {
   auto it = std::find(zOrder_.begin(), zOrder_.end(), window);
-  if (it == zOrder_.end() || ++it == zOrder_.end()) return 0;
+  if (it == zOrder_.end()) return 0;
+  if (++it == zOrder_.end()) return zOrderLoops ? zOrder_.front() : 0;
   return *it;
 }
 
@@ -109,28 +114,40 @@ platform::ProcessId SimDesktop::OwnerProcess(Window window) {
   return w ? w->process : 0;
 }
 
-int SimDesktop::TextLength(Window window) {
+platform::LengthReply SimDesktop::TextLength(Window window) {
   if (onQuery) onQuery();
   SimWindow* w = Get(window);
-  if (!w || w->hung || w->textHidden) return 0;
-  return static_cast<int>(w->text.size());
+  if (!w) return {platform::Reply::Gone, 0};
+  if (w->refuses) return {platform::Reply::Refused, 0};
+  if (w->hung) return {platform::Reply::NoAnswer, 0};
+  if (w->claimedLength) return {platform::Reply::Answered, *w->claimedLength};
+  if (w->textHidden) return {platform::Reply::Answered, 0};
+  return {platform::Reply::Answered, static_cast<std::int64_t>(w->text.size())};
 }
 
 std::string SimDesktop::GetText(Window window, int bufferChars) {
   SimWindow* w = Get(window);
-  if (!w || w->hung || bufferChars <= 0) return "";
+  if (!w || w->hung || w->refuses || bufferChars <= 0) return "";
   return w->text.substr(0, static_cast<std::size_t>(bufferChars - 1));
 }
 
-void SimDesktop::SetText(Window window, std::uintptr_t, const std::string& text) {
+platform::Reply SimDesktop::SetText(Window window, std::uintptr_t, const std::string& text) {
   SimWindow* w = Get(window);
-  if (!w || w->hung) return;
+  if (!w) return platform::Reply::Gone;
+  if (w->refuses) return platform::Reply::Refused;
+  if (w->hung) return platform::Reply::NoAnswer;
   w->text = text;
   if (onTextSet) onTextSet(window);
+  return platform::Reply::Answered;
 }
 
-void SimDesktop::PostMouse(Window window, unsigned message, std::uintptr_t, std::intptr_t) {
-  if (Get(window)) posted_.emplace_back(window, message);
+platform::Reply SimDesktop::PostMouse(Window window, platform::MouseMessage message,
+                                      std::intptr_t) {
+  SimWindow* w = Get(window);
+  if (!w) return platform::Reply::Gone;
+  if (w->refuses) return platform::Reply::Refused;
+  posted_.emplace_back(window, message);  // a hung program's queue still takes it
+  return platform::Reply::Answered;
 }
 
 SimRoom::SimRoom(SimDesktop& desktop, platform::Clock& clock, Options options)
@@ -150,13 +167,14 @@ SimRoom::SimRoom(SimDesktop& desktop, platform::Clock& clock, Options options)
   micLabel = desktop_.Create(window, "Static", options_.micHolder, process);
   desktop_.Create(window, "Static", "after", process);
 
-  desktop_.Get(sendButton)->onMouse = [this](unsigned message) {
-    buttonEvents.push_back(message == platform::kWmLButtonDown ? "down" : "up");
-    if (message == platform::kWmLButtonDown) {
+  desktop_.Get(sendButton)->onMouse = [this](platform::MouseMessage message) {
+    const bool down = message == platform::MouseMessage::LeftDown;
+    buttonEvents.push_back(down ? "down" : "up");
+    if (down) {
       armed_ = true;
       return;
     }
-    if (message != platform::kWmLButtonUp || !armed_) return;
+    if (!armed_) return;
     armed_ = false;
     SimWindow* b = desktop_.Get(box);
     if (!b || b->text.empty() || options_.neverEmpty || emptyPending_) return;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,10 +28,13 @@ struct SimWindow {
   std::string text;
   platform::ProcessId process = 0;
   std::vector<platform::Window> children;
-  bool hung = false;        // does not answer messages (reads as empty)
+  bool hung = false;        // does not answer messages that wait for a reply
+  bool refuses = false;     // the system drops our messages to it (higher rights)
   bool textHidden = false;  // the text is set but does not show yet (reads as empty)
+  // What it answers to a length query instead of its text's length (any number at all).
+  std::optional<std::int64_t> claimedLength;
   // Receives posted mouse messages.
-  std::function<void(unsigned message)> onMouse;
+  std::function<void(platform::MouseMessage message)> onMouse;
 };
 
 class SimDesktop : public platform::Desktop {
@@ -55,17 +60,24 @@ class SimDesktop : public platform::Desktop {
   std::string Caption(platform::Window window, int bufferChars) override;
   std::string ClassName(platform::Window window, int bufferChars) override;
   platform::ProcessId OwnerProcess(platform::Window window) override;
-  int TextLength(platform::Window window) override;
+  bool RunsWithHigherRights(platform::ProcessId process) override {
+    return elevated.count(process) != 0;
+  }
+  platform::LengthReply TextLength(platform::Window window) override;
   std::string GetText(platform::Window window, int bufferChars) override;
-  void SetText(platform::Window window, std::uintptr_t wParam, const std::string& text) override;
-  void PostMouse(platform::Window window, unsigned message, std::uintptr_t wParam,
-                 std::intptr_t lParam) override;
+  platform::Reply SetText(platform::Window window, std::uintptr_t wParam,
+                          const std::string& text) override;
+  platform::Reply PostMouse(platform::Window window, platform::MouseMessage message,
+                            std::intptr_t lParam) override;
   platform::ScreenPoint CursorPos() override { return cursor; }
   platform::Window WindowAt(platform::ScreenPoint) override { return windowUnderCursor; }
 
   platform::ScreenPoint cursor;
   platform::Window windowUnderCursor = 0;
   std::function<void(platform::Window)> onTextSet;  // after a WM_SETTEXT
+  std::set<platform::ProcessId> elevated;  // processes that run with higher rights than ours
+  // The Z order changes under a walk: the last window's next is the first again.
+  bool zOrderLoops = false;
   // Run on every text-length query: the other program runs meanwhile (the fixture lets the
   // virtual clock move on by a millisecond, so a polling loop sees time pass).
   std::function<void()> onQuery;
@@ -74,7 +86,7 @@ class SimDesktop : public platform::Desktop {
   bool Enum(platform::Window window, const std::function<bool(platform::Window)>& visit);
   std::map<platform::Window, SimWindow> windows_;
   std::vector<platform::Window> zOrder_;  // top-level windows, topmost first
-  std::deque<std::pair<platform::Window, unsigned>> posted_;
+  std::deque<std::pair<platform::Window, platform::MouseMessage>> posted_;
   platform::Window next_ = 0x100;
 };
 

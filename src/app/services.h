@@ -1,0 +1,51 @@
+// What the program is built from (the outside services) and the program-wide values that the
+// main window and the subsystems share. WinMain fills the services with the Windows ones,
+// tests with the doubles.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/product.h"
+#include "lists/list_file.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/keyboard.h"
+#include "platform/processes.h"
+#include "platform/run_at_logon.h"
+#include "platform/settings.h"
+#include "platform/shell.h"
+#include "platform/tray.h"
+#include "ui/host.h"
+
+namespace app {
+
+struct Services {
+  ui::Host& host;
+  platform::Desktop& desktop;
+  platform::Keyboard& keyboard;
+  platform::Clock& clock;
+  platform::Settings& settings;
+  platform::Processes& processes;
+  platform::Shell& shell;
+  platform::Tray& tray;
+  platform::RunAtLogon& runAtLogon;
+
+  // Settings of application Vardex.
+  std::string Setting(const std::string& section, const std::string& key) const {
+    return settings.Read(product::kSettingsApp, section, key);
+  }
+  bool StoreSetting(const std::string& section, const std::string& key,
+                    const std::string& value) const {
+    return settings.Store(product::kSettingsApp, section, key, value);
+  }
+};
+
+struct SharedValues {
+  std::string SignatureText;
+  std::string PunishTimeText;
+  bool InTray = false;
+  std::vector<lists::ListEntry> ListEntries{1};  // the list loaded last
+};
+
+}  // namespace app

@@ -273,3 +273,36 @@ TEST(About, OkClosesItAndTheDonationLinkOpensClosesAndMinimisesEvenWithoutABrows
   ASSERT_EQ(f.shell.opened.size(), 1u);
   EXPECT_EQ(f.shell.opened[0].rfind("https://", 0), 0u);
 }
+
+TEST(TrayMode, AnyCloseWhileInTheTrayTakesTheIconAlong) {
+  ProgramFixture f;
+  f.Start();
+  f.cops().menus.mnu_TTRAY.Click();
+  ASSERT_TRUE(f.tray.shown);
+  // The end of the session, or another program closing the hidden window: not "&Exit".
+  EXPECT_TRUE(f.cops().RaiseQueryUnload());
+  EXPECT_TRUE(f.host.quit);
+  EXPECT_FALSE(f.tray.shown) << "no icon left behind for a program that is gone";
+}
+
+TEST(LoadInTray, TheCheckMarkShowsWhatWasReallyStored) {
+  ProgramFixture f;
+  f.Start();
+  f.settings.failWrites = true;
+  f.cops().menus.mnuLoadTavik2Tray.Click();
+  EXPECT_FALSE(f.cops().menus.mnuLoadTavik2Tray.Checked());
+  f.settings.failWrites = false;
+  f.cops().menus.mnuLoadTavik2Tray.Click();
+  EXPECT_TRUE(f.cops().menus.mnuLoadTavik2Tray.Checked());
+  EXPECT_EQ(f.settings.Read("Vardex", "Load", "Tray"), "1");
+}
+
+TEST(TrayMenu, GlobalMsgIsShownButGreyedUntilItsWindowExists) {
+  ProgramFixture f;
+  f.Start();
+  f.cops().menus.mnu_TTRAY.Click();
+  f.tray.Event(platform::TrayEvent::RightButtonUp);
+  EXPECT_TRUE(f.cops().menus.mnuGlobal_.Visible());
+  EXPECT_FALSE(f.cops().menus.mnuGlobal_.Enabled());
+  EXPECT_FALSE(f.cops().cmd[6]->Enabled());
+}

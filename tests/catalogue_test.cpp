@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/lines.h"
+#include "support/must.h"
 #include "support/program_fixture.h"
 #include "ui/menu.h"
 
@@ -23,9 +24,7 @@ std::vector<std::string> Texts(const ProgramFixture& f) {
 }
 
 ui::MenuItem& Entry(ProgramFixture& f, const char* name) {
-  ui::MenuItem* item = f.cops().FindMenu(name);
-  EXPECT_NE(item, nullptr) << name;
-  return *item;
+  return testing_support::Must(f.cops().FindMenu(name), name);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "commands/frm_ban.h"
 #include "commands/frm_msg_box.h"
 #include "lists/list_file.h"
+#include "support/must.h"
 #include "support/program_fixture.h"
 #include "support/scratch_dir.h"
 #include "ui/menu.h"
@@ -365,10 +366,8 @@ TEST(ControlPanel, UsersMicAndGlobalButtonsNeverLoadAList) {
 namespace {
 
 commands::FrmBan& OpenBan(PanelFixture& f, const char* entry) {
-  f.cops().FindMenu(entry)->Click();
-  commands::FrmBan* window = f.program->frmBan.Get();
-  EXPECT_NE(window, nullptr);
-  return *window;
+  testing_support::Must(f.cops().FindMenu(entry), entry).Click();
+  return testing_support::Must(f.program->frmBan.Get(), "the ban list window");
 }
 
 }  // namespace

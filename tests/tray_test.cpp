@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/frm_msg_box.h"
+#include "support/must.h"
 #include "support/program_fixture.h"
 #include "ui/menu.h"
 
@@ -239,7 +240,7 @@ TEST(WebLinks, EachEntryMinimisesThePanelAndOpensItsHttpsPage) {
   for (const Case& c : cases) {
     ProgramFixture f;
     f.Start();
-    f.cops().FindMenu(c.entry)->Click();
+    testing_support::Must(f.cops().FindMenu(c.entry), c.entry).Click();
     EXPECT_EQ(f.cops().GetWindowState(), ui::WindowState::Minimized) << c.entry;
     ASSERT_EQ(f.shell.opened.size(), 1u);
     const std::string& address = f.shell.opened[0];

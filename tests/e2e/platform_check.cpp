@@ -222,7 +222,8 @@ int main(int argc, char** argv) {
     // Reported where it happened.
   }
   // Nothing that must never happen happened along the way.
-  for (const std::string& fault : ReportedFaults()) std::fprintf(stderr, "fault: %s\n", fault.c_str());
+  for (const std::string& fault : ReportedFaults())
+    std::fprintf(stderr, "fault: %s\n", fault.c_str());
   CHECK(ReportedFaults().empty());
   return check::Summary("platform_check");
 }

@@ -73,8 +73,8 @@ void CheckRunAtLogonPastLongEntry(const char* name, const std::string& command) 
   run.Delete(name);
   CHECK_EQ(run.Read(name), std::string());
   HKEY cleanup = nullptr;
-  REQUIRE(RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE | KEY_QUERY_VALUE,
-                        &cleanup) == ERROR_SUCCESS);
+  REQUIRE(RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE | KEY_QUERY_VALUE, &cleanup) ==
+          ERROR_SUCCESS);
   CHECK_EQ(RegDeleteValueA(cleanup, other), ERROR_SUCCESS);
   CHECK_EQ(RegQueryValueExA(cleanup, other, nullptr, nullptr, nullptr, nullptr),
            static_cast<LONG>(ERROR_FILE_NOT_FOUND));

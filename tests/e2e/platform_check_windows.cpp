@@ -214,8 +214,8 @@ void CheckDesktop() {
   // A null window would be our own thread's queue: nothing is posted there.
   CHECK_EQ(desktop.PostMouse(0, platform::MouseMessage::LeftDown, 1), platform::Reply::Gone);
   MSG stray{};
-  CHECK(!PeekMessageA(&stray, reinterpret_cast<HWND>(-1), WM_LBUTTONDOWN, WM_LBUTTONDOWN,
-                      PM_REMOVE));
+  CHECK(
+      !PeekMessageA(&stray, reinterpret_cast<HWND>(-1), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
 
   // The cursor, and the window under a point: the middle of the Edit.
   RECT box{};

@@ -41,6 +41,7 @@ class Win32Host : public ui::Host {
                        const std::string& title) override;
   std::optional<ui::Color> PickColor(ui::Color initial) override;
   ui::Size ScreenSize() const override;
+  std::vector<ui::Rect> WorkAreas() const override;
   void SetClipboardText(const std::string& text) override;
   void DoEvents() override;
   // Ends the program at once: every window is detached from its form and destroyed (so no

@@ -20,6 +20,11 @@ bool IsCancelButton(const ui::Control& c) {
   return c.Kind() == ui::ControlKind::Button && static_cast<const ui::Button&>(c).isCancel;
 }
 
+bool IsOurs(HWND hwnd) {
+  DWORD process = 0;
+  return hwnd && GetWindowThreadProcessId(hwnd, &process) && process == GetCurrentProcessId();
+}
+
 }  // namespace
 
 LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -149,8 +154,13 @@ LRESULT FormWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd_, WM_ACTIVATE, wParam, lParam);
   }
   host_.FormActivated(*this);
+  // The form's activation is its appearing, or the operator coming to it from another window
+  // of ours. Coming back from another program (lParam is that program's window, or null) is
+  // not: the ban list would refill what the operator had typed before an alt-tab.
+  const bool raise = shownSinceActivation_ || IsOurs(reinterpret_cast<HWND>(lParam));
+  shownSinceActivation_ = false;
   const LRESULT result = DefWindowProcA(hwnd_, WM_ACTIVATE, wParam, lParam);
-  if (form_) form_->RaiseActivate();
+  if (raise && form_) form_->RaiseActivate();
   return result;
 }
 

@@ -174,6 +174,8 @@ void FormWindow::ApplyVisible() {
     ShowWindow(hwnd_, SW_HIDE);
     return;
   }
+  // Set before ShowWindow, which activates the window before it returns.
+  if (!IsWindowVisible(hwnd_)) shownSinceActivation_ = true;
   if (form_->GetWindowState() == ui::WindowState::Minimized) {
     ShowWindow(hwnd_, IsIconic(hwnd_) && IsWindowVisible(hwnd_) ? SW_SHOWNA : SW_SHOWMINNOACTIVE);
   } else if (!IsWindowVisible(hwnd_)) {

@@ -79,6 +79,7 @@ class FormWindow : public ui::Peer {
   Echo echo_;
   bool created_ = false;
   bool unloading_ = false;
+  bool shownSinceActivation_ = false;  // the window appeared and has not been activated since
   bool inMenuLoop_ = false;
   bool menuRebuildPending_ = false;
   bool endSessionAgreed_ = false;

@@ -22,6 +22,7 @@ class Echo {
  private:
   friend class EchoGuard;
   static unsigned Bit(ui::Change what) { return 1u << static_cast<unsigned>(what); }
+  static_assert(static_cast<unsigned>(ui::Change::Focus) < 32, "every change fits one bit");
 
   int writing_ = 0;
   unsigned passing_ = 0;

@@ -6,9 +6,11 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "check.h"
 #include "platform_check_windows.h"
+#include "win32/fault.h"
 #include "win32/platform/registry_settings.h"
 #include "win32/platform/win32_clock.h"
 #include "win32/platform/win32_processes.h"
@@ -42,8 +44,8 @@ void CheckSettings() {
   win32::RegistrySettings settings;
 
   CHECK_EQ(settings.Read(kAppA, "StartUpPosition", "Left"), std::string());
-  settings.Store(kAppA, "StartUpPosition", "Left", "1440");
-  settings.Store(kAppA, "StartUpPosition", "Top", "-15");
+  CHECK(settings.Store(kAppA, "StartUpPosition", "Left", "1440"));
+  CHECK(settings.Store(kAppA, "StartUpPosition", "Top", "-15"));
   CHECK_EQ(settings.Read(kAppA, "StartUpPosition", "Left"), std::string("1440"));
   CHECK_EQ(settings.Read(kAppA, "StartUpPosition", "Top"), std::string("-15"));
 
@@ -99,8 +101,9 @@ void CheckSettings() {
   }
   CHECK_EQ(settings.Read(kAppA, "StartUpPosition", "Number"), std::string());
 
-  // An empty application or section addresses nothing.
-  settings.Store("", "StartUpPosition", "Left", "1");
+  // An empty application or section addresses nothing, and the store says it stored nothing.
+  CHECK(!settings.Store("", "StartUpPosition", "Left", "1"));
+  CHECK(!settings.Store(kAppA, "", "Left", "1"));
   CHECK_EQ(settings.Read("", "StartUpPosition", "Left"), std::string());
 
   ClearApplication(kAppA);
@@ -194,22 +197,33 @@ void CheckShellFilter() {
 
 }  // namespace
 
+std::vector<std::string>& ReportedFaults() {
+  static std::vector<std::string> faults;
+  return faults;
+}
+
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--instance-probe") {
     win32::Win32Processes probe(argv[2]);
     return probe.AnotherInstanceRunning() ? 1 : 0;
   }
+  win32::SetFaultReporter([](const std::string& what) { ReportedFaults().push_back(what); });
   try {
     CheckSettings();
     CheckProcesses();
     CheckClock();
     CheckShellFilter();
     CheckDesktop();
+    CheckReplies();
     CheckKeyboard();
     CheckTray();
     CheckRunAtLogon();
   } catch (const check::Stopped&) {
     // Reported where it happened.
   }
+  // Nothing that must never happen happened along the way.
+  for (const std::string& fault : ReportedFaults())
+    std::fprintf(stderr, "fault: %s\n", fault.c_str());
+  CHECK(ReportedFaults().empty());
   return check::Summary("platform_check");
 }

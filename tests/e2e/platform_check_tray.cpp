@@ -1,10 +1,14 @@
 // The notification-area icon's window and the run-at-log-on list, checked on the real system:
-// the icon's mouse messages reach onMouse through the tray's hidden window, the icon comes back
-// when the shell announces a restart, and the run list
-// entry is written under the current user, read back by its exact name and deleted.
+// the icon's mouse messages reach onEvent as tray events through the tray's hidden window, a
+// handler that throws is reported instead of unwinding through the system, the icon comes back
+// when the shell announces a restart, and the run list entry is written under the current user,
+// read back by its exact name (past another program's entry too long for the lookup's buffers)
+// and deleted.
 #include <windows.h>
 #include <shellapi.h>
 
+#include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "check.h"
@@ -12,7 +16,25 @@
 #include "win32/platform/win32_run_at_logon.h"
 #include "win32/platform/win32_tray.h"
 
+namespace platform {
+
+std::ostream& operator<<(std::ostream& out, TrayEvent event) {
+  switch (event) {
+    case TrayEvent::DoubleClick:
+      return out << "DoubleClick";
+    case TrayEvent::RightButtonUp:
+      return out << "RightButtonUp";
+    case TrayEvent::Other:
+      return out << "Other";
+  }
+  return out << "TrayEvent(" << static_cast<int>(event) << ")";
+}
+
+}  // namespace platform
+
 namespace {
+
+constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 void Pump() {
   MSG msg;
@@ -25,21 +47,48 @@ void Pump() {
 std::string RawRunValue(const char* name) {
   char data[512] = {};
   DWORD size = sizeof(data);
-  if (RegGetValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", name,
-                   RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS) {
+  if (RegGetValueA(HKEY_CURRENT_USER, kRunKey, name, RRF_RT_REG_SZ, nullptr, data, &size) !=
+      ERROR_SUCCESS) {
     return "<absent>";
   }
   return data;
+}
+
+// Another program's entry whose data does not fit the lookup's buffers, written before ours and
+// named to come before it in the enumeration too: it must not end the lookup.
+void CheckRunAtLogonPastLongEntry(const char* name, const std::string& command) {
+  const char* const other = "TavikPlatformAnotherProgram";
+  const std::string longData = "C:\\" + std::string(3000, 'x') + ".exe";
+  HKEY key = nullptr;
+  REQUIRE(RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS);
+  const LONG written =
+      RegSetValueExA(key, other, 0, REG_SZ, reinterpret_cast<const BYTE*>(longData.c_str()),
+                     static_cast<DWORD>(longData.size() + 1));
+  RegCloseKey(key);
+  CHECK_EQ(written, static_cast<LONG>(ERROR_SUCCESS));
+  win32::Win32RunAtLogon run;
+  CHECK(run.Write(name, command));
+  CHECK_EQ(run.Read(name), command);
+  run.Delete(name);
+  CHECK_EQ(run.Read(name), std::string());
+  HKEY cleanup = nullptr;
+  REQUIRE(RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE | KEY_QUERY_VALUE, &cleanup) ==
+          ERROR_SUCCESS);
+  CHECK_EQ(RegDeleteValueA(cleanup, other), ERROR_SUCCESS);
+  CHECK_EQ(RegQueryValueExA(cleanup, other, nullptr, nullptr, nullptr, nullptr),
+           static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+  RegCloseKey(cleanup);
 }
 
 }  // namespace
 
 void CheckTray() {
   win32::Win32Tray tray(GetModuleHandleA(nullptr));
-  unsigned seen = 0;
+  platform::TrayEvent seen = platform::TrayEvent::Other;
   int calls = 0;
-  tray.onMouse = [&](unsigned message) {
-    seen = message;
+  tray.onEvent = [&](platform::TrayEvent event) {
+    seen = event;
     ++calls;
   };
   tray.Show("Tavik 5.04");
@@ -50,14 +99,44 @@ void CheckTray() {
   REQUIRE(window != nullptr && owner == GetCurrentProcessId());
   // The shell reports a click on the icon as the callback message with the mouse message in
   // the low word of lParam.
-  PostMessageA(window, WM_APP + 1, 1, platform::kWmRButtonUp);
+  const UINT callback = WM_APP + 1;
+  PostMessageA(window, callback, 1, WM_RBUTTONUP);
   Pump();
   CHECK_EQ(calls, 1);
-  CHECK_EQ(seen, platform::kWmRButtonUp);
-  PostMessageA(window, WM_APP + 1, 1, platform::kWmLButtonDblClk);
+  CHECK_EQ(seen, platform::TrayEvent::RightButtonUp);
+  PostMessageA(window, callback, 1, WM_LBUTTONDBLCLK);
   Pump();
   CHECK_EQ(calls, 2);
-  CHECK_EQ(seen, platform::kWmLButtonDblClk);
+  CHECK_EQ(seen, platform::TrayEvent::DoubleClick);
+  const UINT others[] = {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN};
+  for (UINT other : others) {
+    seen = platform::TrayEvent::DoubleClick;
+    PostMessageA(window, callback, 1, static_cast<LPARAM>(other));
+    Pump();
+    CHECK_EQ(seen, platform::TrayEvent::Other);
+  }
+  CHECK_EQ(calls, 6);
+  // The high word of lParam is not part of the event.
+  PostMessageA(window, callback, 1, MAKELPARAM(WM_RBUTTONUP, 7));
+  Pump();
+  CHECK_EQ(seen, platform::TrayEvent::RightButtonUp);
+
+  // A handler that throws: reported at the boundary, and the window goes on working.
+  const size_t faultsBefore = ReportedFaults().size();
+  tray.onEvent = [](platform::TrayEvent) { throw std::runtime_error("handler failed"); };
+  PostMessageA(window, callback, 1, WM_LBUTTONDBLCLK);
+  Pump();
+  REQUIRE(ReportedFaults().size() == faultsBefore + 1);
+  CHECK_EQ(ReportedFaults().back(), std::string("Win32Tray: handler failed"));
+  ReportedFaults().pop_back();
+  calls = 0;
+  tray.onEvent = [&](platform::TrayEvent event) {
+    seen = event;
+    ++calls;
+  };
+  PostMessageA(window, callback, 1, WM_LBUTTONDBLCLK);
+  Pump();
+  CHECK_EQ(calls, 1);
 
   // The shell restarts: its icons are gone, and it broadcasts "TaskbarCreated"; the icon
   // must come back. (A delete succeeds only for an icon that exists.)
@@ -91,4 +170,5 @@ void CheckRunAtLogon() {
   CHECK_EQ(run.Read(name), std::string());
   CHECK_EQ(RawRunValue(name), std::string("<absent>"));
   run.Delete(name);  // deleting an absent entry is harmless
+  CheckRunAtLogonPastLongEntry(name, command);
 }

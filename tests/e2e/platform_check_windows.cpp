@@ -1,11 +1,12 @@
 // Win32Desktop and Win32Keyboard checked on real windows: a top-level window with an Edit, a
 // "&Send" button and a static holding a grandchild; a window whose thread stops answering (a
-// hung program must cost a time-out and read as empty, not hang the caller); posted mouse
-// messages; the cursor and the window under it.
+// hung program must cost a time-out and read as no answer, not hang the caller); a window that
+// is gone; posted mouse messages; the rights of a process; the cursor and the window under it.
 #include "platform_check_windows.h"
 
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,16 +15,43 @@
 #include "win32/platform/win32_desktop.h"
 #include "win32/platform/win32_keyboard.h"
 
+namespace platform {
+
+// For the checks' messages.
+std::ostream& operator<<(std::ostream& out, Reply reply) {
+  switch (reply) {
+    case Reply::Answered:
+      return out << "Answered";
+    case Reply::Gone:
+      return out << "Gone";
+    case Reply::NoAnswer:
+      return out << "NoAnswer";
+    case Reply::Refused:
+      return out << "Refused";
+  }
+  return out << "Reply(" << static_cast<int>(reply) << ")";
+}
+
+}  // namespace platform
+
 namespace {
 
 const char* const kTopCaption = "Tavik platform check window";
 LPARAM g_lastDownLParam = -1;
+WPARAM g_lastMouseWParam = 0x55;
 int g_downs = 0;
+int g_ups = 0;
 
 LRESULT CALLBACK TopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_LBUTTONDOWN) {
     ++g_downs;
     g_lastDownLParam = lParam;
+    g_lastMouseWParam = wParam;
+    return 0;
+  }
+  if (message == WM_LBUTTONUP) {
+    ++g_ups;
+    g_lastMouseWParam = wParam;
     return 0;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -67,9 +95,10 @@ void CheckHungWindow() {
   WaitForSingleObject(created, 60000);
   win32::Win32Desktop desktop(300);
   CHECK(hung != nullptr);
-  CHECK_EQ(desktop.TextLength(W(hung)), 0);
+  CHECK_EQ(desktop.TextLength(W(hung)).reply, platform::Reply::NoAnswer);
   CHECK_EQ(desktop.GetText(W(hung), 42), std::string());
-  desktop.SetText(W(hung), 5, "ignored");  // returns despite no answer
+  // Returns despite no answer, and says so.
+  CHECK_EQ(desktop.SetText(W(hung), 5, "ignored"), platform::Reply::NoAnswer);
   // GetWindowText of another thread's window in this process would send a message; the
   // caption the chat client reads is another process's, answered by the system.
   SetEvent(release);
@@ -125,15 +154,21 @@ void CheckDesktop() {
   CHECK_EQ(desktop.FindChild(0, "Edit", true), platform::Window{0});
 
   const std::string line = "/setopt punish_timeout 7200";
-  desktop.SetText(W(edit), line.size(), line);
-  CHECK_EQ(desktop.TextLength(W(edit)), static_cast<int>(line.size()));
+  CHECK_EQ(desktop.SetText(W(edit), line.size(), line), platform::Reply::Answered);
+  const platform::LengthReply length = desktop.TextLength(W(edit));
+  CHECK_EQ(length.reply, platform::Reply::Answered);
+  CHECK_EQ(length.length, static_cast<std::int64_t>(line.size()));
   CHECK_EQ(desktop.GetText(W(edit), 255), line);
   CHECK_EQ(desktop.GetText(W(edit), 5), std::string("/set"));
-  desktop.SetText(W(edit), 1, "");
-  CHECK_EQ(desktop.TextLength(W(edit)), 0);
+  CHECK_EQ(desktop.SetText(W(edit), 1, ""), platform::Reply::Answered);
+  CHECK_EQ(desktop.TextLength(W(edit)).reply, platform::Reply::Answered);
+  CHECK_EQ(desktop.TextLength(W(edit)).length, std::int64_t{0});
   CHECK_EQ(desktop.GetText(W(edit), 42), std::string());
   desktop.SetText(W(edit), 7, "alice, ");
   CHECK_EQ(desktop.GetText(W(edit), 42), std::string("alice, "));
+  // No room attached: nothing to ask.
+  CHECK_EQ(desktop.TextLength(0).reply, platform::Reply::Gone);
+  CHECK_EQ(desktop.SetText(0, 1, "x"), platform::Reply::Gone);
 
   std::vector<platform::Window> expected;
   SystemOrder(top, expected);
@@ -163,10 +198,24 @@ void CheckDesktop() {
   }
   CHECK(carried);
 
-  desktop.PostMouse(W(top), platform::kWmLButtonDown, 0, 0x90009);
+  CHECK_EQ(desktop.PostMouse(W(top), platform::MouseMessage::LeftDown, 0x90009),
+           platform::Reply::Answered);
   Pump();
   CHECK_EQ(g_downs, 1);
   CHECK_EQ(g_lastDownLParam, static_cast<LPARAM>(0x90009));
+  CHECK_EQ(g_lastMouseWParam, WPARAM{0});
+  g_lastMouseWParam = 0x55;
+  CHECK_EQ(desktop.PostMouse(W(top), platform::MouseMessage::LeftUp, 0x90009),
+           platform::Reply::Answered);
+  Pump();
+  CHECK_EQ(g_ups, 1);
+  CHECK_EQ(g_downs, 1);
+  CHECK_EQ(g_lastMouseWParam, WPARAM{0});
+  // A null window would be our own thread's queue: nothing is posted there.
+  CHECK_EQ(desktop.PostMouse(0, platform::MouseMessage::LeftDown, 1), platform::Reply::Gone);
+  MSG stray{};
+  CHECK(
+      !PeekMessageA(&stray, reinterpret_cast<HWND>(-1), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
 
   // The cursor, and the window under a point: the middle of the Edit.
   RECT box{};
@@ -183,12 +232,37 @@ void CheckDesktop() {
 
   DestroyWindow(top);
   Pump();
-  // A window that is gone reads as nothing.
-  CHECK_EQ(desktop.TextLength(W(edit)), 0);
+  // A window that is gone says so, and reads as nothing.
+  CHECK_EQ(desktop.TextLength(W(edit)).reply, platform::Reply::Gone);
+  CHECK_EQ(desktop.SetText(W(edit), 1, "x"), platform::Reply::Gone);
+  CHECK_EQ(desktop.PostMouse(W(top), platform::MouseMessage::LeftDown, 0), platform::Reply::Gone);
   CHECK_EQ(desktop.GetText(W(edit), 42), std::string());
   CHECK_EQ(desktop.Caption(W(top), 255), std::string());
   CHECK_EQ(desktop.OwnerProcess(W(top)), platform::ProcessId{0});
   CHECK_EQ(desktop.FindChild(W(top), "Edit", true), platform::Window{0});
+}
+
+void CheckReplies() {
+  using platform::Reply;
+  // The system drops a message to a program with higher rights as access denied.
+  CHECK_EQ(win32::FailedReply(ERROR_ACCESS_DENIED, true), Reply::Refused);
+  CHECK_EQ(win32::FailedReply(ERROR_INVALID_WINDOW_HANDLE, true), Reply::Gone);
+  CHECK_EQ(win32::FailedReply(ERROR_TIMEOUT, false), Reply::Gone);
+  CHECK_EQ(win32::FailedReply(ERROR_TIMEOUT, true), Reply::NoAnswer);
+  CHECK_EQ(win32::FailedReply(ERROR_SUCCESS, true), Reply::NoAnswer);
+
+  win32::Win32Desktop desktop;
+  // Our own process runs with our rights; a process that does not exist with none.
+  CHECK(!desktop.RunsWithHigherRights(GetCurrentProcessId()));
+  CHECK(!desktop.RunsWithHigherRights(0));
+  DWORD unused = 0x7FFFFFF0;
+  while (unused > 4) {
+    HANDLE probe = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, unused);
+    if (!probe && GetLastError() == ERROR_INVALID_PARAMETER) break;
+    if (probe) CloseHandle(probe);
+    unused -= 4;
+  }
+  CHECK(!desktop.RunsWithHigherRights(unused));
 }
 
 void CheckKeyboard() {

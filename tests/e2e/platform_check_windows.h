@@ -2,7 +2,15 @@
 // Win32Keyboard against injected input, the tray icon's window and the run-at-log-on list.
 #pragma once
 
+#include <string>
+#include <vector>
+
+// Every fault the platform services reported while the checks ran (main installs the
+// reporter); a case that provokes one on purpose takes it out again.
+std::vector<std::string>& ReportedFaults();
+
 void CheckDesktop();
+void CheckReplies();
 void CheckKeyboard();
 void CheckTray();
 void CheckRunAtLogon();

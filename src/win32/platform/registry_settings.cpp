@@ -1,7 +1,7 @@
-// advapi32 calls behind RegistrySettings. Every failure is swallowed: a value that cannot be
-// read is absent (the empty string), one that cannot be written or deleted is left as it was.
-// An empty application or section would address a different key (or none), so those are
-// treated as nothing stored.
+// advapi32 calls behind RegistrySettings. A value that cannot be read is absent (the empty
+// string); one that cannot be written is left as it was and the store says so; a delete that
+// fails leaves the value. An empty application or section would address a different key (or
+// none), so those are treated as nothing stored.
 #include "registry_settings.h"
 
 #include <windows.h>
@@ -69,17 +69,18 @@ std::string RegistrySettings::Read(const std::string& application, const std::st
   return {};
 }
 
-void RegistrySettings::Store(const std::string& application, const std::string& section,
+bool RegistrySettings::Store(const std::string& application, const std::string& section,
                              const std::string& key, const std::string& value) {
-  if (!Addressable(application, section)) return;
+  if (!Addressable(application, section)) return false;
   OpenKey open;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, SectionPath(application, section).c_str(), 0, nullptr,
                       REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, open.Out(),
                       nullptr) != ERROR_SUCCESS) {
-    return;
+    return false;
   }
-  RegSetValueExA(open.Get(), key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>(value.size() + 1));
+  return RegSetValueExA(open.Get(), key.c_str(), 0, REG_SZ,
+                        reinterpret_cast<const BYTE*>(value.c_str()),
+                        static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
 }
 
 void RegistrySettings::Delete(const std::string& application, const std::string& section,

@@ -18,7 +18,7 @@ class RegistrySettings : public platform::Settings {
 
   std::string Read(const std::string& application, const std::string& section,
                    const std::string& key) override;
-  void Store(const std::string& application, const std::string& section, const std::string& key,
+  bool Store(const std::string& application, const std::string& section, const std::string& key,
              const std::string& value) override;
   void Delete(const std::string& application, const std::string& section,
               const std::string& key) override;

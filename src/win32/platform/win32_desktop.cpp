@@ -8,13 +8,36 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <vector>
+
+#include "win32/guarded.h"
 
 namespace win32 {
 namespace {
 
+constexpr UINT kWaitFlags = SMTO_ABORTIFHUNG | SMTO_BLOCK;
+
 HWND ToHwnd(platform::Window window) { return reinterpret_cast<HWND>(window); }
 platform::Window FromHwnd(HWND hwnd) { return reinterpret_cast<platform::Window>(hwnd); }
+
+// Why the message to `hwnd` that just failed did not get through. The last error is read
+// before anything else can change it.
+platform::Reply WhyFailed(HWND hwnd) {
+  const DWORD error = GetLastError();
+  return FailedReply(error, IsWindow(hwnd) != FALSE);
+}
+
+// SendMessageTimeout with our wait rules; the answer, or why there is none.
+platform::Reply Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, unsigned timeoutMs,
+                     DWORD_PTR& answer) {
+  // A failure that sets no error of its own must not be read as an earlier call's.
+  SetLastError(ERROR_SUCCESS);
+  if (SendMessageTimeoutA(hwnd, message, wParam, lParam, kWaitFlags, timeoutMs, &answer)) {
+    return platform::Reply::Answered;
+  }
+  return WhyFailed(hwnd);
+}
 
 // Text copied into `buffer`, bounded by the count the call reported and by the terminator.
 std::string Copied(const std::vector<char>& buffer, INT_PTR reported) {
@@ -33,16 +56,47 @@ struct EnumState {
 
 BOOL CALLBACK VisitChild(HWND hwnd, LPARAM lParam) {
   auto* state = reinterpret_cast<EnumState*>(lParam);
-  // An exception must not unwind through user32's frames; carry it out and rethrow.
-  try {
-    return (*state->visit)(FromHwnd(hwnd)) ? TRUE : FALSE;
-  } catch (...) {
-    state->failure = std::current_exception();
-    return FALSE;
+  // The visitor is the caller's: what it throws is carried out and rethrown on our side.
+  return Guarded(
+      "EnumDescendants", FALSE,
+      [&]() -> BOOL { return (*state->visit)(FromHwnd(hwnd)) ? TRUE : FALSE; }, &state->failure);
+}
+
+// The mandatory integrity level of a token: the last sub-authority of its label's SID.
+std::optional<DWORD> IntegrityLevel(HANDLE token) {
+  DWORD size = 0;
+  GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+  if (size == 0) return std::nullopt;
+  std::vector<BYTE> buffer(size);
+  if (!GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) {
+    return std::nullopt;
   }
+  PSID sid = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data())->Label.Sid;
+  if (!sid || !IsValidSid(sid)) return std::nullopt;
+  const UCHAR count = *GetSidSubAuthorityCount(sid);
+  if (count == 0) return std::nullopt;
+  return *GetSidSubAuthority(sid, static_cast<DWORD>(count - 1));
+}
+
+// The integrity level of a process's token; `denied` tells a refusal from other failures.
+std::optional<DWORD> ProcessIntegrity(HANDLE process, bool& denied) {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(process, TOKEN_QUERY, &token)) {
+    denied = GetLastError() == ERROR_ACCESS_DENIED;
+    return std::nullopt;
+  }
+  const std::optional<DWORD> level = IntegrityLevel(token);
+  CloseHandle(token);
+  return level;
 }
 
 }  // namespace
+
+platform::Reply FailedReply(unsigned long lastError, bool windowExists) {
+  if (lastError == ERROR_ACCESS_DENIED) return platform::Reply::Refused;
+  if (lastError == ERROR_INVALID_WINDOW_HANDLE || !windowExists) return platform::Reply::Gone;
+  return platform::Reply::NoAnswer;
+}
 
 platform::Window Win32Desktop::FirstTopLevel() { return FromHwnd(FindWindowA(nullptr, nullptr)); }
 
@@ -94,41 +148,61 @@ platform::ProcessId Win32Desktop::OwnerProcess(platform::Window window) {
   return processId;
 }
 
-int Win32Desktop::TextLength(platform::Window window) {
-  if (window == 0) return 0;
-  DWORD_PTR result = 0;
-  if (!SendMessageTimeoutA(ToHwnd(window), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                           replyTimeoutMs_, &result)) {
-    return 0;
-  }
-  return static_cast<int>(result);
+bool Win32Desktop::RunsWithHigherRights(platform::ProcessId process) {
+  if (process == 0) return false;
+  HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+  // A process we may not even look at runs with rights above ours; one that does not exist
+  // runs with none.
+  if (!handle) return GetLastError() == ERROR_ACCESS_DENIED;
+  bool denied = false;
+  const std::optional<DWORD> theirs = ProcessIntegrity(handle, denied);
+  CloseHandle(handle);
+  if (denied) return true;
+  bool ownDenied = false;
+  const std::optional<DWORD> ours = ProcessIntegrity(GetCurrentProcess(), ownDenied);
+  return theirs && ours && *theirs > *ours;
+}
+
+platform::LengthReply Win32Desktop::TextLength(platform::Window window) {
+  if (window == 0) return {platform::Reply::Gone, 0};
+  DWORD_PTR answer = 0;
+  const platform::Reply reply =
+      Send(ToHwnd(window), WM_GETTEXTLENGTH, 0, 0, replyTimeoutMs_, answer);
+  if (reply != platform::Reply::Answered) return {reply, 0};
+  // As the window answered it: another program may answer anything.
+  return {reply, static_cast<std::int64_t>(static_cast<LRESULT>(answer))};
 }
 
 std::string Win32Desktop::GetText(platform::Window window, int bufferChars) {
   if (window == 0 || bufferChars <= 0) return {};
   std::vector<char> buffer(static_cast<size_t>(bufferChars) + 1, '\0');
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(ToHwnd(window), WM_GETTEXT, static_cast<WPARAM>(bufferChars),
-                           reinterpret_cast<LPARAM>(buffer.data()), SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                           replyTimeoutMs_, &copied)) {
+  if (Send(ToHwnd(window), WM_GETTEXT, static_cast<WPARAM>(bufferChars),
+           reinterpret_cast<LPARAM>(buffer.data()), replyTimeoutMs_,
+           copied) != platform::Reply::Answered) {
     return {};
   }
   return Copied(buffer, static_cast<INT_PTR>(copied));
 }
 
-void Win32Desktop::SetText(platform::Window window, std::uintptr_t wParam,
-                           const std::string& text) {
-  if (window == 0) return;
+platform::Reply Win32Desktop::SetText(platform::Window window, std::uintptr_t wParam,
+                                      const std::string& text) {
+  if (window == 0) return platform::Reply::Gone;
   DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(ToHwnd(window), WM_SETTEXT, static_cast<WPARAM>(wParam),
-                      reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                      replyTimeoutMs_, &ignored);
+  return Send(ToHwnd(window), WM_SETTEXT, static_cast<WPARAM>(wParam),
+              reinterpret_cast<LPARAM>(text.c_str()), replyTimeoutMs_, ignored);
 }
 
-void Win32Desktop::PostMouse(platform::Window window, unsigned message, std::uintptr_t wParam,
-                             std::intptr_t lParam) {
-  if (window == 0) return;
-  PostMessageA(ToHwnd(window), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+platform::Reply Win32Desktop::PostMouse(platform::Window window, platform::MouseMessage message,
+                                        std::intptr_t lParam) {
+  // A null window would post to our own thread's queue.
+  if (window == 0) return platform::Reply::Gone;
+  const UINT number = message == platform::MouseMessage::LeftDown ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+  SetLastError(ERROR_SUCCESS);
+  if (PostMessageA(ToHwnd(window), number, 0, static_cast<LPARAM>(lParam))) {
+    return platform::Reply::Answered;
+  }
+  return WhyFailed(ToHwnd(window));
 }
 
 platform::ScreenPoint Win32Desktop::CursorPos() {

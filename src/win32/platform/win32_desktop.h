@@ -1,7 +1,7 @@
 // The Windows side of platform::Desktop: other programs' windows through user32. Every message
 // that waits for an answer goes through SendMessageTimeout with abort-if-hung, so a chat client
-// that stops answering costs us at most the time-out, never a frozen panel; a message that
-// fails or times out reads as 0 or as the empty text.
+// that stops answering costs us at most the time-out, never a frozen panel. A message that
+// fails says why (gone, no answer, refused); a text that could not be read is empty.
 #pragma once
 
 #include "platform/desktop.h"
@@ -24,12 +24,14 @@ class Win32Desktop : public platform::Desktop {
   std::string Caption(platform::Window window, int bufferChars) override;
   std::string ClassName(platform::Window window, int bufferChars) override;
   platform::ProcessId OwnerProcess(platform::Window window) override;
+  bool RunsWithHigherRights(platform::ProcessId process) override;
 
-  int TextLength(platform::Window window) override;
+  platform::LengthReply TextLength(platform::Window window) override;
   std::string GetText(platform::Window window, int bufferChars) override;
-  void SetText(platform::Window window, std::uintptr_t wParam, const std::string& text) override;
-  void PostMouse(platform::Window window, unsigned message, std::uintptr_t wParam,
-                 std::intptr_t lParam) override;
+  platform::Reply SetText(platform::Window window, std::uintptr_t wParam,
+                          const std::string& text) override;
+  platform::Reply PostMouse(platform::Window window, platform::MouseMessage message,
+                            std::intptr_t lParam) override;
 
   platform::ScreenPoint CursorPos() override;
   platform::Window WindowAt(platform::ScreenPoint point) override;
@@ -37,5 +39,11 @@ class Win32Desktop : public platform::Desktop {
  private:
   unsigned replyTimeoutMs_;
 };
+
+// What a failed SendMessageTimeout or PostMessage means, from its last error and whether the
+// window still exists: access denied is the system dropping a message to a program with higher
+// rights (User Interface Privilege Isolation); an invalid handle or a window that is no more is
+// gone; a time-out or anything else is no answer.
+platform::Reply FailedReply(unsigned long lastError, bool windowExists);
 
 }  // namespace win32

@@ -20,10 +20,11 @@ std::string FindValue(HKEY hive, const std::string& name) {
     DWORD nameLength = sizeof(valueName);
     DWORD dataLength = sizeof(data);
     DWORD type = 0;
-    if (RegEnumValueA(key, index, valueName, &nameLength, nullptr, &type, data, &dataLength) !=
-        ERROR_SUCCESS) {
-      break;
-    }
+    const LONG status =
+        RegEnumValueA(key, index, valueName, &nameLength, nullptr, &type, data, &dataLength);
+    // A name or command longer than ours can be is another program's entry: go on past it.
+    if (status == ERROR_MORE_DATA) continue;
+    if (status != ERROR_SUCCESS) break;  // the end of the list, or a list we cannot read
     if (type != REG_SZ && type != REG_EXPAND_SZ) continue;
     if (std::string(valueName, nameLength) != name) continue;
     std::string text(reinterpret_cast<const char*>(data), dataLength);

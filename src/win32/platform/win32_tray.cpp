@@ -1,9 +1,14 @@
-// Shell_NotifyIconA around one icon of id 1.
+// Shell_NotifyIconA around one icon of id 1. The shell reports the icon's mouse events as our
+// callback message with the mouse message in the low word of lParam; here, and only here, they
+// become the tray events the program speaks of.
 #include "platform/win32_tray.h"
 
 #include <shellapi.h>
 
 #include <cstring>
+
+#include "win32/fault.h"
+#include "win32/guarded.h"
 
 namespace win32 {
 
@@ -11,6 +16,18 @@ namespace {
 constexpr UINT kCallbackMessage = WM_APP + 1;
 constexpr UINT kIconId = 1;
 constexpr char kWindowClass[] = "Tavik.TrayWindow";
+
+platform::TrayEvent EventOf(UINT mouseMessage) {
+  switch (mouseMessage) {
+    case WM_LBUTTONDBLCLK:
+      return platform::TrayEvent::DoubleClick;
+    case WM_RBUTTONUP:
+      return platform::TrayEvent::RightButtonUp;
+    default:
+      return platform::TrayEvent::Other;
+  }
+}
+
 }  // namespace
 
 Win32Tray::Win32Tray(HINSTANCE instance) : instance_(instance) {
@@ -18,10 +35,14 @@ Win32Tray::Win32Tray(HINSTANCE instance) : instance_(instance) {
   windowClass.lpfnWndProc = &Win32Tray::WindowProc;
   windowClass.hInstance = instance_;
   windowClass.lpszClassName = kWindowClass;
-  RegisterClassA(&windowClass);
+  // A second tray of this process finds the class registered by the first.
+  if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    ReportFault("Win32Tray", "the tray window's class was not registered");
+  }
   // A hidden top-level window (not message-only: those miss the shell's broadcasts).
   window_ = CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "Tavik tray", WS_POPUP, 0, 0, 0, 0,
                             nullptr, nullptr, instance_, this);
+  if (!window_) ReportFault("Win32Tray", "the tray window was not created");
   icon_ = static_cast<HICON>(LoadImageA(instance_, "app", IMAGE_ICON,
                                         GetSystemMetrics(SM_CXSMICON),
                                         GetSystemMetrics(SM_CYSMICON), 0));
@@ -72,19 +93,17 @@ LRESULT CALLBACK Win32Tray::WindowProc(HWND window, UINT message, WPARAM wParam,
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
   auto* tray = reinterpret_cast<Win32Tray*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  try {
-    if (tray && message == kCallbackMessage && tray->onMouse) {
-      tray->onMouse(static_cast<unsigned>(LOWORD(lParam)));
+  return Guarded("Win32Tray", 0, [&]() -> LRESULT {
+    if (tray && message == kCallbackMessage) {
+      if (tray->onEvent) tray->onEvent(EventOf(LOWORD(lParam)));
       return 0;
     }
     if (tray && message == tray->taskbarCreated_ && tray->taskbarCreated_ != 0 && tray->shown_) {
       tray->Show(tray->tip_);
       return 0;
     }
-  } catch (...) {
-    // Nothing may cross back into the system's code.
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcA(window, message, wParam, lParam);
+  });
 }
 
 }  // namespace win32

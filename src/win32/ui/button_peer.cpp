@@ -7,8 +7,7 @@
 #include <commctrl.h>  // needs <windows.h> first
 // clang-format on
 
-#include <exception>
-
+#include "win32/guarded.h"
 #include "win32/ui/control_peer.h"
 #include "win32/ui/gdi_cache.h"
 
@@ -46,7 +45,7 @@ class ButtonPeer : public ControlPeer {
 
 LRESULT CALLBACK ButtonPeer::EnterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR id, DWORD_PTR) {
-  try {
+  return Guarded("ButtonPeer", 0, [&]() -> LRESULT {
     const bool ownerDrawn = (GetWindowLongA(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW;
     if (message == WM_NCDESTROY) {
       RemoveWindowSubclass(hwnd, EnterProc, id);
@@ -59,12 +58,8 @@ LRESULT CALLBACK ButtonPeer::EnterProc(HWND hwnd, UINT message, WPARAM wParam, L
       SendMessageA(hwnd, BM_CLICK, 0, 0);
       return 0;
     }
-  } catch (const std::exception& e) {
-    OutputDebugStringA(e.what());
-  } catch (...) {
-    OutputDebugStringA("tavik: unknown exception in a button");
-  }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+  });
 }
 
 bool ButtonPeer::OnDrawItem(const DRAWITEMSTRUCT& item) {

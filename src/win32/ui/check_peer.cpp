@@ -12,13 +12,13 @@ class CheckPeer : public ControlPeer {
   CheckPeer(FormWindow& form, Check& model) : ControlPeer(form, model), model_(model) {}
 
   void OnCommand(int code) override {
-    if (code != BN_CLICKED || Updating() || !control_) return;
+    if (code != BN_CLICKED) return;
     const bool checked = SendMessageA(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
     // An option only ever reports being chosen; the model clears the others.
     const bool isOption = kType == BS_AUTORADIOBUTTON;
     if (checked == model_.Value() || (isOption && !checked)) return;
-    model_.SetValueFromUser(checked);
-    if (control_) ShowValue();  // the handler may have set it back
+    // The check mark then shows what the model kept: the handler may have set it back.
+    FromWindow(ui::Change::Value, [&] { model_.SetValue(checked); });
   }
 
  protected:

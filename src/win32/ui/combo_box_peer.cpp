@@ -11,12 +11,12 @@ class ComboBoxPeer : public ControlPeer {
   ComboBoxPeer(FormWindow& form, ui::ComboBox& combo) : ControlPeer(form, combo), combo_(combo) {}
 
   void OnCommand(int code) override {
-    if (Updating() || !control_) return;
     if (code == CBN_SELCHANGE) {
       // The model gives an editable combo the chosen item's text before the click handler.
-      combo_.SetListIndexFromUser(static_cast<int>(SendMessageA(hwnd_, CB_GETCURSEL, 0, 0)));
+      const int index = static_cast<int>(SendMessageA(hwnd_, CB_GETCURSEL, 0, 0));
+      FromWindow(ui::Change::Selection, [&] { combo_.SetListIndex(index); });
     } else if (code == CBN_EDITCHANGE) {
-      combo_.SetTextFromUser(WindowText(hwnd_));
+      FromWindow(ui::Change::Text, [&] { combo_.SetText(WindowText(hwnd_)); });
     }
   }
   HBRUSH OnCtlColor(HDC dc) override {
@@ -59,7 +59,7 @@ class ComboBoxPeer : public ControlPeer {
     SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(combo_.ListIndex()), 0);
   }
   void ShowText() {
-    if (IsEditable()) SetWindowTextQuietly(combo_.Text());
+    if (IsEditable()) WriteWindowText(combo_.Text());
   }
   bool IsEditable() const { return combo_.GetStyle() == ui::ComboBox::Style::DropDownCombo; }
 

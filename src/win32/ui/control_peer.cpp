@@ -7,6 +7,7 @@
 #include "win32/ui/form_window.h"
 #include "win32/ui/gdi_cache.h"
 #include "win32/ui/twips.h"
+#include "win32/ui/win32_host.h"
 
 namespace win32 {
 namespace {
@@ -46,11 +47,16 @@ ControlPeer::ControlPeer(FormWindow& form, ui::Control& control)
     : form_(form), control_(&control) {}
 
 ControlPeer::~ControlPeer() {
+  DestroyOwnWindow();
+  Detach();
+}
+
+void ControlPeer::DestroyOwnWindow() {
   if (hwnd_ && IsWindow(hwnd_)) {
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
   }
-  Detach();
+  hwnd_ = nullptr;
 }
 
 void ControlPeer::Create(int id, bool newGroup) {
@@ -65,11 +71,18 @@ void ControlPeer::Create(int id, bool newGroup) {
                           origin.y + r.top, r.right - r.left, r.bottom - r.top + ExtraHeight(),
                           form_.Hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                           GetModuleHandleA(nullptr), nullptr);
-  if (!hwnd_) return;
+  if (!hwnd_) {
+    form_.Host().Report("the window of control " + control_->Name() + " of form " +
+                        control_->OwnerForm().Name() + " was not created");
+    return;
+  }
   SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), FALSE);
   control_->SetPeer(this);
-  Quietly([&] { SyncAll(); });
+  {
+    EchoGuard writing(echo_);
+    SyncAll();
+  }
   ApplyLook();
   EnableWindow(hwnd_, EnabledInModel(*control_));
   if (ShownInModel(*control_)) ShowWindow(hwnd_, SW_SHOWNA);
@@ -89,18 +102,20 @@ ControlPeer* ControlPeer::FromHwnd(HWND hwnd) {
 
 void ControlPeer::OnModelDestroyed() {
   control_ = nullptr;
-  if (hwnd_ && IsWindow(hwnd_)) {
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
-  }
-  hwnd_ = nullptr;
+  DestroyOwnWindow();
+}
+
+void ControlPeer::Command(int code) {
+  if (echo_.Writing() || !control_) return;
+  OnCommand(code);
 }
 
 void ControlPeer::OnModelChanged(ui::Change what) {
-  if (!control_ || !hwnd_) return;
+  // The echo of a change that came from the window: the window shows it already.
+  if (!control_ || !hwnd_ || echo_.Passing(what)) return;
   switch (what) {
     case ui::Change::Caption:
-      if (HasCaption()) SetWindowTextQuietly(control_->Caption());
+      if (HasCaption()) WriteWindowText(control_->Caption());
       break;
     case ui::Change::Bounds:
       Place();
@@ -121,7 +136,10 @@ void ControlPeer::OnModelChanged(ui::Change what) {
     default:
       break;
   }
-  Quietly([&] { Sync(what); });
+  {
+    EchoGuard writing(echo_);
+    Sync(what);
+  }
   AfterCommonChange(what);
 }
 
@@ -167,9 +185,10 @@ std::string WindowText(HWND hwnd) {
   return text;
 }
 
-void ControlPeer::SetWindowTextQuietly(const std::string& text) {
-  if (WindowText(hwnd_) == text) return;  // keeps the caret where the operator left it
-  Quietly([&] { SetWindowTextA(hwnd_, text.c_str()); });
+void ControlPeer::WriteWindowText(const std::string& text) {
+  if (WindowText(hwnd_) == text) return;
+  EchoGuard writing(echo_);
+  SetWindowTextA(hwnd_, text.c_str());
 }
 
 void ControlPeer::ApplyLook() {

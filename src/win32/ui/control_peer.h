@@ -13,6 +13,7 @@
 
 #include "ui/control.h"
 #include "ui/peer.h"
+#include "win32/ui/echo_guard.h"
 
 namespace win32 {
 
@@ -25,7 +26,8 @@ class ControlPeer : public ui::Peer {
   ControlPeer(const ControlPeer&) = delete;
   ControlPeer& operator=(const ControlPeer&) = delete;
 
-  // Creates the window; `newGroup` starts a new arrow-key group (WS_GROUP).
+  // Creates the window; `newGroup` starts a new arrow-key group (WS_GROUP). A window that could
+  // not be made is reported.
   void Create(int id, bool newGroup);
   // Stops mirroring: the model forgets this peer, and the peer its window, which goes with
   // the form's window.
@@ -38,8 +40,9 @@ class ControlPeer : public ui::Peer {
   void OnModelChanged(ui::Change what) final;
   void OnModelDestroyed() override;
 
-  // Traffic from the form's window procedure.
-  virtual void OnCommand(int /*code*/) {}
+  // Traffic from the form's window procedure. A notification that our own write to the window
+  // set off is dropped here, before the kind-specific peer sees it.
+  void Command(int code);
   virtual bool OnDrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
   // nullptr: let the system colour the control.
   virtual HBRUSH OnCtlColor(HDC dc);
@@ -61,21 +64,24 @@ class ControlPeer : public ui::Peer {
   // For the Frame: its children follow it.
   virtual void AfterCommonChange(ui::Change /*what*/) {}
 
-  // Writes to the window whose notifications must not go back to the model.
+  // What the operator did in the window (EN_CHANGE, BN_CLICKED, ...); only when it is not the
+  // echo of our own write.
+  virtual void OnCommand(int /*code*/) {}
+  // Hands the operator's change `what` to the model (`pass`) as one step of the echo rule,
+  // then shows what the model kept: a handler the change raised may have changed it again.
   template <class F>
-  void Quietly(F&& write) {
-    const bool was = updating_;
-    updating_ = true;
-    try {
-      write();
-    } catch (...) {
-      updating_ = was;
-      throw;
+  void FromWindow(ui::Change what, F&& pass) {
+    {
+      EchoGuard passing(echo_, {what});
+      pass();
     }
-    updating_ = was;
+    if (!control_ || !hwnd_) return;  // a handler unloaded the form
+    EchoGuard writing(echo_);
+    Sync(what);
   }
-  bool Updating() const { return updating_; }
-  void SetWindowTextQuietly(const std::string& text);
+  // Sets the window's text, unless it shows that text already (which keeps the caret where
+  // the operator left it).
+  void WriteWindowText(const std::string& text);
   void ApplyLook();  // plain (unthemed) drawing where the theme would ignore our colours
 
   FormWindow& form_;
@@ -84,7 +90,8 @@ class ControlPeer : public ui::Peer {
 
  private:
   void Place();
-  bool updating_ = false;
+  void DestroyOwnWindow();
+  Echo echo_;
 };
 
 std::unique_ptr<ControlPeer> MakeControlPeer(FormWindow& form, ui::Control& control);

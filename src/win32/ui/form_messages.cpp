@@ -1,10 +1,9 @@
 // The window procedure of the forms. It routes: control notifications to the control's peer,
 // menu commands to the chosen entry, timers to their timer, close requests to the form's
-// query-unload. No exception leaves it (the boundary with Windows), and once a form is
+// query-unload. It runs inside the one guard at the boundary with Windows, and once a form is
 // unloaded or the program quits its window answers nothing but the defaults.
-#include <exception>
-
 #include "ui/menu.h"
+#include "win32/guarded.h"
 #include "win32/ui/form_window.h"
 #include "win32/ui/gdi_cache.h"
 #include "win32/ui/pictures.h"
@@ -21,6 +20,11 @@ bool IsCancelButton(const ui::Control& c) {
   return c.Kind() == ui::ControlKind::Button && static_cast<const ui::Button&>(c).isCancel;
 }
 
+bool IsOurs(HWND hwnd) {
+  DWORD process = 0;
+  return hwnd && GetWindowThreadProcessId(hwnd, &process) && process == GetCurrentProcessId();
+}
+
 }  // namespace
 
 LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -34,14 +38,7 @@ LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
   if (!self || !self->form_ || self->host_.Quitting())
     return DefWindowProcA(hwnd, message, wParam, lParam);
   Win32Host::DispatchScope scope(self->host_);
-  try {
-    return self->Handle(message, wParam, lParam);
-  } catch (const std::exception& e) {
-    OutputDebugStringA(e.what());
-  } catch (...) {
-    OutputDebugStringA("tavik: unknown exception in a form's window procedure");
-  }
-  return 0;
+  return Guarded("FormWindow", 0, [&] { return self->Handle(message, wParam, lParam); });
 }
 
 LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -135,7 +132,7 @@ LRESULT FormWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int code = HIWORD(wParam);
   const int id = LOWORD(wParam);
   if (lParam) {
-    if (ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam))) peer->OnCommand(code);
+    if (ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam))) peer->Command(code);
     return 0;
   }
   // Enter and Esc in the dialog manager arrive as IDOK / IDCANCEL without a window.
@@ -157,8 +154,13 @@ LRESULT FormWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd_, WM_ACTIVATE, wParam, lParam);
   }
   host_.FormActivated(*this);
+  // The form's activation is its appearing, or the operator coming to it from another window
+  // of ours. Coming back from another program (lParam is that program's window, or null) is
+  // not: the ban list would refill what the operator had typed before an alt-tab.
+  const bool raise = shownSinceActivation_ || IsOurs(reinterpret_cast<HWND>(lParam));
+  shownSinceActivation_ = false;
   const LRESULT result = DefWindowProcA(hwnd_, WM_ACTIVATE, wParam, lParam);
-  if (form_) form_->RaiseActivate();
+  if (raise && form_) form_->RaiseActivate();
   return result;
 }
 

@@ -1,6 +1,6 @@
 // Creating a form's windows and mirroring the form's own properties onto them. The outer
 // bounds are the model's twips at the screen's DPI; the operator's moves and resizes flow
-// back into the model, and our own SetWindowPos calls are flagged so they do not.
+// back into the model, and our own SetWindowPos calls do not (the echo rule).
 #include "win32/ui/form_window.h"
 
 #include "ui/menu.h"
@@ -36,26 +36,13 @@ DWORD FrameExStyle(const ui::Form& form) {
   return ex;
 }
 
-// Flags a scope as our own doing, restoring the previous value on the way out.
-class Flag {
- public:
-  explicit Flag(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-  ~Flag() { flag_ = was_; }
-  Flag(const Flag&) = delete;
-  Flag& operator=(const Flag&) = delete;
-
- private:
-  bool& flag_;
-  bool was_;
-};
-
 }  // namespace
 
 FormWindow::FormWindow(Win32Host& host, ui::Form& form) : host_(host), form_(&form) {}
 
 FormWindow::~FormWindow() { Destroy(); }
 
-void FormWindow::RegisterWindowClass(HINSTANCE instance) {
+bool FormWindow::RegisterWindowClass(HINSTANCE instance) {
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_DBLCLKS;
@@ -65,7 +52,7 @@ void FormWindow::RegisterWindowClass(HINSTANCE instance) {
   wc.hIcon = ProgramIcon("app", false);
   wc.hIconSm = ProgramIcon("app", true);
   wc.lpszClassName = kClassName;
-  RegisterClassExA(&wc);
+  return RegisterClassExA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 bool FormWindow::Create(HWND hiddenOwner) {
@@ -74,7 +61,10 @@ bool FormWindow::Create(HWND hiddenOwner) {
   hwnd_ = CreateWindowExA(FrameExStyle(*form_), kClassName, form_->Caption().c_str(),
                           FrameStyle(*form_), r.left, r.top, r.right - r.left, r.bottom - r.top,
                           owner, nullptr, ResourceInstance(), this);
-  if (!hwnd_) return false;
+  if (!hwnd_) {
+    host_.Report("the window of form " + form_->Name() + " was not created");
+    return false;
+  }
   if (HICON big = ProgramIcon(form_->icon, false)) {
     SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
   }
@@ -135,24 +125,26 @@ void FormWindow::Destroy() {
 
 void FormWindow::OnModelDestroyed() {
   // The Form object itself is going away (its members already have): forget it at once.
+  const ui::Form* form = form_;
   form_ = nullptr;
-  host_.Discard(*this);
+  if (form) host_.Release(*form);
 }
 
 void FormWindow::OnModelChanged(ui::Change what) {
-  if (!form_ || !hwnd_) return;
+  // The echo of the operator's move or resize: the window is there already.
+  if (!form_ || !hwnd_ || echo_.Passing(what)) return;
   switch (what) {
     case ui::Change::Caption:
       SetWindowTextA(hwnd_, form_->Caption().c_str());
       break;
     case ui::Change::Bounds:
-      if (!fromWindow_) ApplyBounds();
+      ApplyBounds();
       break;
     case ui::Change::Visible:
       ApplyVisible();
       break;
     case ui::Change::WindowState:
-      if (!fromWindow_) ApplyState();
+      ApplyState();
       break;
     case ui::Change::Topmost:
       ApplyTopmost();
@@ -176,12 +168,14 @@ void FormWindow::ShowAndActivate() {
 }
 
 void FormWindow::ApplyVisible() {
-  Flag own(applying_);
+  EchoGuard writing(echo_);
   if (!form_->Visible()) {
     host_.ReleaseModal(*form_);  // re-enable the others first, so activation goes to them
     ShowWindow(hwnd_, SW_HIDE);
     return;
   }
+  // Set before ShowWindow, which activates the window before it returns.
+  if (!IsWindowVisible(hwnd_)) shownSinceActivation_ = true;
   if (form_->GetWindowState() == ui::WindowState::Minimized) {
     ShowWindow(hwnd_, IsIconic(hwnd_) && IsWindowVisible(hwnd_) ? SW_SHOWNA : SW_SHOWMINNOACTIVE);
   } else if (!IsWindowVisible(hwnd_)) {
@@ -190,7 +184,7 @@ void FormWindow::ApplyVisible() {
 }
 
 void FormWindow::ApplyBounds() {
-  Flag own(applying_);
+  EchoGuard writing(echo_);
   const RECT r = ToPixels(form_->Bounds());
   if (IsIconic(hwnd_)) {
     WINDOWPLACEMENT placement{};
@@ -208,7 +202,7 @@ void FormWindow::ApplyBounds() {
 }
 
 void FormWindow::ApplyState() {
-  Flag own(applying_);
+  EchoGuard writing(echo_);
   if (!IsWindowVisible(hwnd_)) return;  // shown in that state when it becomes visible
   const bool minimized = form_->GetWindowState() == ui::WindowState::Minimized;
   if (minimized && !IsIconic(hwnd_)) ShowWindow(hwnd_, SW_MINIMIZE);
@@ -238,8 +232,8 @@ void FormWindow::RebuildMenuBar() {
 }
 
 void FormWindow::OnMovedOrSized(WPARAM sizeKind, bool isSize) {
-  if (!created_ || applying_ || !form_) return;
-  Flag fromOperator(fromWindow_);
+  if (!created_ || echo_.Writing() || !form_) return;
+  EchoGuard passing(echo_, {ui::Change::Bounds, ui::Change::WindowState});
   if (isSize && sizeKind == SIZE_MINIMIZED) {
     if (form_->GetWindowState() != ui::WindowState::Minimized) {
       form_->SetWindowState(ui::WindowState::Minimized);

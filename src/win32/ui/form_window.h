@@ -14,6 +14,7 @@
 #include "ui/form.h"
 #include "ui/peer.h"
 #include "win32/ui/control_peer.h"
+#include "win32/ui/echo_guard.h"
 #include "win32/ui/timer_peer.h"
 
 namespace win32 {
@@ -33,6 +34,7 @@ class FormWindow : public ui::Peer {
 
   HWND Hwnd() const { return hwnd_; }
   ui::Form* Model() const { return form_; }
+  Win32Host& Host() const { return host_; }
   bool Unloading() const { return unloading_; }
   void SetUnloading() { unloading_ = true; }
 
@@ -41,7 +43,8 @@ class FormWindow : public ui::Peer {
   void OnModelDestroyed() override;
   void ScheduleMenuRebuild();
 
-  static void RegisterWindowClass(HINSTANCE instance);
+  // False when the class could not be registered (the host reports it).
+  static bool RegisterWindowClass(HINSTANCE instance);
   static constexpr const char* kClassName = "TavikForm";
 
  private:
@@ -73,10 +76,10 @@ class FormWindow : public ui::Peer {
   std::map<UINT_PTR, std::unique_ptr<TimerPeer>> timers_;
   int nextControlId_ = 1000;
   const ui::Control* previousControl_ = nullptr;
+  Echo echo_;
   bool created_ = false;
   bool unloading_ = false;
-  bool applying_ = false;    // our own SetWindowPos/ShowWindow: not the operator's doing
-  bool fromWindow_ = false;  // telling the model what the operator did: no echo back
+  bool shownSinceActivation_ = false;  // the window appeared and has not been activated since
   bool inMenuLoop_ = false;
   bool menuRebuildPending_ = false;
   bool endSessionAgreed_ = false;

@@ -8,8 +8,7 @@
 #include <commctrl.h>  // needs <windows.h> first
 // clang-format on
 
-#include <exception>
-
+#include "win32/guarded.h"
 #include "win32/ui/control_peer.h"
 #include "win32/ui/form_window.h"
 #include "win32/ui/gdi_cache.h"
@@ -82,7 +81,7 @@ void FramePeer::Paint(HDC dc) const {
 
 LRESULT CALLBACK FramePeer::FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                       UINT_PTR id, DWORD_PTR data) {
-  try {
+  return Guarded("FramePeer", 0, [&]() -> LRESULT {
     auto* self = reinterpret_cast<FramePeer*>(data);
     if (message == WM_NCDESTROY) {
       RemoveWindowSubclass(hwnd, FrameProc, id);
@@ -101,12 +100,8 @@ LRESULT CALLBACK FramePeer::FrameProc(HWND hwnd, UINT message, WPARAM wParam, LP
         return result;
       }
     }
-  } catch (const std::exception& e) {
-    OutputDebugStringA(e.what());
-  } catch (...) {
-    OutputDebugStringA("tavik: unknown exception while painting a frame");
-  }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+  });
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// The host's system services: pop-up menus, message boxes, the colour dialog, the screen size
-// and the clipboard. Message boxes and the colour dialog disable the program's other forms
-// while they are open, as an application-modal box should.
+// The host's system services: pop-up menus, message boxes, the colour dialog, the screen size,
+// the monitors' work areas and the clipboard. Message boxes and the colour dialog disable the
+// program's other forms while they are open, as an application-modal box should.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ui/menu.h"
+#include "win32/guarded.h"
 #include "win32/ui/form_window.h"
 #include "win32/ui/twips.h"
 #include "win32/ui/win32_host.h"
@@ -45,6 +48,23 @@ UINT IconFlags(ui::MsgIcon icon) {
       return MB_ICONASTERISK;
   }
   return 0;
+}
+
+struct WorkArea {
+  RECT rect;
+  bool primary;
+};
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  auto* areas = reinterpret_cast<std::vector<WorkArea>*>(data);
+  return Guarded("WorkAreas", FALSE, [&]() -> BOOL {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(monitor, &info)) {
+      areas->push_back({info.rcWork, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    }
+    return TRUE;
+  });
 }
 
 ui::MsgResult ResultOf(int answer) {
@@ -111,7 +131,7 @@ std::optional<ui::Color> Win32Host::PickColor(ui::Color initial) {
   choose.hwndOwner = OwnerForDialogs();
   choose.rgbResult = static_cast<COLORREF>(initial);
   choose.lpCustColors = customColors;
-  choose.Flags = CC_RGBINIT | CC_FULLOPEN;
+  choose.Flags = CC_RGBINIT;
   const std::vector<HWND> disabled = DisableOthers(choose.hwndOwner);
   const BOOL chosen = ::ChooseColorA(&choose);
   Enable(disabled);
@@ -122,6 +142,20 @@ std::optional<ui::Color> Win32Host::PickColor(ui::Color initial) {
 ui::Size Win32Host::ScreenSize() const {
   return ui::Size{PixelsToTwips(GetSystemMetrics(SM_CXSCREEN)),
                   PixelsToTwips(GetSystemMetrics(SM_CYSCREEN))};
+}
+
+std::vector<ui::Rect> Win32Host::WorkAreas() const {
+  std::vector<WorkArea> found;
+  EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&found));
+  // The primary monitor's first, the others in the system's order.
+  std::stable_partition(found.begin(), found.end(), [](const WorkArea& a) { return a.primary; });
+  std::vector<ui::Rect> areas;
+  for (const WorkArea& area : found) areas.push_back(ToTwips(area.rect));
+  if (areas.empty()) {
+    RECT primary{};
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &primary, 0)) areas.push_back(ToTwips(primary));
+  }
+  return areas;
 }
 
 void Win32Host::SetClipboardText(const std::string& text) {

@@ -35,7 +35,7 @@ class ImagePeer : public ControlPeer {
   const char* ClassName() const override { return "STATIC"; }
   DWORD Style() const override { return SS_OWNERDRAW | SS_NOTIFY; }
   bool HasCaption() const override { return false; }
-  void SyncAll() override { SetWindowTextQuietly(image_.Name()); }
+  void SyncAll() override { WriteWindowText(image_.Name()); }
   void Sync(ui::Change what) override {
     if (what == ui::Change::Picture) InvalidateRect(hwnd_, nullptr, TRUE);
   }

@@ -10,9 +10,9 @@ class ListBoxPeer : public ControlPeer {
   ListBoxPeer(FormWindow& form, ui::ListBox& list) : ControlPeer(form, list), list_(list) {}
 
   void OnCommand(int code) override {
-    if (Updating() || !control_) return;
     if (code == LBN_SELCHANGE) {
-      list_.SetListIndexFromUser(static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0)));
+      const int index = static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0));
+      FromWindow(ui::Change::Selection, [&] { list_.SetListIndex(index); });
     } else if (code == LBN_DBLCLK && list_.Enabled() && list_.onDblClick) {
       list_.onDblClick();
     }

@@ -32,7 +32,8 @@ class MenuPeers::EntryPeer : public ui::Peer {
   ui::MenuItem* item_;
 };
 
-MenuPeers::MenuPeers(std::function<void(ui::Form&)> changed) : changed_(std::move(changed)) {}
+MenuPeers::MenuPeers(ui::Host& host, std::function<void(ui::Form&)> changed)
+    : host_(host), changed_(std::move(changed)) {}
 
 MenuPeers::~MenuPeers() { DetachAll(); }
 
@@ -63,8 +64,8 @@ void MenuPeers::Forget(ui::MenuItem* item) {
   ids_.erase(it);
   auto peer = byId_.find(id);
   if (peer != byId_.end()) {
-    // The peer is on the call stack (OnModelDestroyed); keep it alive until the next build.
-    retired_.push_back(std::move(peer->second));
+    // The peer is on the call stack (OnModelDestroyed).
+    host_.ReleaseLater(std::shared_ptr<EntryPeer>(std::move(peer->second)));
     byId_.erase(peer);
   }
   freeIds_.push_back(id);
@@ -96,7 +97,6 @@ void MenuPeers::Fill(HMENU menu, const std::vector<ui::MenuItem*>& items) {
 }
 
 HMENU MenuPeers::BuildBar(const ui::Form& form) {
-  retired_.clear();
   bool any = false;
   for (ui::MenuItem* menu : form.Menus()) {
     IdOf(*menu);
@@ -109,7 +109,6 @@ HMENU MenuPeers::BuildBar(const ui::Form& form) {
 }
 
 HMENU MenuPeers::BuildPopup(ui::MenuItem& menu, ui::MenuItem* defaultItem) {
-  retired_.clear();
   IdOf(menu);
   HMENU popup = CreatePopupMenu();
   popups_[popup] = &menu;

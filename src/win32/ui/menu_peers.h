@@ -11,14 +11,16 @@
 #include <memory>
 #include <vector>
 
+#include "ui/host.h"
 #include "ui/menu.h"
 
 namespace win32 {
 
 class MenuPeers {
  public:
-  // `changed` hears of any change to an entry of a form's tree.
-  explicit MenuPeers(std::function<void(ui::Form&)> changed);
+  // `changed` hears of any change to an entry of a form's tree; the peer of an entry that goes
+  // away is released through `host`'s queue.
+  MenuPeers(ui::Host& host, std::function<void(ui::Form&)> changed);
   ~MenuPeers();
   MenuPeers(const MenuPeers&) = delete;
   MenuPeers& operator=(const MenuPeers&) = delete;
@@ -45,12 +47,12 @@ class MenuPeers {
   void ForgetTree(HMENU menu);
   void Forget(ui::MenuItem* item);
 
+  ui::Host& host_;
   std::function<void(ui::Form&)> changed_;
   std::map<UINT, std::unique_ptr<EntryPeer>> byId_;
   std::map<ui::MenuItem*, UINT> ids_;
   std::map<HMENU, ui::MenuItem*> popups_;
   std::vector<UINT> freeIds_;
-  std::vector<std::unique_ptr<EntryPeer>> retired_;  // peers whose entry went away mid-call
   UINT nextId_ = kFirstId;
   static constexpr UINT kFirstId = 20000;
 };

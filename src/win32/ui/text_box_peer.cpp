@@ -11,8 +11,8 @@ class TextBoxPeer : public ControlPeer {
   TextBoxPeer(FormWindow& form, ui::TextBox& textBox) : ControlPeer(form, textBox), box_(textBox) {}
 
   void OnCommand(int code) override {
-    if (code != EN_CHANGE || Updating() || !control_) return;
-    box_.SetTextFromUser(WindowText(hwnd_));
+    if (code != EN_CHANGE) return;
+    FromWindow(ui::Change::Text, [&] { box_.SetText(WindowText(hwnd_)); });
   }
   HBRUSH OnCtlColor(HDC dc) override {
     // Edits keep the system's colours unless the form gives them their own.
@@ -43,7 +43,7 @@ class TextBoxPeer : public ControlPeer {
   void SyncAll() override {
     SendMessageA(hwnd_, EM_SETLIMITTEXT,
                  static_cast<WPARAM>(box_.maxLength > 0 ? box_.maxLength : 0), 0);
-    SetWindowTextQuietly(box_.Text());
+    WriteWindowText(box_.Text());
   }
   void Sync(ui::Change what) override {
     if (what == ui::Change::Selection) {
@@ -57,7 +57,7 @@ class TextBoxPeer : public ControlPeer {
     SendMessageA(hwnd_, EM_SETREADONLY, box_.readOnly ? TRUE : FALSE, 0);
     SendMessageA(hwnd_, EM_SETLIMITTEXT,
                  static_cast<WPARAM>(box_.maxLength > 0 ? box_.maxLength : 0), 0);
-    SetWindowTextQuietly(box_.Text());
+    WriteWindowText(box_.Text());
   }
 
  private:

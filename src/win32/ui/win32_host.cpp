@@ -1,6 +1,7 @@
 // The host's forms and loops: loading, showing (modeless and modal), unloading, the message
-// loop, one DoEvents pass and Quit. Windows of unloaded forms are kept until no window
-// procedure is on the stack (a handler may unload its own form), then freed.
+// loop, one DoEvents pass, Quit and the fault report. Everything released while a handler may
+// still run in it (the window of an unloaded form, a menu entry's peer, the model's own forms)
+// goes through one queue, freed when no window procedure is on the stack.
 #include "win32/ui/win32_host.h"
 
 #include <algorithm>
@@ -9,30 +10,35 @@
 #include <commctrl.h>  // needs <windows.h>, which win32_host.h includes
 // clang-format on
 
+#include "win32/fault.h"
 #include "win32/ui/form_window.h"
 #include "win32/ui/pictures.h"
 
 namespace win32 {
 
 Win32Host::Win32Host(HINSTANCE instance)
-    : instance_(instance), menus_([this](ui::Form& form) {
+    : instance_(instance), menus_(*this, [this](ui::Form& form) {
         if (FormWindow* window = WindowFor(form)) window->ScheduleMenuRebuild();
       }) {
+  SetFaultReporter([this](const std::string& what) { Report(what); });
   SetResourceInstance(instance);
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&icc);
-  FormWindow::RegisterWindowClass(instance);
+  if (!FormWindow::RegisterWindowClass(instance))
+    Report("the forms' window class was not registered");
   // Owner of the forms kept out of the taskbar: an owned window gets no taskbar button.
   hiddenOwner_ = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "Tavik", WS_POPUP, 0, 0, 0, 0, nullptr,
                                  nullptr, instance, nullptr);
+  if (!hiddenOwner_) Report("the forms' hidden owner window was not created");
 }
 
 Win32Host::~Win32Host() {
   for (auto& entry : windows_) entry.second->Destroy();
   windows_.clear();
-  graveyard_.clear();
+  ReleaseQueued();
   menus_.DetachAll();
   if (hiddenOwner_) DestroyWindow(hiddenOwner_);
+  SetFaultReporter(nullptr);
 }
 
 FormWindow* Win32Host::WindowFor(const ui::Form& form) const {
@@ -52,9 +58,8 @@ void Win32Host::Load(ui::Form& form) {
   auto window = std::make_unique<FormWindow>(*this, form);
   FormWindow* raw = window.get();
   windows_.emplace(&form, std::move(window));
-  if (!raw->Create(hiddenOwner_)) {
-    raw->Destroy();
-    Bury(form);
+  if (!raw->Create(hiddenOwner_)) {  // reported by Create
+    Release(form);
     return;
   }
   form.RaiseLoad();
@@ -104,36 +109,40 @@ void Win32Host::Unload(ui::Form& form) {
   if (!window || window->Unloading()) return;
   window->SetUnloading();
   form.RaiseUnload();
-  window = WindowFor(form);
-  if (!window) return;
-  ReleaseModal(form);
-  window->Destroy();
+  if (!WindowFor(form)) return;
+  Release(form);
   form.SetVisible(false);  // detached already: the model only records it
-  Bury(form);
 }
 
-void Win32Host::Discard(FormWindow& window) {
-  for (auto& entry : windows_) {
-    if (entry.second.get() != &window) continue;
-    const ui::Form* form = entry.first;
-    ReleaseModal(*form);
-    window.Destroy();
-    Bury(*form);
-    return;
+void Win32Host::Release(const ui::Form& form) {
+  auto it = windows_.find(&form);
+  if (it == windows_.end()) return;
+  ReleaseModal(form);
+  it->second->Destroy();
+  std::shared_ptr<FormWindow> window = std::move(it->second);
+  windows_.erase(it);
+  if (activeForm_ == &form) activeForm_ = nullptr;
+  ReleaseLater(std::move(window));
+}
+
+void Win32Host::ReleaseLater(std::shared_ptr<void> object) {
+  if (!object) return;
+  releaseQueue_.push_back(std::move(object));
+  Wake();  // the loop's next turn frees it
+}
+
+void Win32Host::ReleaseQueued() {
+  // Freeing one object may queue others (a form takes its window and menu peers with it).
+  while (dispatchDepth_ == 0 && !releaseQueue_.empty()) {
+    std::vector<std::shared_ptr<void>> batch;
+    batch.swap(releaseQueue_);
+    batch.clear();
   }
 }
 
-void Win32Host::Bury(const ui::Form& form) {
-  auto it = windows_.find(&form);
-  if (it == windows_.end()) return;
-  graveyard_.push_back(std::move(it->second));
-  windows_.erase(it);
-  if (activeForm_ == &form) activeForm_ = nullptr;
-  Wake();
-}
-
-void Win32Host::CollectGraveyard() {
-  if (dispatchDepth_ == 0) graveyard_.clear();
+void Win32Host::Report(const std::string& what) {
+  OutputDebugStringA(("tavik: " + what).c_str());
+  faulted_ = true;
 }
 
 void Win32Host::FormActivated(FormWindow& window) { activeForm_ = window.Model(); }
@@ -158,7 +167,7 @@ void Win32Host::Dispatch(MSG& msg) {
 int Win32Host::Run() {
   MSG msg;
   for (;;) {
-    CollectGraveyard();
+    ReleaseQueued();
     if (quitSeen_ || windows_.empty()) break;
     const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
     if (got == 0) {
@@ -168,8 +177,8 @@ int Win32Host::Run() {
     if (got == -1) break;
     Dispatch(msg);
   }
-  CollectGraveyard();
-  return exitCode_;
+  ReleaseQueued();
+  return faulted_ ? 3 : exitCode_;
 }
 
 void Win32Host::DoEvents() {
@@ -189,7 +198,7 @@ void Win32Host::Quit() {
   quitting_ = true;
   for (auto& entry : windows_) entry.second->Destroy();
   menus_.DetachAll();
-  ExitProcess(0);
+  ExitProcess(faulted_ ? 3 : 0);
 }
 
 std::vector<HWND> Win32Host::DisableOthers(HWND keep) {

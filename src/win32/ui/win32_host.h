@@ -27,7 +27,7 @@ class Win32Host : public ui::Host {
   Win32Host& operator=(const Win32Host&) = delete;
 
   // The message loop: returns when WM_QUIT arrives or no form is loaded any more, with the
-  // exit code to give back from WinMain.
+  // exit code to give back from WinMain (3 once a fault was reported).
   int Run();
 
   void Load(ui::Form& form) override;
@@ -41,12 +41,19 @@ class Win32Host : public ui::Host {
                        const std::string& title) override;
   std::optional<ui::Color> PickColor(ui::Color initial) override;
   ui::Size ScreenSize() const override;
+  std::vector<ui::Rect> WorkAreas() const override;
   void SetClipboardText(const std::string& text) override;
   void DoEvents() override;
   // Ends the program at once: every window is detached from its form and destroyed (so no
-  // handler or timer can run), then the process exits with code 0 via ExitProcess, the way
-  // the classic End statement stops a program in the middle of a handler.
+  // handler or timer can run), then the process exits via ExitProcess, the way the classic End
+  // statement stops a program in the middle of a handler: with code 0, or 3 once a fault was
+  // reported.
   void Quit() override;
+  // Writes the fault to the debugger output and remembers that one happened. The host is the
+  // process's fault reporter (win32/fault.h) for as long as it lives.
+  void Report(const std::string& what) override;
+  // Freed once no window procedure is on the stack any more (the message loop's next turn).
+  void ReleaseLater(std::shared_ptr<void> object) override;
 
   // For the services that need a window of ours (the tray icon's messages, socket
   // notifications): the form's window, nullptr when it is not loaded.
@@ -69,7 +76,9 @@ class Win32Host : public ui::Host {
   bool Quitting() const { return quitting_; }
   void FormActivated(FormWindow& window);
   void ReleaseModal(const ui::Form& form);  // the modal form is hiding or going
-  void Discard(FormWindow& window);         // its Form object is being destroyed
+  // The form's window goes: the modal loop lets go of it, the window is destroyed and the
+  // FormWindow joins the release queue (its own procedure may be on the stack).
+  void Release(const ui::Form& form);
 
  private:
   struct Modal {
@@ -80,8 +89,7 @@ class Win32Host : public ui::Host {
 
   FormWindow* WindowFor(const ui::Form& form) const;
   void Dispatch(MSG& msg);
-  void Bury(const ui::Form& form);
-  void CollectGraveyard();
+  void ReleaseQueued();
   std::vector<HWND> DisableOthers(HWND keep);
   static void Enable(const std::vector<HWND>& windows);
   HWND OwnerForDialogs() const;
@@ -91,12 +99,13 @@ class Win32Host : public ui::Host {
   HWND hiddenOwner_ = nullptr;
   MenuPeers menus_;
   std::map<const ui::Form*, std::unique_ptr<FormWindow>> windows_;
-  std::vector<std::unique_ptr<FormWindow>> graveyard_;
+  std::vector<std::shared_ptr<void>> releaseQueue_;
   std::vector<Modal*> modals_;
   const ui::Form* activeForm_ = nullptr;
   int dispatchDepth_ = 0;
   bool quitSeen_ = false;
   bool quitting_ = false;
+  bool faulted_ = false;
   int exitCode_ = 0;
 };
 

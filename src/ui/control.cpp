@@ -82,12 +82,6 @@ void TextBox::SetText(std::string text) {
   if (onChange) onChange();
 }
 
-void TextBox::SetTextFromUser(std::string text) {
-  if (text == text_) return;
-  text_ = std::move(text);
-  if (onChange) onChange();
-}
-
 void CheckBox::SetValue(bool value) {
   if (value == value_) return;
   value_ = value;
@@ -155,8 +149,6 @@ void ComboBox::SetText(std::string text) {
   text_ = std::move(text);
   Notify(Change::Text);
 }
-
-void ComboBox::SetTextFromUser(std::string text) { text_ = std::move(text); }
 
 void ComboBox::ListIndexChanged() {
   if (style_ == Style::DropDownCombo && ListIndex() >= 0) {

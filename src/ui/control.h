@@ -113,8 +113,9 @@ class TextBox : public Control {
 
   Style GetStyle() const { return style_; }
   const std::string& Text() const { return text_; }
-  void SetText(std::string text);       // from code: the renderer follows, onChange runs
-  void SetTextFromUser(std::string text);  // from the renderer: the operator typed
+  // The renderer follows and onChange runs; the renderer reports the operator's typing the
+  // same way (its own echo guard keeps the change from coming back to the window).
+  void SetText(std::string text);
   // Selects the whole text (the renderer follows).
   void SelectAll() {
     selStart_ = 0;
@@ -149,7 +150,6 @@ class CheckBox : public Control {
   bool Value() const { return value_; }
   // A change of value raises the click handler, as setting a real check box's value does.
   void SetValue(bool value);
-  void SetValueFromUser(bool value) { SetValue(value); }
 
  private:
   bool value_ = false;
@@ -164,7 +164,6 @@ class OptionButton : public Control {
   bool Value() const { return value_; }
   // Selecting an option clears the other options of the same container and raises onClick.
   void SetValue(bool value);
-  void SetValueFromUser(bool value) { SetValue(value); }
 
  private:
   bool value_ = false;
@@ -182,7 +181,6 @@ class ListControl : public Control {
   int ListIndex() const { return listIndex_; }  // -1: nothing selected
   // Selecting an item from code raises onClick, as for a real list.
   void SetListIndex(int index);
-  void SetListIndexFromUser(int index) { SetListIndex(index); }
   std::function<void()> onDblClick;
 
  protected:
@@ -205,7 +203,6 @@ class ComboBox : public ListControl {
   // The edit text; for a drop-down list, the selected item's text.
   std::string Text() const;
   void SetText(std::string text);
-  void SetTextFromUser(std::string text);
 
  protected:
   // An editable combo shows the chosen item in its edit text.

@@ -36,9 +36,6 @@ class Form : public Container, public HasPeer {
   Rect Bounds() const { return bounds_; }
   void SetBounds(Rect bounds);
   void Move(int left, int top);
-  // From the renderer: the operator moved or sized the window (no echo back to the peer).
-  void SetBoundsFromUser(Rect bounds) { bounds_ = bounds; }
-  void SetWindowStateFromUser(WindowState state) { windowState_ = state; }
   int Left() const { return bounds_.left; }
   int Top() const { return bounds_.top; }
   int Width() const { return bounds_.width; }

@@ -187,6 +187,9 @@ int main(int argc, char** argv) {
       {"tray", cases::TrayRestore},
       {"traynick", cases::TrayNick},
       {"runatlogon", cases::RunAtLogon},
+      {"hang", cases::Hang},
+      {"closemidsend", cases::CloseMidSend},
+      {"banactivate", cases::BanActivate},
   };
   const std::string which = argc == 4 ? argv[1] : "";
   void (*run)(Scene&) = nullptr;

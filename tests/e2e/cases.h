@@ -1,6 +1,8 @@
 // The end-to-end cases kept outside tavik_e2e.cpp, each run by its name on tavik_e2e's
-// command line: the control panel's reason pop-up and ban list window (panel_cases.cpp), and
-// the tray icon, the tray's nick pop-up and run at log-on (tray_cases.cpp).
+// command line: the control panel's reason pop-up and ban list window (panel_cases.cpp), the
+// tray icon, the tray's nick pop-up and run at log-on (tray_cases.cpp), and Tavik facing a
+// client that hangs or a room that closes mid-send, and the ban list window's activation
+// (fault_cases.cpp).
 #pragma once
 
 #include "session.h"
@@ -12,5 +14,8 @@ void BanList(e2e::Scene& scene);
 void TrayRestore(e2e::Scene& scene);
 void TrayNick(e2e::Scene& scene);
 void RunAtLogon(e2e::Scene& scene);
+void Hang(e2e::Scene& scene);
+void CloseMidSend(e2e::Scene& scene);
+void BanActivate(e2e::Scene& scene);
 
 }  // namespace cases

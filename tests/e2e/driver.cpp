@@ -231,6 +231,24 @@ POINT CenterOf(HWND window) {
   return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
+std::optional<POINT> UncoveredPointOf(HWND window) {
+  // Only the client area: a click on a caption starts a move, one on a menu bar opens a menu.
+  // A few pixels in from its edges, where a control's border may lie.
+  constexpr LONG kInset = 4;
+  constexpr LONG kStep = 8;
+  RECT client{};
+  if (!GetClientRect(window, &client)) return std::nullopt;
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  for (LONG y = kInset; y < client.bottom - kInset; y += kStep) {
+    for (LONG x = kInset; x < client.right - kInset; x += kStep) {
+      const POINT at{origin.x + x, origin.y + y};
+      if (WindowFromPoint(at) == window) return at;
+    }
+  }
+  return std::nullopt;
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};

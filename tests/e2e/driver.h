@@ -65,6 +65,10 @@ void SetTextOf(HWND window, const std::string& text);
 DWORD ProcessOf(HWND window);
 RECT ScreenRectOf(HWND window);
 POINT CenterOf(HWND window);
+// A screen point in the client area of `window` where `window` itself is what the pointer is
+// over (not one of its children, not a window in front of it), searched from its top-left on
+// a grid; empty when there is none.
+std::optional<POINT> UncoveredPointOf(HWND window);
 
 // Files.
 std::string ReadWholeFile(const std::string& path);           // "" when absent

@@ -1,14 +1,30 @@
-// The end-to-end scene: starting roomsim.exe and tavik.exe, finding their windows, and the
-// attach wait. Files roomsim writes go to fresh paths in the temporary folder, removed again
-// when the scene ends.
+// The end-to-end scene: starting roomsim.exe and tavik.exe, finding their windows, the
+// attach wait and Tavik's end. Files roomsim writes go to fresh paths in the temporary folder,
+// removed again when the scene ends.
 #include "session.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <sstream>
 
+#include "check.h"
+
 namespace e2e {
+
+namespace {
+
+// The room's name in a caption roomsim made: "NAME: Video Chat Room" or "NAME, Topic: TEXT".
+std::string RoomNameIn(const std::string& caption) {
+  for (const char* marker : {": Video Chat Room", ", Topic: "}) {
+    const size_t at = caption.find(marker);
+    if (at != std::string::npos) return caption.substr(0, at);
+  }
+  return caption;
+}
+
+}  // namespace
 
 std::string WindowsPath(const std::string& path) {
   std::string out = path;
@@ -47,19 +63,36 @@ void Scene::ResetSettings() {
   }
 }
 
-bool Scene::StartRoomsim() {
+bool Scene::StartRoomsim(const std::string& moreArguments) {
   std::string users;
   for (const char* user : kRoomUsers) users += (users.empty() ? "" : ",") + std::string(user);
-  const std::string line = Quote(roomsimExe_) + " --room " + kRoomName + " --users " + users +
-                           " --transcript " + Quote(transcript_) + " --events " + Quote(events_) +
-                           " --ready-file " + Quote(ready_);
+  std::string line = Quote(roomsimExe_) + " --room " + kRoomName + " --users " + users;
+  if (!moreArguments.empty()) line += " " + moreArguments;
+  line += " --transcript " + Quote(transcript_) + " --events " + Quote(events_) + " --ready-file " +
+          Quote(ready_);
   if (!roomsim_.Start(line)) return false;
   if (!WaitUntil([&] { return !ReadLines(ready_).empty(); }, 30000)) {
     std::fprintf(stderr, "roomsim did not report ready\n");
     return false;
   }
-  room_ = FindTopLevel(kRoomCaption, roomsim_.Id());
-  if (!room_) return false;
+  // "room HANDLE CAPTION", one line a room, in the order of the command line.
+  rooms_.clear();
+  for (const std::string& entry : ReadLines(ready_)) {
+    if (entry.rfind("room ", 0) != 0) continue;
+    const unsigned long long handle = std::strtoull(entry.c_str() + 5, nullptr, 10);
+    rooms_.push_back(reinterpret_cast<HWND>(static_cast<UINT_PTR>(handle)));
+  }
+  if (rooms_.empty() || TextOf(rooms_.front()) != kRoomCaption) {
+    std::fprintf(stderr, "roomsim's first room is not %s\n", kRoomCaption);
+    return false;
+  }
+  return UseRoom(0);
+}
+
+bool Scene::UseRoom(size_t index) {
+  if (index >= rooms_.size()) return false;
+  room_ = rooms_[index];
+  roomName_ = RoomNameIn(TextOf(room_));
   box_ = FindChild(room_, "Edit", nullptr);
   HWND lines = FindChild(room_, "ListBox", nullptr);
   users_ = lines ? FindWindowExA(room_, lines, "ListBox", nullptr) : nullptr;
@@ -67,12 +100,43 @@ bool Scene::StartRoomsim() {
 }
 
 HWND Scene::StartTavik(Process& process) {
+  // A Tavik of this scene that is still running goes first, and is checked like any other.
+  if (&process == &tavik_) EndTavik();
   if (!process.Start(Quote(tavikExe_))) return nullptr;
   HWND window = WaitForTopLevel(kTavikCaption, 30000, process.Id());
-  if (&process == &tavik_) tavikWindow_ = window;
+  if (&process == &tavik_) {
+    tavikWindow_ = window;
+    tavikEndChecked_ = false;
+  }
   // Shown, not only created: the first activation is what starts the room search.
   WaitUntil([&] { return window && IsWindowVisible(window); }, 10000);
   return window;
+}
+
+bool Scene::CloseTavik() {
+  tavikEndChecked_ = true;
+  PostMessageA(tavikWindow_, WM_CLOSE, 0, 0);
+  const std::optional<DWORD> code = tavik_.WaitExit(15000);
+  if (!CHECK(code.has_value())) {
+    std::fprintf(stderr, "Tavik did not end after WM_CLOSE; killed\n");
+    DescribeInputState(stderr);
+    tavik_.Kill();
+    return false;
+  }
+  CHECK_EQ(*code, static_cast<DWORD>(0));
+  return true;
+}
+
+void Scene::EndTavik() {
+  if (tavikEndChecked_ || tavik_.Id() == 0) return;
+  if (tavik_.Running()) {
+    CloseTavik();
+    return;
+  }
+  tavikEndChecked_ = true;
+  const DWORD code = tavik_.WaitExit(0).value_or(static_cast<DWORD>(-1));
+  std::fprintf(stderr, "Tavik had ended before the case's end, exit code %lu\n", code);
+  CHECK_EQ(code, static_cast<DWORD>(0));
 }
 
 HWND Scene::NickBox() const {
@@ -142,7 +206,7 @@ bool Scene::ChooseFromUserMenu(const std::string& nick, const std::string& entry
   RightClickAt(at);
 
   // "ROOM menuitem NICK N TEXT L,T,R,B", among the events after the right click.
-  const std::string prefix = std::string(kRoomName) + " menuitem " + nick + " ";
+  const std::string prefix = roomName_ + " menuitem " + nick + " ";
   RECT item{};
   bool found = false;
   WaitUntil(

@@ -1,7 +1,9 @@
-// One end-to-end scene: the stand-in chat client roomsim.exe with one room, and tavik.exe
-// beside it, with a clean settings branch. It knows where each program keeps the windows a
-// test looks at (the room's message box and user list, Tavik's main window and nick box) and
-// how to wait for Tavik to have attached to the room without sending anything.
+// One end-to-end scene: the stand-in chat client roomsim.exe with one room (or more, with
+// faults, as a case asks), and tavik.exe beside it, with a clean settings branch. It knows
+// where each program keeps the windows a test looks at (the room's message box and user list,
+// Tavik's main window and nick box), how to wait for Tavik to have attached to the room without
+// sending anything, and how Tavik is to end: closed like an operator closes it, with exit code
+// 0 (Tavik ends with another code when it reported an internal fault).
 #pragma once
 
 #include <windows.h>
@@ -37,10 +39,26 @@ class Scene {
   // wants: no upgrade check at start-up (there is no web server to ask).
   static void ResetSettings();
 
-  bool StartRoomsim();
+  // Starts roomsim with the room kRoomName (users kRoomUsers), which becomes the scene's room.
+  // `moreArguments` follow on roomsim's command line: fault options and more rooms. A room
+  // option among them applies to the latest --room before it (kRoomName when none); the later
+  // rooms open below the first in Z order.
+  bool StartRoomsim(const std::string& moreArguments = "");
+  // Every room window roomsim opened, in the order of its command line (the first on top).
+  const std::vector<HWND>& Rooms() const { return rooms_; }
+  // Makes room `index` of Rooms() the scene's room: room(), box(), users(), the attach wait
+  // and the user menu then work on it. False when it has no box or user list.
+  bool UseRoom(size_t index);
   // Starts tavik.exe and waits for its main window (0 on time-out).
   HWND StartTavik(Process& process);
   HWND StartTavik() { return StartTavik(tavik_); }
+  // Closes Tavik as its window's close box does (WM_CLOSE to the main window), waits for it to
+  // end and CHECKs that it ended with exit code 0. False when it did not end in time (it is
+  // then killed).
+  bool CloseTavik();
+  // The last step of every case: a Tavik that still runs is closed as above; one that ended
+  // some other way since its start must have ended with 0 as well.
+  void EndTavik();
 
   // Chooses "&AdvCmds" → "&Set Connections" until its line shows in the room's box: the sign
   // that Tavik found the room. Leaves the box empty again. False when it never did.
@@ -59,6 +77,7 @@ class Scene {
   // The folder tavik.exe is in (no trailing backslash).
   std::string TavikFolder() const;
 
+  const std::string& roomName() const { return roomName_; }
   // Right-clicks `nick` in the room's user list and, once roomsim reports where the pop-up
   // menu's `entry` is, clicks it with the left button held `holdMs` ms. False when the user
   // or the entry was not found.
@@ -83,6 +102,9 @@ class Scene {
   std::string ready_;
   Process roomsim_;
   Process tavik_;
+  bool tavikEndChecked_ = true;  // nothing to check until Tavik is started
+  std::vector<HWND> rooms_;
+  std::string roomName_;
   HWND room_ = nullptr;
   HWND box_ = nullptr;
   HWND users_ = nullptr;

@@ -1,6 +1,7 @@
 // End-to-end tests of tavik.exe against the stand-in chat client, with real input injected
 // the way an operator works: menus by their access keys, the room's user menu by the mouse.
-// Run as "tavik_e2e CASE TAVIK_EXE ROOMSIM_EXE"; each case is its own ctest.
+// Run as "tavik_e2e CASE TAVIK_EXE ROOMSIM_EXE"; each case is its own ctest, and each ends by
+// closing Tavik and checking that it ended with exit code 0.
 #include <windows.h>
 
 #include <algorithm>
@@ -119,17 +120,13 @@ void SecondInstance(Scene& scene) {
   e2e::Tap(VK_RETURN);
   const auto code = second.WaitExit(15000);
   CHECK(code.has_value());
+  // Ending because another copy runs is no fault.
+  CHECK_EQ(code.value_or(static_cast<DWORD>(-1)), static_cast<DWORD>(0));
   CHECK(scene.tavik().Running());
   CHECK(IsWindow(first) && IsWindowVisible(first));
 }
 
 std::string Twips(int pixels) { return std::to_string(pixels * 15); }
-
-// Closes Tavik the way the window's close box does and waits for it to end.
-bool CloseTavik(Scene& scene) {
-  PostMessageA(scene.tavikWindow(), WM_CLOSE, 0, 0);
-  return scene.tavik().WaitExit(15000).has_value();
-}
 
 // The position stored at shutdown is where the next start puts the window.
 void Position(Scene& scene) {
@@ -147,7 +144,7 @@ void Position(Scene& scene) {
   // Centred in twips, so a pixel either way is rounding.
   CHECK(std::abs(centred.left - (screenWidth - (centred.right - centred.left)) / 2) <= 1);
   CHECK(std::abs(centred.top - (screenHeight - (centred.bottom - centred.top)) / 2) <= 1);
-  REQUIRE(CloseTavik(scene));
+  REQUIRE(scene.CloseTavik());
   CHECK_EQ(e2e::ReadSetting("Vardex", "StartUpPosition", "Left").value_or("<absent>"),
            Twips(centred.left));
   CHECK_EQ(e2e::ReadSetting("Vardex", "StartUpPosition", "Top").value_or("<absent>"),
@@ -161,7 +158,7 @@ void Position(Scene& scene) {
   CHECK_EQ(before.top, centred.top);
   SetWindowPos(window, nullptr, 140, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   CHECK(e2e::WaitUntil([&] { return e2e::ScreenRectOf(window).left == 140; }, 5000));
-  REQUIRE(CloseTavik(scene));
+  REQUIRE(scene.CloseTavik());
   CHECK_EQ(e2e::ReadSetting("Vardex", "StartUpPosition", "Left").value_or("<absent>"), Twips(140));
   CHECK_EQ(e2e::ReadSetting("Vardex", "StartUpPosition", "Top").value_or("<absent>"), Twips(90));
 
@@ -190,6 +187,9 @@ int main(int argc, char** argv) {
       {"tray", cases::TrayRestore},
       {"traynick", cases::TrayNick},
       {"runatlogon", cases::RunAtLogon},
+      {"hang", cases::Hang},
+      {"closemidsend", cases::CloseMidSend},
+      {"banactivate", cases::BanActivate},
   };
   const std::string which = argc == 4 ? argv[1] : "";
   void (*run)(Scene&) = nullptr;
@@ -202,11 +202,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "\n");
     return 2;
   }
+  Scene scene(argv[2], argv[3]);
   try {
-    Scene scene(argv[2], argv[3]);
     run(scene);
   } catch (const check::Stopped&) {
-    // Reported where it happened; the scene has ended its programs.
+    // Reported where it happened.
   }
+  // However the case ended, Tavik is closed the way an operator closes it and must end with
+  // exit code 0: any other code means it reported an internal fault on the way.
+  scene.EndTavik();
   return check::Summary(("tavik_e2e " + which).c_str());
 }

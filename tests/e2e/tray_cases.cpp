@@ -98,11 +98,6 @@ std::optional<std::string> RunValue() {
   return std::string(data);
 }
 
-bool CloseTavik(Scene& scene) {
-  PostMessageA(scene.tavikWindow(), WM_CLOSE, 0, 0);
-  return scene.tavik().WaitExit(15000).has_value();
-}
-
 }  // namespace
 
 // To the tray and back by a double click on the real icon.
@@ -186,7 +181,7 @@ void RunAtLogon(Scene& scene) {
   // On again, then a new start of Tavik: the stored value is what it goes by.
   scene.ChooseFromMenuBar("PR");
   CHECK(e2e::WaitUntil([] { return RunValue().has_value(); }, 10000));
-  REQUIRE(CloseTavik(scene));
+  REQUIRE(scene.CloseTavik());
   CHECK_EQ(RunValue().value_or("<absent>"), expected);
   REQUIRE(scene.StartTavik() != nullptr);
   scene.ChooseFromMenuBar("PR");

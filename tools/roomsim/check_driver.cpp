@@ -239,8 +239,15 @@ std::string Text(HWND wnd) {
   return text;
 }
 
-void SetText(HWND wnd, const std::string& text) {
-  Send(wnd, WM_SETTEXT, text.size(), reinterpret_cast<LPARAM>(text.c_str()));
+bool SetText(HWND wnd, const std::string& text) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(wnd, WM_SETTEXT, text.size(), reinterpret_cast<LPARAM>(text.c_str()),
+                             SMTO_ABORTIFHUNG, 5000, &result) != 0;
+}
+
+bool Answers(HWND wnd, DWORD limitMs) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_NORMAL, limitMs, &result) != 0;
 }
 
 namespace {

@@ -65,7 +65,9 @@ std::vector<HWND> RoomWindows(DWORD pid);
 HWND TopLevelByTitle(DWORD pid, const std::string& title);
 std::string Text(HWND wnd);  // WM_GETTEXTLENGTH + WM_GETTEXT, as Tavik reads
 int TextLength(HWND wnd);
-void SetText(HWND wnd, const std::string& text);
+bool SetText(HWND wnd, const std::string& text);  // false when roomsim did not answer
+// Whether the thread of `wnd` answers a WM_NULL within `limitMs`.
+bool Answers(HWND wnd, DWORD limitMs);
 HWND NthDescendant(HWND parent, int n);  // 1-based, EnumChildWindows order; null if fewer
 std::string ClassOf(HWND wnd);
 

@@ -1,14 +1,17 @@
-// Parses roomsim's command line. Room options (--topic, --caption, --users, --mic) change the
-// room named by the latest --room; given before any --room they set the defaults that every
-// later room starts from (and the default room "Lobby" when no --room is given at all).
+// Parses roomsim's command line. Room options (--topic, --caption, --users, --mic,
+// --close-mid-send) change the room named by the latest --room; given before any --room they
+// set the defaults that every later room starts from (and the default room "Lobby" when no
+// --room is given at all).
 #include "options.h"
 
 #include <cstdlib>
 
 const char* const kUsage =
-    "usage: roomsim [--room NAME [--topic TEXT] [--caption TEXT] [--users a,b,c] [--mic NICK]]...\n"
+    "usage: roomsim [--room NAME [--topic TEXT] [--caption TEXT] [--users a,b,c] [--mic NICK]\n"
+    "                            [--close-mid-send]]...\n"
     "               [--transcript PATH] [--ready-file PATH] [--events PATH]\n"
-    "               [--empty-delay MS] [--never-empty] [--no-snapshot] [--selfcheck] [--help]\n";
+    "               [--empty-delay MS] [--never-empty] [--hang-after-show MS]\n"
+    "               [--no-snapshot] [--selfcheck] [--help]\n";
 
 std::vector<std::string> SplitList(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -88,6 +91,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       current().users = SplitList(v, ',');
     } else if (arg == "--mic") {
       if (!value(current().mic)) return false;
+    } else if (arg == "--close-mid-send") {
+      current().closeMidSend = true;
     } else if (arg == "--transcript") {
       if (!value(out.transcript)) return false;
     } else if (arg == "--ready-file") {
@@ -98,6 +103,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!value(v)) return false;
       if (!ParseMs(v, out.emptyDelayMs)) {
         error = "--empty-delay needs a whole number of milliseconds, not '" + v + "'";
+        return false;
+      }
+    } else if (arg == "--hang-after-show") {
+      if (!value(v)) return false;
+      if (!ParseMs(v, out.hangAfterShowMs)) {
+        error = "--hang-after-show needs a whole number of milliseconds, not '" + v + "'";
         return false;
       }
     } else {

@@ -2,7 +2,9 @@
 // stays free of window code; roomsim_main turns the wide command line into these strings.
 // An unknown option, or an option missing its value, is a usage error: roomsim prints it on
 // stderr and exits with code 2, so a misspelt option in a test fails loudly instead of silently
-// running a different client.
+// running a different client. Two options are faults a real client shows now and then, so tests
+// can see what Tavik does then: a client that stops answering for a while, and a room that
+// closes while a line is being typed into it.
 #pragma once
 
 #include <string>
@@ -15,6 +17,7 @@ struct RoomConfig {
   std::string caption;  // when set, used verbatim as the room window's caption
   std::vector<std::string> users{"alice", "bob", "carol", "dave"};
   std::string mic;
+  bool closeMidSend = false;  // the room closes the first time its box is given a line
 };
 
 struct Options {
@@ -24,6 +27,8 @@ struct Options {
   std::string eventsFile;         // what the Send and Snap buttons saw, one event a line
   int emptyDelayMs = 0;           // 0 = the box empties at once when a line is taken
   bool neverEmpty = false;        // refuse every line: nothing recorded, the box keeps its text
+  int hangAfterShowMs = 0;        // 0 = none; else the UI thread stops answering this long, once
+                                  // per room, right after its box is first given a line
   bool noSnapshot = false;        // do not open the snapshot window
   bool selfcheck = false;         // verify the window layout, print it, exit 0 (good) or 1
   bool help = false;              // print the usage and exit 0

@@ -1,7 +1,8 @@
 // A room window: message box, Send button, room text, user list with its pop-up menu, and enough
 // toolbar, video and status children that the mic holder's label is the 26th descendant (see
 // room_window.h). Taking a line means: read the box, record it, empty the box (at once, after
-// --empty-delay, or never with --never-empty).
+// --empty-delay, or never with --never-empty). The faults (--hang-after-show, --close-mid-send)
+// act on the first line a room's box is given.
 #include "room_window.h"
 
 #include <commctrl.h>
@@ -59,11 +60,47 @@ std::string ListText(HWND list, int index) {
 
 Room* RoomOf(HWND wnd) { return reinterpret_cast<Room*>(GetWindowLongPtrA(wnd, GWLP_USERDATA)); }
 
+// The faults, acted out the first time the box is given a non-empty text through WM_SETTEXT
+// (the way Tavik types a line), once the text is in the box; `result` is WM_SETTEXT's answer.
+// With both options the room closes. Later lines are taken as usual.
+void FirstLineShown(Room& room, LRESULT result) {
+  const std::string name = room.config.name;
+  if (room.config.closeMidSend) {
+    // Destroyed here, inside the WM_SETTEXT, so the sender has its answer only once the room
+    // is gone: whatever it asks next (is the line shown? where is Send?) meets no room, on
+    // every run. A WM_CLOSE posted to ourselves would race the sender's next questions.
+    DestroyWindow(room.wnd);  // logs "ROOM closed"
+    return;
+  }
+  const int ms = room.ctx->options.hangAfterShowMs;
+  if (ms <= 0) return;
+  room.ctx->Event(name + " hang " + std::to_string(ms));
+  // The sender gets its answer (the text is set), then this thread sleeps before it looks at
+  // any other message, so the hang always starts right after the line shows: everything sent
+  // or posted to any of our windows meanwhile waits and is then handled in order. A message
+  // posted to ourselves whose handler sleeps would start the hang only after the messages
+  // already sent to us were answered, and whether the sender's next question (is the line
+  // shown?) got an answer would depend on timing.
+  ReplyMessage(result);
+  Sleep(static_cast<DWORD>(ms));
+  room.ctx->Event(name + " hang over");
+}
+
 // Enter in the message box sends, as in the real client; the box never gets a typed newline
 // (a pasted or WM_SETTEXT line with CR LF is kept whole).
 LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
   Room& room = *reinterpret_cast<Room*>(ref);
   switch (msg) {
+    case WM_SETTEXT: {
+      const Options& opt = room.ctx->options;
+      if (room.lineShown || (!room.config.closeMidSend && opt.hangAfterShowMs <= 0)) break;
+      const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+      if (GetWindowTextLengthA(hwnd) > 0) {
+        room.lineShown = true;
+        FirstLineShown(room, result);  // may destroy the box: nothing below touches it
+      }
+      return result;
+    }
     case WM_KEYDOWN:
       if (wp == VK_RETURN) {
         SendMessageA(room.wnd, WM_COMMAND, MAKEWPARAM(kIdSend, BN_CLICKED),

@@ -36,6 +36,7 @@ struct Room {
   HMENU openMenu = nullptr;   // the user menu while it is up
   std::string menuNick;       // whose menu it is
   bool menuShown = false;     // its entries' screen rectangles have been logged
+  bool lineShown = false;     // the box has been given a non-empty text (the faults act once)
 };
 
 bool RegisterRoomClass(HINSTANCE instance);

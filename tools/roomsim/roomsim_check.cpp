@@ -383,11 +383,73 @@ void SeveralRooms() {
   check.Expect(sim.Close() == 0, "roomsim still closes cleanly");
 }
 
+// --hang-after-show: the first line shown in the box is answered, then roomsim answers nothing
+// for the given time; a click posted meanwhile is handled afterwards and sends the line once.
+// Later lines do not hang. (The hang is 4 s so that the no-answer probes, made right after the
+// line was set, fall well inside it even on a loaded machine.)
+void HangAfterShow() {
+  SimProcess sim;
+  if (!StartOrFail(sim, "--hang-after-show 4000 --no-snapshot")) return;
+  std::vector<HWND> rooms = RoomWindows(sim.pid());
+  if (!check.Expect(rooms.size() == 1, "one room (hang-after-show)")) return;
+  RoomHandles h = Handles(rooms[0]);
+  check.Expect(Answers(h.room, 2000), "before any line roomsim answers");
+  check.Expect(SetText(h.box, "/kick bob"), "the WM_SETTEXT of the first line is answered");
+  check.Expect(!Answers(h.room, 500), "right after the line shows, the room does not answer");
+  check.Expect(!Answers(sim.mainWindow(), 500), "nor does the main window (one UI thread)");
+  PostClick(h.send, {WM_LBUTTONDOWN, WM_LBUTTONUP});
+  check.Expect(sim.WaitForEvents("Lobby hang over", 1), "the hang ends");
+  check.Expect(WaitUntil([&] { return sim.Transcript().size() == 1; }, 10000),
+               "the click posted during the hang is handled afterwards");
+  check.ExpectLines(sim.Transcript(), {"/kick bob"}, "it sends the line once");
+  check.ExpectLines(sim.Events(),
+                    {"Lobby hang 4000", "Lobby hang over", "Lobby down 9,9", "Lobby up 9,9",
+                     "Lobby click", "Lobby taken"},
+                    "the hang is logged around it, before the click");
+  check.ExpectEq(Text(h.box), "", "the box is empty again");
+
+  check.Expect(SetText(h.box, "second"), "the next line is set");
+  check.Expect(Answers(h.room, 2000), "the next line does not hang again");
+  check.Expect(PressSend(h.box, h.send, 50), "and is sent");
+  check.ExpectLines(sim.Transcript(), {"/kick bob", "second"}, "each line once");
+  check.Expect(sim.Close() == 0, "roomsim closes cleanly after a hang");
+}
+
+// --close-mid-send on the top room: the first line given to its box closes it before it takes
+// anything; the other room stays and takes lines as usual.
+void CloseMidSend() {
+  SimProcess sim;
+  if (!StartOrFail(sim, "--room Top --close-mid-send --room Rest --no-snapshot")) return;
+  std::vector<HWND> rooms = RoomWindows(sim.pid());
+  if (!check.Expect(rooms.size() == 2, "two rooms (close-mid-send)")) return;
+  check.ExpectEq(Text(rooms[0]), "Top: Video Chat Room", "the room that closes is on top");
+  RoomHandles top = Handles(rooms[0]);
+  RoomHandles rest = Handles(rooms[1]);
+  SetText(top.box, "/kick bob");
+  // Destroyed inside the WM_SETTEXT: gone by the time the sender hears back.
+  check.Expect(IsWindow(top.room) == FALSE, "the top room is gone once the line was set");
+  check.Expect(IsWindow(top.send) == FALSE, "and its Send button with it");
+  PostClick(top.send, {WM_LBUTTONDOWN, WM_LBUTTONUP});
+  check.ExpectLines(sim.Events(), {"Top closed"}, "the room logged its close and nothing else");
+  std::vector<HWND> left = RoomWindows(sim.pid());
+  check.Expect(left.size() == 1 && left[0] == rest.room, "the other room stays open");
+
+  SetText(rest.box, "hello rest");
+  check.Expect(PressSend(rest.box, rest.send, 50), "the other room takes its first line");
+  check.ExpectLines(sim.Transcript(), {"Rest> hello rest"}, "only the other room's line arrived");
+  check.Expect(IsWindow(rest.room) != FALSE, "and stays open after it");
+  check.Expect(sim.Close() == 0, "roomsim closes cleanly after a room closed");
+}
+
 void ExitCodes() {
   const std::pair<std::string, int> rows[] = {
       {"--bogus", 2},
       {"--empty-delay soon", 2},
       {"--room", 2},
+      {"--hang-after-show", 2},
+      {"--hang-after-show 1.5", 2},
+      {"--close-mid-send --hang-after-show 10 --selfcheck", 0},
+      {"--room A --close-mid-send --room B --selfcheck", 0},
       {"--selfcheck", 0},
       {"--room A --topic t --room B --mic Q --users x --selfcheck", 0},
       {"--help", 0},
@@ -413,6 +475,8 @@ int main(int argc, char** argv) {
   NeverEmpty();
   EmptyDelay();
   SeveralRooms();
+  HangAfterShow();
+  CloseMidSend();
   std::printf("%d passed, %d failed\n", check.passes, check.failures);
   return check.failures == 0 ? 0 : 1;
 }

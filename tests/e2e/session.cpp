@@ -241,9 +241,19 @@ bool Scene::ChooseFromUserMenu(const std::string& nick, const std::string& entry
 
 void Scene::ChooseFromMenuBar(const std::string& accessKeys) {
   if (accessKeys.empty()) return;
-  BringToFront(tavikWindow_);
-  Tap(VK_MENU);
-  Letter(accessKeys[0]);
+  // Keys injected right after a start are now and then lost under Wine. Until the first menu
+  // has opened nothing has been chosen, so only then is the whole path tried again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    BringToFront(tavikWindow_);
+    Tap(VK_MENU);
+    Letter(accessKeys[0]);
+    if (accessKeys.size() == 1 || WaitUntil([] { return VisiblePopupMenu() != nullptr; }, 2000)) {
+      break;
+    }
+    std::fprintf(stderr, "the menu bar did not open (attempt %d); trying again\n", attempt + 1);
+    Tap(VK_ESCAPE);
+    Tap(VK_ESCAPE);
+  }
   for (size_t i = 1; i < accessKeys.size(); ++i) {
     WaitUntil([] { return VisiblePopupMenu() != nullptr; }, 3000);
     Letter(accessKeys[i]);

@@ -81,9 +81,9 @@ std::size_t Characters(const std::string& text) {
   return units;
 }
 
-class FuzzClock : public platform::Clock {
+class FakeClock : public platform::Clock {
  public:
-  explicit FuzzClock(platform::Ticks start) : now_(start) {}
+  explicit FakeClock(platform::Ticks start) : now_(start) {}
   platform::Ticks TickCount() override { return now_; }
   void Advance() { ++now_; }  // wraps, as the real count does
 
@@ -92,9 +92,9 @@ class FuzzClock : public platform::Clock {
 };
 
 // Nothing to show and no one to ask: dialogs answer OK, DoEvents lets one millisecond pass.
-class QuietHost : public ui::Host {
+class FakeHost : public ui::Host {
  public:
-  explicit QuietHost(FuzzClock& clock) : clock_(clock) {}
+  explicit FakeHost(FakeClock& clock) : clock_(clock) {}
   void Load(ui::Form&) override {}
   void Show(ui::Form&, bool) override {}
   void Unload(ui::Form&) override {}
@@ -121,15 +121,15 @@ class QuietHost : public ui::Host {
   void ReleaseLater(std::shared_ptr<void> object) override { kept_.push_back(std::move(object)); }
 
  private:
-  FuzzClock& clock_;
+  FakeClock& clock_;
   std::vector<std::shared_ptr<void>> kept_;
 };
 
 // One room (its message box and Send button) among a few other windows. Each answer is the
 // real one unless the next input byte says otherwise; then the input also says what instead.
-class FuzzDesktop : public platform::Desktop {
+class FakeDesktop : public platform::Desktop {
  public:
-  FuzzDesktop(FuzzedDataProvider& input, std::string boxText)
+  FakeDesktop(FuzzedDataProvider& input, std::string boxText)
       : input_(input), boxText_(std::move(boxText)) {}
 
   // Every text GetText gave, so a nick can be traced back to what the client said.
@@ -262,9 +262,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string boxText = input.ConsumeRandomLengthString(kLongestText);
   // What the operator had typed in the nick box: the box holds at most 41 characters.
   std::string typedNick = input.ConsumeRandomLengthString(kNickLimit);
-  FuzzClock clock(input.ConsumeIntegral<platform::Ticks>());
-  QuietHost host(clock);
-  FuzzDesktop desktop(input, std::move(boxText));
+  FakeClock clock(input.ConsumeIntegral<platform::Ticks>());
+  FakeHost host(clock);
+  FakeDesktop desktop(input, std::move(boxText));
 
   ui::Form form("frmCops", "Tavik", {0, 0, 6000, 4000});
   ui::Timer pollTimer(form, "tmrPoll", 100);

@@ -280,12 +280,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int rounds = 0;
   do {
     switch (input.ConsumeIntegralInRange(0, 4)) {
-      case 0: {
-        desktop.answeredTexts.clear();
+      case 0:
         (void)link.CaptureNick();
         FUZZ_CHECK(Characters(nickBox.Text()) <= kNickLimit);
         break;
-      }
       case 1: {
         desktop.answeredTexts.clear();
         const Window box = input.ConsumeBool() ? kBox : input.ConsumeIntegral<Window>();

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs what building and testing Tavik needs on Debian 12, from Debian's own archive:
-# the host compiler and CMake, GoogleTest and Google Benchmark for the host tests, mingw-w64
-# for the Windows build, Wine to run it, and a virtual X display (Xvfb) with the X tools the
-# scripts use (xwininfo, xdpyinfo, ImageMagick's import). Only missing packages are
-# installed, so a second run does nothing and takes a moment. Needs root or sudo when
-# something is missing.
+# the host compiler and CMake, GoogleTest and Google Benchmark for the host tests, clang with
+# its sanitizer and libFuzzer runtimes for the fuzz harnesses (and llvm-symbolizer, so their
+# reports name functions and lines), mingw-w64 for the Windows build, Wine to run it, and a
+# virtual X display (Xvfb) with the X tools the scripts use (xwininfo, xdpyinfo, ImageMagick's
+# import). Only missing packages are installed, so a second run does nothing and takes a
+# moment. Needs root or sudo when something is missing.
 set -euo pipefail
 
 PACKAGES=(
   cmake g++ make
   libgtest-dev googletest libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev llvm
   mingw-w64
   wine wine64 fonts-wine
   # X client libraries Wine loads at run time (recommended, not required, by Debian's wine).

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test of Tavik: installs what is missing, builds and tests the host build (unit
-# and scenario tests, natively), then builds the Windows programs with mingw-w64 and runs
-# their tests through Wine. Exits non-zero when anything fails.
+# and scenario tests, natively), runs the same tests again in a second host build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs each fuzz harness briefly, then builds
+# the Windows programs with mingw-w64 and runs their tests through Wine. Exits non-zero when
+# anything fails.
 #
 # The Windows tests always run on a private virtual display (Xvfb on a free display number),
 # never on the user's own desktop: they inject keys and move the pointer with SendInput, which
@@ -29,6 +31,56 @@ if step "host configure" cmake -S "$ROOT" -B "$HOST_BUILD" -DCMAKE_BUILD_TYPE=Re
   step "host build" cmake --build "$HOST_BUILD" -j "$JOBS"; then
   step "host tests" ctest --test-dir "$HOST_BUILD" --output-on-failure -j "$JOBS"
 fi
+
+# The host tests again, built with the sanitizers: a memory error, a leak or undefined
+# behaviour ends the test that caused it, and so fails it. g++, as in the host build.
+ASAN_BUILD="${ASAN_BUILD:-$ROOT/build/host-asan}"
+
+# LeakSanitizer stops the process with ptrace at its exit; where ptrace is not allowed (some
+# containers) it fails every program with a fatal error, so there leaks alone are left out.
+leak_detection_works() {
+  local probe status
+  probe="$(mktemp -d)"
+  printf 'int main() { return 0; }\n' >"$probe/probe.cpp"
+  g++ -fsanitize=address "$probe/probe.cpp" -o "$probe/probe" || {
+    rm -rf "$probe"
+    return 0  # the build stage will say what is wrong
+  }
+  ASAN_OPTIONS=detect_leaks=1 "$probe/probe" >"$probe/log" 2>&1
+  status=$?
+  if [ "$status" -ne 0 ] && grep -q "LeakSanitizer has encountered a fatal error" "$probe/log"; then
+    rm -rf "$probe"
+    return 1
+  fi
+  rm -rf "$probe"
+  return 0
+}
+if leak_detection_works; then
+  TAVIK_DETECT_LEAKS=1
+else
+  TAVIK_DETECT_LEAKS=0
+  echo "LeakSanitizer cannot run here (ptrace is not allowed): leaks are not checked"
+fi
+export TAVIK_DETECT_LEAKS
+SANITIZER_ENV=(
+  ASAN_OPTIONS="halt_on_error=1:detect_leaks=$TAVIK_DETECT_LEAKS:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+  UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+)
+
+# The build runs the test program too (to list its tests), so it gets the options as well.
+if step "sanitizer configure" cmake -S "$ROOT" -B "$ASAN_BUILD" -DCMAKE_CXX_COMPILER=g++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_SANITIZE=ON &&
+  step "sanitizer build" env "${SANITIZER_ENV[@]}" cmake --build "$ASAN_BUILD" -j "$JOBS"; then
+  step "sanitizer tests" env "${SANITIZER_ENV[@]}" \
+    ctest --test-dir "$ASAN_BUILD" --output-on-failure -j "$JOBS"
+fi
+
+# Each fuzz harness for a short while (FUZZ_SECONDS, 20 s by default) from a fresh copy of
+# its seeds; scripts/fuzz.sh runs them for longer.
+for seeds in "$ROOT"/tests/fuzz/corpus/*/; do
+  harness="$(basename "$seeds")"
+  step "fuzz $harness" "$ROOT/scripts/fuzz.sh" --check "${FUZZ_SECONDS:-20}" "$harness"
+done
 
 # Windows build, tested through Wine.
 cleanup() {

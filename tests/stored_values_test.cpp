@@ -23,7 +23,7 @@ TEST(StoredNumber, DecimalOrHexadecimalAfterAmpersandHAndNothingElse) {
       {"+-4", std::nullopt}, {"--4", std::nullopt}, {"12abc", std::nullopt},
       {"&H", std::nullopt},  {"&H1FFFFFFFF", std::nullopt}, {"4294967296", std::nullopt},
       {"-2147483649", std::nullopt}, {"", std::nullopt}, {"1 2", std::nullopt},
-      {"12.5", std::nullopt}, {"0x10", std::nullopt},
+      {"12.5", std::nullopt}, {"0x10", std::nullopt}, {"00000000012", 12}, {"-0", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(stored::ParseNumber(c.text), c.value) << c.text;
   EXPECT_EQ(stored::ParseNumberIn("9", 0, 8), std::nullopt);

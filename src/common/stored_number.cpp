@@ -33,9 +33,10 @@ std::optional<std::int64_t> ParseNumber(std::string_view text) {
     text.remove_prefix(1);
   }
   // Digits only from here: from_chars would take a second sign.
-  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != text.npos) {
-    return std::nullopt;
-  }
+  if (text.empty() || text.find_first_not_of("0123456789") != text.npos) return std::nullopt;
+  // Leading zeros change nothing ("007" is 7); more than ten digits after them is out of range.
+  while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
+  if (text.size() > 10) return std::nullopt;
   std::int64_t value = 0;
   std::from_chars(text.data(), text.data() + text.size(), value);
   if (negative) value = -value;

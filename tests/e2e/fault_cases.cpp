@@ -194,13 +194,7 @@ void BanActivate(Scene& scene) {
   REQUIRE(!caption.empty());
 
   scene.ChooseFromMenuBar("PC");
-  HWND window = nullptr;
-  CHECK(e2e::WaitUntil(
-      [&] {
-        window = e2e::FindTopLevel("Ban List", scene.tavik().Id());
-        return window && IsWindowVisible(window);
-      },
-      10000));
+  HWND window = scene.WaitForBanList();
   REQUIRE(window != nullptr);
   HWND edit = e2e::FindDescendant(window, [](HWND w) { return e2e::ClassOf(w) == "Edit"; });
   REQUIRE(edit != nullptr);

@@ -103,13 +103,7 @@ void BanList(Scene& scene) {
   CHECK(scene.Transcript().empty());
 
   scene.ChooseFromMenuBar("CBI");
-  HWND window = nullptr;
-  CHECK(e2e::WaitUntil(
-      [&] {
-        window = e2e::FindTopLevel("Ban List", scene.tavik().Id());
-        return window && IsWindowVisible(window);
-      },
-      10000));
+  HWND window = scene.WaitForBanList();
   REQUIRE(window != nullptr);
   HWND edit = e2e::FindDescendant(window, [](HWND w) { return e2e::ClassOf(w) == "Edit"; });
   HWND ok = e2e::FindDescendant(

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check.h"
+#include "run_self.h"
 #include "platform_check_windows.h"
 #include "win32/fault.h"
 #include "win32/platform/registry_settings.h"
@@ -114,25 +115,7 @@ void CheckSettings() {
 // Starts this program again as "--instance-probe <mutex>" and returns its exit code:
 // 1 when it saw another instance, 0 when not, anything else on failure.
 DWORD RunInstanceProbe(const std::string& mutexName) {
-  char self[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string commandLine = std::string("\"") + self + "\" --instance-probe " + mutexName;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    return 100;
-  }
-  DWORD code = 101;
-  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
-    GetExitCodeProcess(process.hProcess, &code);
-  } else {
-    TerminateProcess(process.hProcess, 102);
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return code;
+  return e2e::RunSelf("--instance-probe " + mutexName);
 }
 
 void CheckProcesses() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "check.h"
+#include "run_self.h"
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/menu.h"
@@ -72,34 +73,6 @@ void Settle(win32::Win32Host& host) {
   }
 }
 
-// Starts this program again with `arguments` and returns its exit code (100 and up when it
-// could not be run). With `keep`, returns at once and hands over the process instead.
-DWORD RunSelf(const std::string& arguments, PROCESS_INFORMATION* keep = nullptr) {
-  char self[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string commandLine = std::string("\"") + self + "\" " + arguments;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    return 100;
-  }
-  if (keep) {
-    *keep = process;
-    return 0;
-  }
-  DWORD code = 101;
-  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
-    GetExitCodeProcess(process.hProcess, &code);
-  } else {
-    TerminateProcess(process.hProcess, 102);
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return code;
-}
-
 // Child: shows a form, optionally reports a fault, and quits the way End does.
 int QuitChild(bool fault) {
   win32::Win32Host host(Instance());
@@ -147,8 +120,8 @@ void CheckFaultsAndExitCode() {
     win32::Win32Host host(Instance());
     CHECK_EQ(host.Run(), 0);
   }
-  CHECK_EQ(RunSelf("--quit-clean"), static_cast<DWORD>(0));
-  CHECK_EQ(RunSelf("--quit-after-fault"), static_cast<DWORD>(3));
+  CHECK_EQ(e2e::RunSelf("--quit-clean"), static_cast<DWORD>(0));
+  CHECK_EQ(e2e::RunSelf("--quit-after-fault"), static_cast<DWORD>(3));
 }
 
 void CheckThrowingHandler() {
@@ -325,7 +298,7 @@ void CheckActivation() {
       "Local\\TavikCheckForeignDone." + std::to_string(GetCurrentProcessId());
   HANDLE done = CreateEventA(nullptr, TRUE, FALSE, doneName.c_str());
   PROCESS_INFORMATION child{};
-  REQUIRE(done && RunSelf("--foreign-window " + doneName, &child) == 0);
+  REQUIRE(done && e2e::RunSelf("--foreign-window " + doneName, &child) == 0);
   HWND foreign = nullptr;
   for (int i = 0; i < 600 && GetForegroundWindow() != foreign; ++i) {
     if (!foreign) foreign = FindWindowA(nullptr, kForeignCaption);

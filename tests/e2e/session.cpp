@@ -272,6 +272,17 @@ bool Scene::WaitUntilAttached(DWORD timeoutMs) {
   return false;
 }
 
+HWND Scene::WaitForBanList() const {
+  HWND window = nullptr;
+  WaitUntil(
+      [&] {
+        window = FindTopLevel("Ban List", tavik_.Id());
+        return window && IsWindowVisible(window);
+      },
+      10000);
+  return window && IsWindowVisible(window) ? window : nullptr;
+}
+
 bool Scene::WaitForTranscriptLines(size_t count, DWORD timeoutMs) const {
   return WaitUntil([&] { return Transcript().size() >= count; }, timeoutMs);
 }

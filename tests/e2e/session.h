@@ -72,6 +72,8 @@ class Scene {
   HWND users() const { return users_; }
   HWND tavikWindow() const { return tavikWindow_; }
   HWND NickBox() const;  // the Edit in Tavik's main window
+  // Tavik's ban list window ("Ban List") once it shows, 0 when it does not within 10 s.
+  HWND WaitForBanList() const;
   // A button of Tavik's control panel by its caption ("&Punish").
   HWND PanelButton(const std::string& caption) const;
   // The folder tavik.exe is in (no trailing backslash).

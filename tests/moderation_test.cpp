@@ -3,8 +3,6 @@
 // follow-up kicks, and the ban list window.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -12,85 +10,16 @@
 #include "commands/frm_msg_box.h"
 #include "lists/list_file.h"
 #include "support/must.h"
-#include "support/program_fixture.h"
-#include "support/scratch_dir.h"
+#include "support/panel_fixture.h"
 #include "ui/menu.h"
 
 using testing_support::ChooseCaption;
+using testing_support::kReasons;
+using testing_support::PanelFixture;
 using testing_support::ProgramFixture;
 using testing_support::SimRoom;
 
 namespace {
-
-const std::vector<lists::ListEntry> kReasons = {
-    {"No spamming in this room", "Spam"},
-    {"Stop flooding the text", "Flood"},
-    {"Watch your language", "Language"},
-};
-
-// A program with its own reason (and optionally ad) file in a fresh folder.
-struct PanelFixture : ProgramFixture {
-  explicit PanelFixture(SimRoom::Options options = {})
-      : ProgramFixture(std::move(options)), scratch("panel"), dir(scratch.Path()) {
-    reasonPath = (dir / "Default Reasons.r").string();
-    lists::WriteListFile(reasonPath, kReasons);
-    settings.Store("Vardex", "Reason", "Lists", reasonPath);
-  }
-
-  void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-  }
-  std::string SetAds(const std::vector<lists::ListEntry>& ads) {
-    const std::string path = (dir / "My Ads.a").string();
-    lists::WriteListFile(path, ads);
-    settings.Store("Vardex", "Ads", "Lists", path);
-    return path;
-  }
-  // Presses a control-panel button and picks the entry captioned `caption`.
-  void Choose(int button, const std::string& caption) {
-    host.choosePopup = ChooseCaption(caption);
-    cops().cmd[button]->Click();
-  }
-  // Captions of the submenu a button pops up, as they are right after its load.
-  std::vector<std::string> MenuOf(int button) {
-    std::vector<std::string> captions;
-    host.choosePopup = [&](ui::MenuItem& menu, const ui::PopupRequest&) -> ui::MenuItem* {
-      for (ui::MenuItem* item : menu.Children()) captions.push_back(item->Caption());
-      return nullptr;
-    };
-    cops().cmd[button]->Click();
-    return captions;
-  }
-  // Answers the custom-entry window with `text` (Ok) or cancels it.
-  void AnswerCustom(std::optional<std::string> text) {
-    host.onModalShown = [this, text](ui::Form& form) {
-      auto& box = static_cast<commands::FrmMsgBox&>(form);
-      lastAction = box.lblAction.Caption();
-      if (text) {
-        box.Text1.SetText(*text);
-        box.cmdOK.Click();
-      } else {
-        box.cmdCancle.Click();
-      }
-    };
-  }
-  // The lines received, with times relative to `start`.
-  std::vector<std::pair<std::string, platform::Ticks>> Since(platform::Ticks start) {
-    std::vector<std::pair<std::string, platform::Ticks>> out;
-    for (const auto& line : room.lines) out.emplace_back(line.text, line.at - start);
-    return out;
-  }
-  std::vector<std::string> Texts() {
-    std::vector<std::string> out;
-    for (const auto& line : room.lines) out.push_back(line.text);
-    return out;
-  }
-
-  testing_support::ScratchDir scratch;
-  std::filesystem::path dir;
-  std::string reasonPath;
-  std::string lastAction;
-};
 
 // Lines "about 1250 ms apart": each follow-up timer starts when the line before it has been
 // taken and fires on the millisecond; typing the follow-up takes the few milliseconds of
@@ -441,98 +370,4 @@ TEST(BanWindow, AnotherOpenerChangesTheOpenWindowInPlace) {
   EXPECT_EQ(&first, &second);
   EXPECT_EQ(second.lblBan.Caption(), "Un Ban Ip");
   EXPECT_EQ(second.txtBan.Text(), "1.2.3.4");
-}
-
-// Things that run inside a send's waits (another choice, the ads, the tray) cannot change what
-// a command already decided to type.
-TEST(FixedBeforeTyping, AnAdChosenWhilePunishIsPressedLeavesTheFollowUpReasonAlone) {
-  SimRoom::Options options;
-  options.emptyDelayMs = 40;
-  PanelFixture f(options);
-  f.SetAds({{"Visit example.org", "Site"}});
-  f.StartAttached();
-  f.cops().txtName.SetText("bob");
-  bool adChosen = false;
-  f.host.onEvents.push_back([&] {
-    if (adChosen || !f.program->room.Sending()) return;
-    adChosen = true;
-    f.Choose(5, "Site");  // the ads replace ListEntries
-  });
-  f.Choose(1, "Spam");
-  f.host.RunFor(1500);
-  EXPECT_TRUE(adChosen);
-  EXPECT_EQ(f.Texts(), (std::vector<std::string>{"/punish bob ", "Visit example.org",
-                                                 "/Kick bob No spamming in this room"}));
-}
-
-TEST(FixedBeforeTyping, ABlockMicInsideABlockMicStillLeavesTheNickToUnblock) {
-  SimRoom::Options options;
-  options.emptyDelayMs = 40;
-  ProgramFixture f(options);
-  f.StartAttached();
-  auto& m = f.cops().menus;
-  bool nested = false;
-  f.host.onEvents.push_back([&] {
-    if (nested || !f.program->room.Sending()) return;
-    nested = true;
-    m.Mnu_BlockMic1.Click();  // the tray copy, or the hotkey, while the first is pressed
-  });
-  m.Mnu_BlockMic.Click();
-  EXPECT_EQ(f.program->catalogue.LastBlockedNick, "mikey");
-  m.Mnu_UnBlockMic.Click();
-  std::vector<std::string> texts;
-  for (const auto& line : f.room.lines) texts.push_back(line.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"/blockmic mikey", "/blockmic mikey",
-                                             "/unblockmic mikey"}));
-}
-
-TEST(CustomEntry, AnEmptyCustomKickOrWarnSendsNothingWhateverListEntriesStillHolds) {
-  PanelFixture f;
-  f.StartAttached();
-  f.cops().txtName.SetText("bob");
-  EXPECT_EQ(f.MenuOf(0).size(), 4u);  // ListEntries now holds the three reasons
-  f.WriteFile(f.reasonPath, "");       // a file without records leaves them there
-  f.AnswerCustom("");
-  for (int button : {0, 3}) {
-    f.Choose(button, button == 0 ? "[CUSTOM KICK]" : "[CUSTOM WARN]");
-  }
-  EXPECT_EQ(f.program->ListEntries, kReasons);
-  EXPECT_TRUE(f.room.lines.empty());
-
-  // The same after the ads filled ListEntries: the tray's Kick menu was loaded before.
-  const std::string ads = f.SetAds({{"Visit example.org", "Site"}});
-  lists::WriteListFile(f.reasonPath, kReasons);
-  f.cops().menus.mnu_TTRAY.Click();  // loads the four reason menus of the tray
-  f.host.choosePopup = ChooseCaption("Site");
-  f.program->listMenus.Load(lists::ListMenu::Ads);
-  f.program->moderation.Kick(0, "Spam");  // entry 0 of the tray's kick menu, loaded earlier
-  EXPECT_TRUE(f.room.lines.empty()) << "the ad is no reason for a kick";
-}
-
-TEST(CustomEntry, ARestoreFromTheTrayPastTheOpenWindowCountsAsCancel) {
-  PanelFixture f;
-  f.StartAttached();
-  f.cops().txtName.SetText("bob");
-  f.AnswerCustom("first");
-  f.Choose(0, "[CUSTOM KICK]");  // an earlier Ok
-  ASSERT_EQ(f.Texts(), std::vector<std::string>{"/kick bob first"});
-  f.cops().menus.mnu_TTRAY.Click();
-  f.host.onModalShown = [&](ui::Form& form) {
-    static_cast<commands::FrmMsgBox&>(form).Text1.SetText("typed, never confirmed");
-    f.tray.Event(platform::TrayEvent::DoubleClick);
-  };
-  f.program->moderation.Kick(3, "[CUSTOM KICK]");  // from the tray's Kick menu
-  EXPECT_FALSE(f.program->InTray);
-  EXPECT_EQ(f.Texts(), std::vector<std::string>{"/kick bob first"});
-}
-
-TEST(ReasonMenus, AListFileThatIsThereButCannotBeReadShowsErrorSeventyFive) {
-  PanelFixture f;
-  std::filesystem::remove(f.reasonPath);
-  std::filesystem::create_directory(f.reasonPath);  // present, not readable as a file
-  f.StartAttached();
-  EXPECT_EQ(f.MenuOf(0), std::vector<std::string>{"[CUSTOM KICK]"});
-  ASSERT_EQ(f.host.messages.size(), 1u);
-  EXPECT_EQ(f.host.messages[0].title, "Error Number: 75");
-  EXPECT_EQ(f.host.messages[0].icon, ui::MsgIcon::Critical);
 }

@@ -140,13 +140,13 @@ TEST(MicCommands, BlockFindsTheHolderEachTimeAndUnblockRepeatsTheLastBlocked) {
   f.StartAttached();
   Entry(f, "Mnu_UnBlockMic").Click();  // nothing blocked yet: nothing
   Entry(f, "Mnu_BlockMic").Click();
-  Entry(f, "Mnu_BlockMic1").Click();   // same holder, blocked again
-  f.room.SetMicHolder("x");            // one character: no holder
+  Entry(f, "Mnu_BlockMic1").Click();  // same holder, blocked again
+  f.room.SetMicHolder("x");           // one character: no holder
   Entry(f, "Mnu_BlockMic").Click();
   Entry(f, "Mnu_UnBlockMic").Click();
   Entry(f, "Mnu_UnBlockMic1").Click();
   EXPECT_EQ(Texts(f), (std::vector<std::string>{"/blockmic mikey", "/blockmic mikey",
-                                                 "/unblockmic mikey", "/unblockmic mikey"}));
+                                                "/unblockmic mikey", "/unblockmic mikey"}));
   EXPECT_EQ(f.program->catalogue.LastBlockedNick, "mikey");
   EXPECT_EQ(f.program->room.MicNick, "");
 }
@@ -177,8 +177,7 @@ TEST(Lines, FollowUpsAndReasonLinesKeepTheirExactPieces) {
   EXPECT_EQ(lines::KickWithReason("bob", "spam", " (op)"), "/kick bob spam (op)");
   EXPECT_EQ(lines::Warn("bob", "calm down"), "(st)bob(st), calm down");
   EXPECT_EQ(lines::BanIp("1.2.3.4"), "/banlist add deny ip 1.2.3.4 255.255.255.0 no-expire");
-  EXPECT_EQ(lines::AllowIp("1.2.3.4"),
-            "/banlist add allow ip 1.2.3.4 255.255.255.255 no-expire");
+  EXPECT_EQ(lines::AllowIp("1.2.3.4"), "/banlist add allow ip 1.2.3.4 255.255.255.255 no-expire");
   EXPECT_EQ(lines::GlobalMessage(lines::GlobalAudience::Ops, "HI"),
             "/msg 'op' (*)GLOBAL MESSAGE TO OPS(*): HI");
 }

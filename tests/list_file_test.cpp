@@ -1,4 +1,6 @@
 // The list file format both ways.
+#include "lists/list_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,8 +10,6 @@
 #include <streambuf>
 
 #include "support/scratch_dir.h"
-
-#include "lists/list_file.h"
 
 using lists::ListEntry;
 using lists::ParseList;
@@ -41,7 +41,7 @@ TEST(ListFile, ReadsHandWrittenAndOddlyQuotedLines) {
       {"No spamming please, Spam\r\n", {{"No spamming please", "Spam"}}},
       {"   padded,   name\r\n", {{"padded", "name"}}},
       {"\"quoted\" junk after, Short\r\n", {{"quoted", "Short"}}},
-      {"\"a\",\"b\"", {{"a", "b"}}},                     // no final line end
+      {"\"a\",\"b\"", {{"a", "b"}}},                                   // no final line end
       {"one,two\nthree,four\n", {{"one", "two"}, {"three", "four"}}},  // LF only
       {"one,two\r\n\r\n   \r\nthree,four\r\n\r\n", {{"one", "two"}, {"three", "four"}}},
       {"", {}},

@@ -91,17 +91,22 @@ TEST(Moderation, EachReasonChoiceTypesItsLineAndFollowUp) {
   } cases[] = {
       {"kick", 0, "2", {{"/kick bob Stop flooding the text (op)", 0}}},
       {"warn", 3, "2", {{"(st)bob(st), Stop flooding the text", 0}}},
-      {"punish", 1, "2",
-       {{"/punish bob ", 0}, {"/Kick bob Stop flooding the text (op)", 1250}}},
-      {"ban ip", 2, "0",
+      {"punish", 1, "2", {{"/punish bob ", 0}, {"/Kick bob Stop flooding the text (op)", 1250}}},
+      {"ban ip",
+       2,
+       "0",
        {{"/banip bob", 0},
         {"/Kick bob :@YOU HAVE BEEN BANNED FROM THIS SERVER:@''\r\n''Stop flooding the text",
          1250}}},
-      {"ban nick", 2, "1",
+      {"ban nick",
+       2,
+       "1",
        {{"/ban bob", 0},
         {"/Kick bob :@YOU HAVE BEEN BANNED FROM THIS SERVER:@''\r\n''Stop flooding the text",
          1250}}},
-      {"ban nick and ip", 2, "2",
+      {"ban nick and ip",
+       2,
+       "2",
        {{"/ban bob", 0},
         {"/banip bob", 1250},
         {"/Kick bob :@YOU HAVE BEEN BANNED FROM THIS SERVER:@''\r\n''Stop flooding the text",
@@ -141,10 +146,9 @@ TEST(Moderation, TheFollowUpActsOnTheNickBoxAsItIsWhenTheTimerFires) {
   f.host.RunFor(600);
   f.cops().txtName.SetText("carol");
   f.host.RunFor(3000);
-  EXPECT_EQ(f.Texts(),
-            (std::vector<std::string>{
-                "/ban bob", "/banip carol",
-                "/Kick carol :@YOU HAVE BEEN BANNED FROM THIS SERVER:@''\r\n''No spamming in this room"}));
+  EXPECT_EQ(f.Texts(), (std::vector<std::string>{"/ban bob", "/banip carol",
+                                                 "/Kick carol :@YOU HAVE BEEN BANNED FROM THIS "
+                                                 "SERVER:@''\r\n''No spamming in this room"}));
 }
 
 TEST(Moderation, ASecondPunishBeforeTheFollowUpGivesOneKickWithTheNewReason) {
@@ -222,8 +226,8 @@ TEST(CustomEntry, AnEmptyCustomBanStillBansAndTheNoticeCarriesNoReason) {
   f.host.RunFor(1500);
   EXPECT_EQ(f.lastAction, "Custom Ban");
   EXPECT_EQ(f.Texts(),
-            (std::vector<std::string>{"/ban bob",
-                                      "/Kick bob :@YOU HAVE BEEN BANNED FROM THIS SERVER:@''\r\n''"}));
+            (std::vector<std::string>{
+                "/ban bob", "/Kick bob :@YOU HAVE BEEN BANNED FROM THIS SERVER:@''\r\n''"}));
 }
 
 TEST(CustomEntry, TheWindowIsTopmostAndCentredOverTheMainWindow) {

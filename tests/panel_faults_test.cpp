@@ -51,8 +51,8 @@ TEST(FixedBeforeTyping, ABlockMicInsideABlockMicStillLeavesTheNickToUnblock) {
   m.Mnu_UnBlockMic.Click();
   std::vector<std::string> texts;
   for (const auto& line : f.room.lines) texts.push_back(line.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"/blockmic mikey", "/blockmic mikey",
-                                             "/unblockmic mikey"}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"/blockmic mikey", "/blockmic mikey", "/unblockmic mikey"}));
 }
 
 TEST(CustomEntry, AnEmptyCustomKickOrWarnSendsNothingWhateverListEntriesStillHolds) {
@@ -60,7 +60,7 @@ TEST(CustomEntry, AnEmptyCustomKickOrWarnSendsNothingWhateverListEntriesStillHol
   f.StartAttached();
   f.cops().txtName.SetText("bob");
   EXPECT_EQ(f.MenuOf(0).size(), 4u);  // ListEntries now holds the three reasons
-  f.WriteFile(f.reasonPath, "");       // a file without records leaves them there
+  f.WriteFile(f.reasonPath, "");      // a file without records leaves them there
   f.AnswerCustom("");
   for (int button : {0, 3}) {
     f.Choose(button, button == 0 ? "[CUSTOM KICK]" : "[CUSTOM WARN]");

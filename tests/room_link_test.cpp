@@ -4,9 +4,9 @@
 
 #include "support/program_fixture.h"
 
+using roomlink::Sent;
 using testing_support::ProgramFixture;
 using testing_support::SimRoom;
-using roomlink::Sent;
 
 namespace {
 
@@ -26,8 +26,8 @@ TEST(FindRoomWindow, RecognisesTheRoomMarkersOnlyInTheFirst57Characters) {
   } cases[] = {
       {"Lobby: Video Chat Room", true},
       {"Lobby, Topic: be nice", true},
-      {"Lobby: video chat room", false},  // case matters
-      {pad + "Lobby: Video Chat Room", false},  // the marker ends after character 57
+      {"Lobby: video chat room", false},                   // case matters
+      {pad + "Lobby: Video Chat Room", false},             // the marker ends after character 57
       {std::string(39, 'x') + ": Video Chat Room", true},  // ends exactly at 56
       {std::string(40, 'x') + ": Video Chat Room", true},  // ends exactly at 57
       {std::string(41, 'x') + ": Video Chat Room", false},

@@ -45,9 +45,8 @@ TEST(StartUp, RestoresAStoredPositionAndCentresOneThatIsNegativeOrNotANumber) {
     const char* top;
     bool restored;
   } cases[] = {
-      {"1500", "900", true}, {"0", "0", true},      {"-15", "900", false},
-      {"1500", "-1", false}, {"abc", "900", false}, {"1500", "", false},
-      {"12.5", "900", false},
+      {"1500", "900", true}, {"0", "0", true},    {"-15", "900", false},  {"1500", "-1", false},
+      {"abc", "900", false}, {"1500", "", false}, {"12.5", "900", false},
   };
   for (const Case& c : cases) {
     ProgramFixture f;
@@ -241,7 +240,7 @@ TEST(MainWindow, TheLogoPausesInTheTrayResumesAfterAndHoveringReplaysItOnlyAtRes
   ProgramFixture f;
   f.Start();
   auto& cops = f.cops();
-  f.host.RunFor(1200);  // two frames played
+  f.host.RunFor(1200);        // two frames played
   cops.Image2.onMouseMove();  // running: no restart
   f.host.RunFor(300);
   EXPECT_EQ(cops.WinkElapsed, 1500);
@@ -272,6 +271,6 @@ TEST(MainWindow, TheMenuBarShowsItsFourMenusInOrder) {
     if (item->Visible()) file.push_back(item->Caption());
   }
   EXPECT_EQ(file, (std::vector<std::string>{"&HELP", "-", "&About", "-", "&Send To Tray", "-",
-                                            "&Check Ver @ Startup", "-", "&Corvessa",
-                                            "&Quillwear", "-", "&Exit"}));
+                                            "&Check Ver @ Startup", "-", "&Corvessa", "&Quillwear",
+                                            "-", "&Exit"}));
 }

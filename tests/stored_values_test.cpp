@@ -17,13 +17,28 @@ TEST(StoredNumber, DecimalOrHexadecimalAfterAmpersandHAndNothingElse) {
     const char* text;
     std::optional<std::int64_t> value;
   } cases[] = {
-      {"12", 12},          {" 12 ", 12},       {"+7", 7},           {"-40", -40},
-      {"&H74", 0x74},      {"&hff", 255},      {"&HFFFFFFFF", 0xFFFFFFFFLL},
-      {"4294967295", 4294967295LL},            {"-2147483648", -2147483648LL},
-      {"+-4", std::nullopt}, {"--4", std::nullopt}, {"12abc", std::nullopt},
-      {"&H", std::nullopt},  {"&H1FFFFFFFF", std::nullopt}, {"4294967296", std::nullopt},
-      {"-2147483649", std::nullopt}, {"", std::nullopt}, {"1 2", std::nullopt},
-      {"12.5", std::nullopt}, {"0x10", std::nullopt}, {"00000000012", 12}, {"-0", 0},
+      {"12", 12},
+      {" 12 ", 12},
+      {"+7", 7},
+      {"-40", -40},
+      {"&H74", 0x74},
+      {"&hff", 255},
+      {"&HFFFFFFFF", 0xFFFFFFFFLL},
+      {"4294967295", 4294967295LL},
+      {"-2147483648", -2147483648LL},
+      {"+-4", std::nullopt},
+      {"--4", std::nullopt},
+      {"12abc", std::nullopt},
+      {"&H", std::nullopt},
+      {"&H1FFFFFFFF", std::nullopt},
+      {"4294967296", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"", std::nullopt},
+      {"1 2", std::nullopt},
+      {"12.5", std::nullopt},
+      {"0x10", std::nullopt},
+      {"00000000012", 12},
+      {"-0", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(stored::ParseNumber(c.text), c.value) << c.text;
   EXPECT_EQ(stored::ParseNumberIn("9", 0, 8), std::nullopt);
@@ -46,9 +61,9 @@ TEST(StartPosition, OnlyAPositionOnSomeMonitorIsUsed) {
       {"2250", "", one, centred},
       {"-15", "1335", one, centred},
       {"+-4", "1335", one, centred},
-      {"25000", "1335", one, centred},         // right of the only monitor: unplugged since
-      {"25000", "1335", two, {25000, 1335}},   // on the second monitor
-      {"2250", "20000", one, centred},         // below every work area
+      {"25000", "1335", one, centred},        // right of the only monitor: unplugged since
+      {"25000", "1335", two, {25000, 1335}},  // on the second monitor
+      {"2250", "20000", one, centred},        // below every work area
       {"2147483647", "2147483647", one, centred},
   };
   for (const Case& c : cases) {

@@ -22,22 +22,22 @@ std::vector<std::string> Visible(const ui::MenuItem& menu) {
 }
 
 const std::vector<std::string> kWindowMode = {
-    "mnu_help", "m5",          "mnuAbout",         "m6",      "mnu_TTRAY", "MnuTrayLine",
-    "mnuCheckNew", "mnu_Newline", "mnuSite", "mnuStore", "mnuLineQuillwear", "mnuExit"};
+    "mnu_help",    "m5",          "mnuAbout", "m6",       "mnu_TTRAY",        "MnuTrayLine",
+    "mnuCheckNew", "mnu_Newline", "mnuSite",  "mnuStore", "mnuLineQuillwear", "mnuExit"};
 const std::vector<std::string> kTrayMode = {
-    "MNUWARNS", "MNUKICK", "MNNU_PUNISH", "Mnu_BAN",  "MNUWATCER", "mnuAdvCmds_", "b5",
-    "mnuGlobal_", "NewLineG", "mnuShow", "mnuShowLineS", "mnuCancel", "PanicLine", "mnuExit"};
+    "MNUWARNS",   "MNUKICK",  "MNNU_PUNISH", "Mnu_BAN",      "MNUWATCER", "mnuAdvCmds_", "b5",
+    "mnuGlobal_", "NewLineG", "mnuShow",     "mnuShowLineS", "mnuCancel", "PanicLine",   "mnuExit"};
 const std::vector<std::string> kNickPopup = {
-    "MNUWARNS", "MNUKICK", "MNNU_PUNISH", "Mnu_BAN", "MNUWATCER", "mnuAdvCmds_", "b5",
-    "MnuUsersNick", "MnuUsersNickLine", "mnuShow", "mnuShowLineS", "mnuCancel"};
+    "MNUWARNS", "MNUKICK",      "MNNU_PUNISH",      "Mnu_BAN", "MNUWATCER",    "mnuAdvCmds_",
+    "b5",       "MnuUsersNick", "MnuUsersNickLine", "mnuShow", "mnuShowLineS", "mnuCancel"};
 const std::vector<std::string> kAllAdvanced = {
-    "mnuAddOp__", "mnuAddOpPlus__", "mnu_AddFriend__", "mnuDeOp__", "mnuSTATS___",
-    "mnu_OpLists1", "AdvCmdLine1", "mnuSetConnections__", "AdvCmdLine2", "mnuSetTalkTime__",
-    "AdvCmdLine3", "mnuPunishTimeout__", "AdvCmdLine4", "MODERATE__", "AdvCmdLine6",
-    "mnuLockRoom__", "mnuServerStatus__", "mnuQuibbet__", "AdvCmdLine7", "AdvCmdLine8"};
-const std::vector<std::string> kNickAdvanced = {"mnuAddOp__", "mnuAddOpPlus__",
-                                                "mnu_AddFriend__", "mnuDeOp__", "mnuSTATS___",
-                                                "mnuQuibbet__", "AdvCmdLine8"};
+    "mnuAddOp__",    "mnuAddOpPlus__",     "mnu_AddFriend__",     "mnuDeOp__",   "mnuSTATS___",
+    "mnu_OpLists1",  "AdvCmdLine1",        "mnuSetConnections__", "AdvCmdLine2", "mnuSetTalkTime__",
+    "AdvCmdLine3",   "mnuPunishTimeout__", "AdvCmdLine4",         "MODERATE__",  "AdvCmdLine6",
+    "mnuLockRoom__", "mnuServerStatus__",  "mnuQuibbet__",        "AdvCmdLine7", "AdvCmdLine8"};
+const std::vector<std::string> kNickAdvanced = {"mnuAddOp__", "mnuAddOpPlus__", "mnu_AddFriend__",
+                                                "mnuDeOp__",  "mnuSTATS___",    "mnuQuibbet__",
+                                                "AdvCmdLine8"};
 
 // Captures `nick` through the client's user menu while the poll timer runs.
 void Capture(ProgramFixture& f, const std::string& nick) {

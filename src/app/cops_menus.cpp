@@ -148,8 +148,8 @@ CopsMenus::CopsMenus(ui::Form& form)
       MnuBlockMic(form, "MnuBlockMic", "Block Mic"),
       Mnu_BlockMic(MnuBlockMic, "Mnu_BlockMic", "&Block Mic"),
       Mnu_UnBlockMic(MnuBlockMic, "Mnu_UnBlockMic", "&Un Block Mic") {
-  static const char* const kPunishTimes[] = {"&1 Hr",  "&2 Hrs",   "&4 Hrs",   "&6 Hrs", "12 &Hrs",
-                                             "-",      "1 &Day",   "&2 D&ays", "&3 Da&ys"};
+  static const char* const kPunishTimes[] = {"&1 Hr", "&2 Hrs", "&4 Hrs",   "&6 Hrs",  "12 &Hrs",
+                                             "-",     "1 &Day", "&2 D&ays", "&3 Da&ys"};
   for (int i = 0; i < 9; ++i) {
     mnuPunishTime[i] =
         std::make_unique<MenuItem>(mnuSetPunishTime, "mnuPunishTime", kPunishTimes[i], i);
@@ -166,12 +166,9 @@ CopsMenus::CopsMenus(ui::Form& form)
   MnuBlockMic.SetVisible(false);
 
   // Entries whose windows and services come with later work: shown, greyed.
-  for (MenuItem* item : {&mnuCheckNew, &mnu_DisableMicWave, &mnu_EditAds,
-                         &mnu_EditReasons, &MnuEnableSignature, &Mnusignature, &mnuLoadSnapfrm,
-                         &mnuSetHotKeys, &mnuDisableHotkeys,
-                         &mnuTopic,
-                         &mnu_SnapShotDelay,
-                         &mnuGlobal_}) {
+  for (MenuItem* item : {&mnuCheckNew, &mnu_DisableMicWave, &mnu_EditAds, &mnu_EditReasons,
+                         &MnuEnableSignature, &Mnusignature, &mnuLoadSnapfrm, &mnuSetHotKeys,
+                         &mnuDisableHotkeys, &mnuTopic, &mnu_SnapShotDelay, &mnuGlobal_}) {
     item->SetEnabled(false);
   }
 }

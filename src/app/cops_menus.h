@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "commands/catalogue.h"
-
 #include "ui/form.h"
 #include "ui/menu.h"
 

@@ -15,8 +15,8 @@ namespace app {
 namespace {
 
 constexpr ui::Rect kBounds{0, 0, 4320, 5940};
-constexpr const char* kButtonCaptions[7] = {"&Kick", "&Punish", "&Ban",  "&Warn",
-                                            "U&sers", "&Ads",   "&G Msg"};
+constexpr const char* kButtonCaptions[7] = {"&Kick",  "&Punish", "&Ban",  "&Warn",
+                                            "U&sers", "&Ads",    "&G Msg"};
 
 ui::Rect ButtonCell(int index) {
   const int column = index % 2;
@@ -116,7 +116,7 @@ void FrmCops::FormLoad() {
   PlaceWindow();
   if (services_.Setting("Reason", "Lists").empty()) {
     services_.StoreSetting("Reason", "Lists",
-                          services_.processes.ProgramFolder() + "\\Default Reasons.r");
+                           services_.processes.ProgramFolder() + "\\Default Reasons.r");
   }
   values_.PunishTimeText = services_.Setting("Punish", "Time");
   // An index out of range, or the separator's, ticks nothing.

@@ -17,9 +17,8 @@
 
 namespace app {
 
-inline constexpr const char* kPunishTimeTexts[9] = {" hour",    " 2 hours",  " 4 hours",
-                                                    " 6 hours", " 12 hours", "",
-                                                    " day",     " 2 days",   " 3 days"};
+inline constexpr const char* kPunishTimeTexts[9] = {
+    " hour", " 2 hours", " 4 hours", " 6 hours", " 12 hours", "", " day", " 2 days", " 3 days"};
 inline constexpr int kPunishTimeSeparator = 5;
 
 class FrmCops : public ui::Form {

@@ -10,10 +10,10 @@ Program::Program(Services services)
       frmCops(*this, *this),
       room(desktop, clock, host, frmCops.CheckForName, frmCops.txtName),
       poll(room, desktop, keyboard, frmCops.CheckForName),
-      listMenus(settings, host, ListEntries,
-                {frmCops.menus.Mnu_RREASONS0, frmCops.menus.Mnu_PPUNISHS0,
-                 frmCops.menus.MNUWARNSARRAY0, frmCops.menus.MNNU_BAN_ONE0,
-                 frmCops.menus.mnuReasons0}),
+      listMenus(
+          settings, host, ListEntries,
+          {frmCops.menus.Mnu_RREASONS0, frmCops.menus.Mnu_PPUNISHS0, frmCops.menus.MNUWARNSARRAY0,
+           frmCops.menus.MNNU_BAN_ONE0, frmCops.menus.mnuReasons0}),
       frmMsgBox(host),
       frmBan(host),
       frmBlackJack(host),
@@ -22,15 +22,13 @@ Program::Program(Services services)
       catalogue(room, host, clock, frmCops.txtName, CatalogueTable(frmCops.menus),
                 CatalogueCommandEntries(frmCops.menus)),
       moderation(commands::ModerationContext{
-          room, host, keyboard, frmCops, frmCops.txtName, listMenus, SignatureText,
-          PunishTimeText, frmCops.Kicker, frmCops.banban, [this] { return frmCops.BanMode(); },
-          frmMsgBox,
+          room, host, keyboard, frmCops, frmCops.txtName, listMenus, SignatureText, PunishTimeText,
+          frmCops.Kicker, frmCops.banban, [this] { return frmCops.BanMode(); }, frmMsgBox,
           [this] {
             if (InTray) trayMode.Restore(false);
             if (openReasonEditor) openReasonEditor();
           }}),
-      controlPanel(frmCops, *this, listMenus, room, trayMode,
-                   {frmBan, frmBlackJack, frmAbout}) {
+      controlPanel(frmCops, *this, listMenus, room, trayMode, {frmBan, frmBlackJack, frmAbout}) {
   // The last start-up steps belong to the tray: "Loa&d In Tray" and the run-at-log-on mark.
   frmCops.onLoad = [this] {
     frmCops.FormLoad();

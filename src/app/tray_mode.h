@@ -20,9 +20,8 @@ class TrayMode {
  public:
   // Takes over the tray entries of "&File", the logo pictures' clicks, the tray icon's events
   // and the room link's report of a nick taken.
-  TrayMode(FrmCops& cops, const Services& services, SharedValues& values,
-           roomlink::RoomLink& room, lists::ListMenus& lists,
-           ui::WindowSlot<commands::FrmMsgBox>& frmMsgBox);
+  TrayMode(FrmCops& cops, const Services& services, SharedValues& values, roomlink::RoomLink& room,
+           lists::ListMenus& lists, ui::WindowSlot<commands::FrmMsgBox>& frmMsgBox);
 
   void SendToTray();
   // Back from the tray (double click, "&Show"); `pastModal` unloads the custom-entry window

@@ -39,8 +39,7 @@ FrmMsgBox::FrmMsgBox(ui::Host& host, const ui::Form& mainWindow)
 
 std::optional<std::string> FrmMsgBox::Run(ui::WindowSlot<FrmMsgBox>& slot, ui::Host& host,
                                           const ui::Form& mainWindow, const std::string& action) {
-  FrmMsgBox& box =
-      slot.Open([&] { return std::make_unique<FrmMsgBox>(host, mainWindow); });
+  FrmMsgBox& box = slot.Open([&] { return std::make_unique<FrmMsgBox>(host, mainWindow); });
   box.answer_.reset();
   box.lblAction.SetCaption(action);
   host.Show(box, true);

@@ -121,7 +121,8 @@ FormattedList FormatList(const std::vector<ListEntry>& entries) {
     }
     const FieldForm textForm = FormOf(entry.Text);
     // An empty short name is written "" (quoted): FormOf needs a first character.
-    const FieldForm nameForm = entry.ShortName.empty() ? FieldForm::Quoted : FormOf(entry.ShortName);
+    const FieldForm nameForm =
+        entry.ShortName.empty() ? FieldForm::Quoted : FormOf(entry.ShortName);
     if (textForm == FieldForm::Impossible) return {"", Refusal(entry, entry.Text)};
     if (nameForm == FieldForm::Impossible) return {"", Refusal(entry, entry.ShortName)};
     AppendField(result.text, entry.Text, textForm);

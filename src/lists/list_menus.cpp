@@ -14,8 +14,8 @@ std::size_t Slot(ListMenu menu) { return static_cast<std::size_t>(menu); }
 ListMenus::ListMenus(platform::Settings& settings, ui::Host& host,
                      std::vector<ListEntry>& listEntries, Submenus submenus)
     : settings_(settings), host_(host), listEntries_(listEntries), submenus_(submenus) {
-  for (ListMenu menu : {ListMenu::Kick, ListMenu::Punish, ListMenu::Warn, ListMenu::Ban,
-                        ListMenu::Ads}) {
+  for (ListMenu menu :
+       {ListMenu::Kick, ListMenu::Punish, ListMenu::Warn, ListMenu::Ban, ListMenu::Ads}) {
     EntryAt(menu, 0);
   }
 }
@@ -40,8 +40,7 @@ ui::MenuItem& ListMenus::Entry0(ListMenu menu) {
 
 ui::MenuItem& ListMenus::EntryAt(ListMenu menu, int index) {
   ui::MenuItem& entry0 = Entry0(menu);
-  ui::MenuItem& entry =
-      index == 0 ? entry0 : entry0.Parent()->Load(entry0.Name(), "", index);
+  ui::MenuItem& entry = index == 0 ? entry0 : entry0.Parent()->Load(entry0.Name(), "", index);
   entry.onClick = [this, menu, index, &entry] {
     // The caption is read before the handler runs: it may reload this very submenu.
     const std::string caption = entry.Caption();
@@ -75,8 +74,7 @@ bool ListMenus::Fill(ListMenu menu, const std::string& path, int& count) {
 
 bool ListMenus::Load(ListMenu menu) {
   const bool ads = menu == ListMenu::Ads;
-  const std::string path =
-      settings_.Read(product::kSettingsApp, ads ? "Ads" : "Reason", "Lists");
+  const std::string path = settings_.Read(product::kSettingsApp, ads ? "Ads" : "Reason", "Lists");
   int count = 0;
   if (ads) {
     if (path.empty() || !Fill(menu, path, count)) {

@@ -186,8 +186,7 @@ void RoomLink::TellOfHigherRights() {
   // The message box runs its own loop; no poll tick may start a capture behind it.
   const bool polling = pollTimer_.Enabled();
   pollTimer_.SetEnabled(false);
-  host_.MsgBox(kHigherRightsMessage, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation,
-               product::kTitle);
+  host_.MsgBox(kHigherRightsMessage, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
   if (polling) pollTimer_.SetEnabled(true);
 }
 

@@ -56,8 +56,8 @@ class RoomLink {
  public:
   // The main window's poll timer (switched off while a line is typed or a nick is taken) and
   // its nick box.
-  RoomLink(platform::Desktop& desktop, platform::Clock& clock, ui::Host& host,
-           ui::Timer& pollTimer, ui::TextBox& nickBox);
+  RoomLink(platform::Desktop& desktop, platform::Clock& clock, ui::Host& host, ui::Timer& pollTimer,
+           ui::TextBox& nickBox);
 
   // Called after a nick was taken into the nick box (the tray shows it when hidden there).
   std::function<void(const std::string& nick)> onNickTaken;

@@ -17,7 +17,17 @@ namespace ui {
 class Form;
 class Control;
 
-enum class ControlKind { Label, TextBox, Button, CheckBox, OptionButton, ComboBox, ListBox, Frame, Image };
+enum class ControlKind {
+  Label,
+  TextBox,
+  Button,
+  CheckBox,
+  OptionButton,
+  ComboBox,
+  ListBox,
+  Frame,
+  Image
+};
 
 // Mouse pointer over a control or form: the system default (arrow), or the program's own
 // custom cursor (pointer style 99 with the cursor stored with the window).
@@ -146,7 +156,8 @@ class Button : public Control {
 class CheckBox : public Control {
  public:
   CheckBox(Container& parent, std::string name, std::string caption, Rect bounds, int index = -1)
-      : Control(parent, ControlKind::CheckBox, std::move(name), std::move(caption), bounds, index) {}
+      : Control(parent, ControlKind::CheckBox, std::move(name), std::move(caption), bounds, index) {
+  }
   bool Value() const { return value_; }
   // A change of value raises the click handler, as setting a real check box's value does.
   void SetValue(bool value);

@@ -49,7 +49,7 @@ class Host {
   virtual MenuItem* PopupMenu(Form& owner, MenuItem& menu, const PopupRequest& request) = 0;
 
   virtual MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
-                               const std::string& title) = 0;
+                           const std::string& title) = 0;
   // The colour dialog opened on `initial`; empty when cancelled.
   virtual std::optional<Color> PickColor(Color initial) = 0;
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "check.h"
-#include "run_self.h"
 #include "platform_check_windows.h"
+#include "run_self.h"
 #include "win32/fault.h"
 #include "win32/platform/registry_settings.h"
 #include "win32/platform/win32_clock.h"

@@ -47,7 +47,7 @@ class HeadlessHost : public ui::Host {
   ui::MenuItem* PopupMenu(ui::Form& owner, ui::MenuItem& menu,
                           const ui::PopupRequest& request) override;
   ui::MsgResult MsgBox(const std::string& text, ui::MsgButtons buttons, ui::MsgIcon icon,
-                           const std::string& title) override;
+                       const std::string& title) override;
   std::optional<ui::Color> PickColor(ui::Color initial) override;
   ui::Size ScreenSize() const override { return screen; }
   std::vector<ui::Rect> WorkAreas() const override {
@@ -67,7 +67,7 @@ class HeadlessHost : public ui::Host {
 
   // Things a test arranges or reads.
   ui::Size screen{1280 * 15, 1024 * 15};
-  std::vector<ui::Rect> workAreas;  // empty: the whole screen
+  std::vector<ui::Rect> workAreas;   // empty: the whole screen
   std::vector<std::string> reports;  // faults that must never happen
   // Kept until the host goes: a test never runs inside a handler that could still need them.
   std::vector<std::shared_ptr<void>> released;

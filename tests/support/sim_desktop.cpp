@@ -225,8 +225,7 @@ void SimRoom::React() {
     emptyPending_ = false;
     b->text.clear();
   }
-  if (b->textHidden &&
-      static_cast<std::int32_t>(now - textSetAt_) >= options_.showDelayMs) {
+  if (b->textHidden && static_cast<std::int32_t>(now - textSetAt_) >= options_.showDelayMs) {
     b->textHidden = false;
   }
   if (addressPending_ && static_cast<std::int32_t>(now - addressAt_) >= 0) {

@@ -103,9 +103,9 @@ class SimRoom {
     std::string caption = "Lobby: Video Chat Room";
     platform::ProcessId process = 4242;
     std::string micHolder = "mikey";
-    int emptyDelayMs = 0;   // the box empties this long after the line was taken
+    int emptyDelayMs = 0;     // the box empties this long after the line was taken
     bool neverEmpty = false;  // the client refuses every line
-    int showDelayMs = 0;    // the typed text reads as empty this long after it was set
+    int showDelayMs = 0;      // the typed text reads as empty this long after it was set
   };
   SimRoom(SimDesktop& desktop, platform::Clock& clock, Options options);
   SimRoom(SimDesktop& desktop, platform::Clock& clock) : SimRoom(desktop, clock, Options{}) {}

@@ -43,8 +43,7 @@ Win32Tray::Win32Tray(HINSTANCE instance) : instance_(instance) {
   window_ = CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "Tavik tray", WS_POPUP, 0, 0, 0, 0,
                             nullptr, nullptr, instance_, this);
   if (!window_) ReportFault("Win32Tray", "the tray window was not created");
-  icon_ = static_cast<HICON>(LoadImageA(instance_, "app", IMAGE_ICON,
-                                        GetSystemMetrics(SM_CXSMICON),
+  icon_ = static_cast<HICON>(LoadImageA(instance_, "app", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                         GetSystemMetrics(SM_CYSMICON), 0));
   taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
 }
@@ -64,8 +63,8 @@ NOTIFYICONDATAA Win32Tray::Record() const {
   data.uCallbackMessage = kCallbackMessage;
   data.hIcon = icon_;
   // The tip field of the classic record holds 63 characters and its terminator.
-  const std::size_t length = tip_.size() < platform::kTrayTipChars ? tip_.size()
-                                                                    : platform::kTrayTipChars;
+  const std::size_t length =
+      tip_.size() < platform::kTrayTipChars ? tip_.size() : platform::kTrayTipChars;
   std::memcpy(data.szTip, tip_.data(), length);
   data.szTip[length] = '\0';
   return data;

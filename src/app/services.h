@@ -9,6 +9,7 @@
 #include "common/product.h"
 #include "lists/list_file.h"
 #include "platform/clock.h"
+#include "platform/code_page.h"
 #include "platform/desktop.h"
 #include "platform/keyboard.h"
 #include "platform/processes.h"
@@ -30,6 +31,7 @@ struct Services {
   platform::Shell& shell;
   platform::Tray& tray;
   platform::RunAtLogon& runAtLogon;
+  platform::CodePage& codePage;
 
   // Settings of application Vardex.
   std::string Setting(const std::string& section, const std::string& key) const {

@@ -1,0 +1,24 @@
+// UTF-8 text counted the way Windows counts it: in UTF-16 units. A caption's "first 57
+// characters" or an addressed nick's 42-character buffer are units, and a cut never splits a
+// surrogate pair (nor a UTF-8 sequence).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// True when `bytes` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past
+// U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// The UTF-16 units `utf8` takes: 1 for each character up to U+FFFF, 2 above. A malformed byte
+// counts as one unit (it stands for U+FFFD).
+std::size_t Utf16Length(std::string_view utf8);
+
+// The longest start of `utf8` that takes at most `units` UTF-16 units, ending on a whole
+// character.
+std::string CutToUnits(std::string_view utf8, std::size_t units);
+
+}  // namespace text

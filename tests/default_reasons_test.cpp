@@ -4,9 +4,14 @@
 #include <filesystem>
 
 #include "lists/list_file.h"
+#include "support/fakes.h"
+
+namespace {
+testing_support::FakeCodePage codePage;
+}  // namespace
 
 TEST(DefaultReasons, TheShippedListReadsWithoutErrorsAndEveryEntryHasBothFields) {
-  const auto file = lists::ReadListFile(TAVIK_ASSETS_DIR "/Default Reasons.r");
+  const auto file = lists::ReadListFile(TAVIK_ASSETS_DIR "/Default Reasons.r", codePage);
   ASSERT_TRUE(file.found);
   EXPECT_FALSE(file.list.error.has_value());
   EXPECT_GE(file.list.entries.size(), 12u);

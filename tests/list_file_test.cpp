@@ -9,10 +9,15 @@
 #include <sstream>
 #include <streambuf>
 
+#include "support/fakes.h"
 #include "support/scratch_dir.h"
 
 using lists::ListEntry;
 using lists::ParseList;
+
+namespace {
+testing_support::FakeCodePage codePage;  // Windows-1252
+}  // namespace
 
 TEST(ListFile, WrittenRecordsReadBackWholeCommasAndBlanksIncluded) {
   const std::vector<ListEntry> entries = {
@@ -141,31 +146,31 @@ TEST(ListFile, TheWriterHoldsTheReadersRecordLimit) {
 TEST(ListFile, FilesOnDisk) {
   testing_support::ScratchDir dir("list_file");
   const std::string path = dir.File("Some Reasons.r");
-  EXPECT_FALSE(lists::ReadListFile(path).found);
-  const auto written = lists::WriteListFile(path, {{"Flooding the room", "Flood"}});
+  EXPECT_FALSE(lists::ReadListFile(path, codePage).found);
+  const auto written = lists::WriteListFile(path, {{"Flooding the room", "Flood"}}, lists::Encoding::Ansi, codePage);
   ASSERT_TRUE(written.ok) << written.message;
-  const auto file = lists::ReadListFile(path);
+  const auto file = lists::ReadListFile(path, codePage);
   EXPECT_TRUE(file.found);
   EXPECT_EQ(file.list.entries, (std::vector<ListEntry>{{"Flooding the room", "Flood"}}));
   EXPECT_FALSE(std::filesystem::exists(path + ".new"));
 
   // A list that cannot be written leaves the old file as it was.
-  const auto refused = lists::WriteListFile(path, {{"two\r\nlines", "Bad"}});
+  const auto refused = lists::WriteListFile(path, {{"two\r\nlines", "Bad"}}, lists::Encoding::Ansi, codePage);
   EXPECT_FALSE(refused.ok);
   EXPECT_FALSE(refused.message.empty());
-  EXPECT_EQ(lists::ReadListFile(path).list.entries, file.list.entries);
+  EXPECT_EQ(lists::ReadListFile(path, codePage).list.entries, file.list.entries);
 }
 
 TEST(ListFile, AWriteThatCannotFinishLeavesTheOldListIntact) {
   testing_support::ScratchDir dir("list_file_blocked");
   const std::string path = dir.File("Reasons.r");
-  ASSERT_TRUE(lists::WriteListFile(path, {{"Keep me", "Keep"}}).ok);
+  ASSERT_TRUE(lists::WriteListFile(path, {{"Keep me", "Keep"}}, lists::Encoding::Ansi, codePage).ok);
   // The new file cannot be made beside it: a folder of that name is in the way.
   std::filesystem::create_directory(path + ".new");
-  const auto result = lists::WriteListFile(path, {{"Replacement", "New"}});
+  const auto result = lists::WriteListFile(path, {{"Replacement", "New"}}, lists::Encoding::Ansi, codePage);
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.message.empty());
-  EXPECT_EQ(lists::ReadListFile(path).list.entries, (std::vector<ListEntry>{{"Keep me", "Keep"}}));
+  EXPECT_EQ(lists::ReadListFile(path, codePage).list.entries, (std::vector<ListEntry>{{"Keep me", "Keep"}}));
 }
 
 TEST(ListFile, AFileThatIsThereButCannotBeReadIsAnAccessErrorNotAMissingFile) {
@@ -174,7 +179,7 @@ TEST(ListFile, AFileThatIsThereButCannotBeReadIsAnAccessErrorNotAMissingFile) {
   // without read rights would still be readable).
   const std::string path = dir.File("Reasons.r");
   std::filesystem::create_directory(path);
-  const auto file = lists::ReadListFile(path);
+  const auto file = lists::ReadListFile(path, codePage);
   EXPECT_TRUE(file.found);
   ASSERT_TRUE(file.list.error.has_value());
   EXPECT_EQ(file.list.error->number, lists::kErrAccess);
@@ -209,13 +214,13 @@ TEST(ListFile, AReadErrorInTheMiddleShowsTheErrorWithTheRecordsReadBeforeIt) {
   const std::string content = "\"one\",\"1\"\r\n\"two\",\"2\"\r\n\"three\",\"3\"\r\n";
   FailingBuffer buffer(content, content.find("thr") + 2);  // fails inside the third record
   std::istream in(&buffer);
-  const auto parsed = lists::ReadList(in);
+  const auto parsed = lists::ReadList(in, codePage).list;
   ASSERT_TRUE(parsed.error.has_value());
   EXPECT_EQ(parsed.error->number, lists::kErrAccess);
   EXPECT_EQ(parsed.entries, (std::vector<ListEntry>{{"one", "1"}, {"two", "2"}}));
 
   std::istringstream whole(content);
-  const auto clean = lists::ReadList(whole);
+  const auto clean = lists::ReadList(whole, codePage).list;
   EXPECT_FALSE(clean.error.has_value());
   EXPECT_EQ(clean.entries.size(), 3u);
 }

@@ -42,7 +42,7 @@ TEST(ReasonMenus, ShowTheShortNamesThenTheSpecialEntries) {
   EXPECT_EQ(f.program->ListEntries, kReasons);
 
   // A shorter file after a longer one, and the same file twice: nothing stale or doubled.
-  lists::WriteListFile(f.reasonPath, {{"Be nice", "Nice"}});
+  lists::WriteListFile(f.reasonPath, {{"Be nice", "Nice"}}, lists::Encoding::Ansi, f.codePage);
   EXPECT_EQ(f.MenuOf(1), (std::vector<std::string>{"Nice", "[UN PUNISH]", "[CUSTOM PUNISH]"}));
   EXPECT_EQ(f.MenuOf(1), (std::vector<std::string>{"Nice", "[UN PUNISH]", "[CUSTOM PUNISH]"}));
   EXPECT_EQ(f.program->ListEntries, (std::vector<lists::ListEntry>{{"Be nice", "Nice"}}));

@@ -70,7 +70,7 @@ TEST(CustomEntry, AnEmptyCustomKickOrWarnSendsNothingWhateverListEntriesStillHol
 
   // The same after the ads filled ListEntries: the tray's Kick menu was loaded before.
   const std::string ads = f.SetAds({{"Visit example.org", "Site"}});
-  lists::WriteListFile(f.reasonPath, kReasons);
+  lists::WriteListFile(f.reasonPath, kReasons, lists::Encoding::Ansi, f.codePage);
   f.cops().menus.mnu_TTRAY.Click();  // loads the four reason menus of the tray
   f.host.choosePopup = ChooseCaption("Site");
   f.program->listMenus.Load(lists::ListMenu::Ads);

@@ -2,6 +2,7 @@
 // taking a nick from the box, the mic holder, and the poll tick's capture trigger.
 #include <gtest/gtest.h>
 
+#include "common/text.h"
 #include "support/program_fixture.h"
 
 using roomlink::Sent;
@@ -264,4 +265,72 @@ TEST(FindMicHolder, LeavesTheNickAloneWhenTheRoomHasFewerThan26Descendants) {
   f.program->room.FindMicHolder();  // a count carried over would now reach 20, then 26 next
   f.program->room.FindMicHolder();
   EXPECT_EQ(f.program->room.MicNick, "before");
+}
+
+// The counts of the room link are UTF-16 units, as Windows counts them, on the program's UTF-8.
+TEST(FindRoomWindow, TheFirst57CharactersOfACaptionInAnyScriptAreUnitsNotBytes) {
+  const std::string cyrillic = "\xD0\x91";  // one unit, two bytes
+  const std::string emoji = "\xF0\x9F\x98\x80";  // two units, four bytes
+  struct Case {
+    std::string caption;
+    bool attached;
+  } cases[] = {
+      {[&] { std::string s; for (int i = 0; i < 40; ++i) s += cyrillic; return s; }() +
+           ": Video Chat Room", true},  // 57 units, 97 bytes
+      {[&] { std::string s; for (int i = 0; i < 20; ++i) s += emoji; return s; }() +
+           ": Video Chat Room", false},  // the pairs take 40 units: the marker ends at 57 + 0
+      {[&] { std::string s; for (int i = 0; i < 20; ++i) s += emoji; return s; }() +
+           ": Video Chat Room", false},
+  };
+  // 20 pairs are 40 units; with the 17-unit marker that is 57: attached. One more unit is not.
+  cases[1].caption = [&] { std::string s; for (int i = 0; i < 20; ++i) s += emoji; return s; }() +
+                     ": Video Chat Room";
+  cases[1].attached = true;
+  cases[2].caption = "x" + cases[1].caption;
+  for (const Case& c : cases) {
+    ProgramFixture f(Room(c.caption));
+    f.program->room.FindRoomWindow();
+    EXPECT_EQ(f.program->room.RoomWindow != 0, c.attached) << c.caption;
+  }
+}
+
+TEST(CaptureNick, ANickInAnyScriptIsTakenWholeAndTheBufferCountsUnits) {
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  struct Case {
+    std::string box;
+    std::string nick;  // "" : not taken
+  } cases[] = {
+      {"\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81, ", "\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81"},
+      {"\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF, ", "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF"},
+      {"bob" + emoji + ", ", "bob" + emoji},
+      // 39 units and ", " is 41: taken. 40 units and ", " is 42: the buffer's end, not taken.
+      {std::string(37, 'a') + emoji + ", ", std::string(37, 'a') + emoji},
+      {std::string(38, 'a') + emoji + ", ", ""},
+  };
+  for (const Case& c : cases) {
+    ProgramFixture f;
+    f.StartAttached();
+    f.cops().txtName.SetText("before");
+    f.desktop.Get(f.room.box)->text = c.box;
+    f.desktop.Get(f.room.box)->claimedLength =
+        static_cast<std::int64_t>(text::Utf16Length(c.box));
+    f.program->room.CaptureNick();
+    EXPECT_EQ(f.cops().txtName.Text(), c.nick.empty() ? "before" : c.nick) << c.box;
+  }
+}
+
+TEST(FindMicHolder, OneCharacterIsOneUnitWhateverItsBytes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\xD0\x91", ""},                                  // one unit, two bytes: no holder
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},          // two units
+      {"\xD0\x91\xD0\xBE", "\xD0\x91\xD0\xBE"},
+  };
+  for (const auto& [label, nick] : cases) {
+    ProgramFixture f;
+    f.StartAttached();
+    f.program->room.MicNick = "old";
+    f.room.SetMicHolder(label);
+    f.program->room.FindMicHolder();
+    EXPECT_EQ(f.program->room.MicNick, nick) << label;
+  }
 }

@@ -11,7 +11,7 @@ Program::Program(Services services)
       room(desktop, clock, host, frmCops.CheckForName, frmCops.txtName),
       poll(room, desktop, keyboard, frmCops.CheckForName),
       listMenus(
-          settings, host, ListEntries,
+          settings, host, codePage, ListEntries,
           {frmCops.menus.Mnu_RREASONS0, frmCops.menus.Mnu_PPUNISHS0, frmCops.menus.MNUWARNSARRAY0,
            frmCops.menus.MNNU_BAN_ONE0, frmCops.menus.mnuReasons0}),
       frmMsgBox(host),

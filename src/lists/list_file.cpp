@@ -3,9 +3,10 @@
 // skipped), an unquoted one to the next comma or line end.
 #include "lists/list_file.h"
 
+#include "common/text.h"
+
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace lists {
@@ -133,8 +134,52 @@ FormattedList FormatList(const std::vector<ListEntry>& entries) {
   return result;
 }
 
-ParsedList ReadList(const ReadChunk& read) {
-  std::string content;
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A path from the program's UTF-8: a folder whose name is outside the code page works.
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::FILE* Open(const std::filesystem::path& path, bool write) {
+#ifdef _WIN32
+  return _wfopen(path.c_str(), write ? L"wb" : L"rb");
+#else
+  return std::fopen(path.c_str(), write ? "wb" : "rb");
+#endif
+}
+
+bool IsAscii(std::string_view bytes) {
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DecodedList DecodeList(std::string_view bytes, platform::CodePage& codePage) {
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    return {std::string(bytes.substr(kByteOrderMark.size())), Encoding::Utf8Bom};
+  }
+  if (IsAscii(bytes)) return {std::string(bytes), Encoding::Ansi};
+  if (text::IsValidUtf8(bytes)) return {std::string(bytes), Encoding::Utf8};
+  return {codePage.ToUtf8(bytes), Encoding::Ansi};
+}
+
+std::string EncodeList(const std::string& text, Encoding& encoding, platform::CodePage& codePage) {
+  if (encoding == Encoding::Ansi) {
+    if (auto ansi = codePage.FromUtf8(text)) return std::move(*ansi);
+    encoding = Encoding::Utf8Bom;  // a character the code page cannot hold
+  }
+  if (encoding == Encoding::Utf8) return text;
+  return std::string(kByteOrderMark) + text;
+}
+
+ListFile ReadList(const ReadChunk& read, platform::CodePage& codePage) {
+  std::string bytes;
   char chunk[4096];
   bool failed = false;
   for (;;) {
@@ -144,81 +189,95 @@ ParsedList ReadList(const ReadChunk& read) {
       break;
     }
     if (got == 0) break;
-    content.append(chunk, static_cast<std::size_t>(got));
+    bytes.append(chunk, static_cast<std::size_t>(got));
   }
-  ParsedList parsed = ParseList(content);
+  ListFile file;
+  file.found = true;
+  const DecodedList decoded = DecodeList(bytes, codePage);
+  file.encoding = decoded.encoding;
+  file.list = ParseList(decoded.text);
   if (failed) {
     // What arrived before the failure counts; a record the failure cut short is dropped.
-    if (!parsed.error && !parsed.entries.empty() && !content.empty() && content.back() != '\n') {
+    ParsedList& parsed = file.list;
+    if (!parsed.error && !parsed.entries.empty() && !bytes.empty() && bytes.back() != '\n') {
       parsed.entries.pop_back();
     }
     parsed.error = ListError{kErrAccess, "Path/File access error"};
   }
-  return parsed;
+  return file;
 }
 
-ParsedList ReadList(std::istream& in) {
-  return ReadList([&in](char* buffer, std::size_t size) -> long long {
-    std::size_t count = 0;
-    // One character at a time: a stream that fails mid-read would lose a partly read chunk.
-    while (count < size) {
-      const auto c = in.get();
-      if (c == std::istream::traits_type::eof()) {
-        // What came before a failure is handed on first; the next call reports the failure.
-        return in.bad() && count == 0 ? -1 : static_cast<long long>(count);
-      }
-      buffer[count++] = static_cast<char>(c);
-    }
-    return static_cast<long long>(count);
-  });
+ListFile ReadList(std::istream& in, platform::CodePage& codePage) {
+  return ReadList(
+      [&in](char* buffer, std::size_t size) -> long long {
+        std::size_t count = 0;
+        // One character at a time: a stream that fails mid-read would lose a partly read chunk.
+        while (count < size) {
+          const auto c = in.get();
+          if (c == std::istream::traits_type::eof()) {
+            // What came before a failure is handed on first; the next call reports the failure.
+            return in.bad() && count == 0 ? -1 : static_cast<long long>(count);
+          }
+          buffer[count++] = static_cast<char>(c);
+        }
+        return static_cast<long long>(count);
+      },
+      codePage);
 }
 
-ListFile ReadListFile(const std::string& path) {
-  ListFile file;
+ListFile ReadListFile(const std::string& path, platform::CodePage& codePage) {
+  const std::filesystem::path where = PathOf(path);
   std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return file;
-  file.found = true;
+  const auto status = std::filesystem::status(where, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return {};
   // C streams tell a read error from the end of the file (ferror); a file stream does not.
-  std::FILE* in = status.type() == std::filesystem::file_type::directory
-                      ? nullptr
-                      : std::fopen(path.c_str(), "rb");
+  std::FILE* in =
+      status.type() == std::filesystem::file_type::directory ? nullptr : Open(where, false);
   if (!in) {
     // It is there but cannot be read (no rights, a folder, locked by another program).
+    ListFile file;
+    file.found = true;
     file.list.error = ListError{kErrAccess, "Path/File access error"};
     return file;
   }
-  file.list = ReadList([in](char* buffer, std::size_t size) -> long long {
-    const std::size_t got = std::fread(buffer, 1, size, in);
-    if (got == 0 && std::ferror(in)) return -1;
-    return static_cast<long long>(got);
-  });
+  ListFile file = ReadList(
+      [in](char* buffer, std::size_t size) -> long long {
+        const std::size_t got = std::fread(buffer, 1, size, in);
+        if (got == 0 && std::ferror(in)) return -1;
+        return static_cast<long long>(got);
+      },
+      codePage);
   std::fclose(in);
   return file;
 }
 
-WriteResult WriteListFile(const std::string& path, const std::vector<ListEntry>& entries) {
+WriteResult WriteListFile(const std::string& path, const std::vector<ListEntry>& entries,
+                          Encoding encoding, platform::CodePage& codePage) {
   const FormattedList formatted = FormatList(entries);
-  if (!formatted.Ok()) return {false, formatted.refusal};
-  const std::string partial = path + ".new";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    if (!out) return {false, "The list cannot be saved: \"" + partial + "\" cannot be created."};
-    out.write(formatted.text.data(), static_cast<std::streamsize>(formatted.text.size()));
-    out.close();
-    if (out.fail()) {
-      std::remove(partial.c_str());
-      return {false, "The list cannot be saved: writing \"" + partial + "\" failed."};
-    }
-  }
+  if (!formatted.Ok()) return {false, formatted.refusal, encoding};
+  const std::string bytes = EncodeList(formatted.text, encoding, codePage);
+
+  const std::filesystem::path target = PathOf(path);
+  const std::filesystem::path partial = PathOf(path + ".new");
   std::error_code ec;
-  std::filesystem::rename(partial, path, ec);  // replaces the old file in one step
-  if (ec) {
-    std::remove(partial.c_str());
-    return {false, "The list cannot be saved: \"" + path + "\" cannot be replaced (" +
-                       ec.message() + ")."};
+  std::FILE* out = Open(partial, true);
+  if (!out) return {false, "The list cannot be saved: \"" + path + ".new\" cannot be created.",
+                    encoding};
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  const bool closed = std::fclose(out) == 0;
+  if (!written || !closed) {
+    std::filesystem::remove(partial, ec);
+    return {false, "The list cannot be saved: writing \"" + path + ".new\" failed.", encoding};
   }
-  return {true, ""};
+  std::filesystem::rename(partial, target, ec);  // replaces the old file in one step
+  if (ec) {
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
+    return {false,
+            "The list cannot be saved: \"" + path + "\" cannot be replaced (" + ec.message() + ").",
+            encoding};
+  }
+  return {true, "", encoding};
 }
 
 }  // namespace lists

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/code_page.h"
+
 namespace lists {
 
 struct ListEntry {
@@ -48,25 +50,49 @@ struct FormattedList {
 };
 FormattedList FormatList(const std::vector<ListEntry>& entries);
 
+// How a list file's bytes stand for its text. Files of earlier installations are in the ANSI
+// code page; current editors save UTF-8, with or without the byte-order mark.
+enum class Encoding { Ansi, Utf8, Utf8Bom };
+// A list the program creates anew is UTF-8 with the mark: it holds any script, and editors and
+// this reader both know it by the mark.
+inline constexpr Encoding kNewListEncoding = Encoding::Utf8Bom;
+
+// A file's text: UTF-8 with the mark (dropped), or valid UTF-8, as it stands; any other bytes
+// from the ANSI code page. Bytes that are plain ASCII count as ANSI, as earlier installations
+// wrote them.
+struct DecodedList {
+  std::string text;
+  Encoding encoding = Encoding::Ansi;
+};
+DecodedList DecodeList(std::string_view bytes, platform::CodePage& codePage);
+// The bytes for a list's text in `encoding`; an ANSI text with a character the code page
+// cannot hold becomes UTF-8 with the mark, and `encoding` says so.
+std::string EncodeList(const std::string& text, Encoding& encoding, platform::CodePage& codePage);
+
 struct ListFile {
   bool found = false;  // false: there is no such file
   ParsedList list;
+  Encoding encoding = kNewListEncoding;  // as read; write it back this way
 };
-ListFile ReadListFile(const std::string& path);
+ListFile ReadListFile(const std::string& path, platform::CodePage& codePage);
 // Where a list's bytes come from: fills `buffer` with up to `size` bytes and gives the count,
 // 0 at the end, or -1 when the device failed.
 using ReadChunk = std::function<long long(char* buffer, std::size_t size)>;
 // The records of a source; one that fails before its end gives the records read so far (less
 // one it may have cut short) and the access error.
-ParsedList ReadList(const ReadChunk& read);
-ParsedList ReadList(std::istream& in);
+ListFile ReadList(const ReadChunk& read, platform::CodePage& codePage);
+ListFile ReadList(std::istream& in, platform::CodePage& codePage);
 
 // Writes the list beside the old file and then puts it in its place, so a failed or
-// interrupted write leaves the old list as it was. The message says why nothing was written.
+// interrupted write leaves the old list as it was. In ANSI when asked and the code page holds
+// every character, else as UTF-8 with the mark: no character is ever lost to a question mark.
+// The message says why nothing was written.
 struct WriteResult {
   bool ok = false;
   std::string message;
+  Encoding encoding = kNewListEncoding;  // what was written
 };
-WriteResult WriteListFile(const std::string& path, const std::vector<ListEntry>& entries);
+WriteResult WriteListFile(const std::string& path, const std::vector<ListEntry>& entries,
+                          Encoding encoding, platform::CodePage& codePage);
 
 }  // namespace lists

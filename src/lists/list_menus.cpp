@@ -11,9 +11,13 @@ namespace {
 std::size_t Slot(ListMenu menu) { return static_cast<std::size_t>(menu); }
 }  // namespace
 
-ListMenus::ListMenus(platform::Settings& settings, ui::Host& host,
+ListMenus::ListMenus(platform::Settings& settings, ui::Host& host, platform::CodePage& codePage,
                      std::vector<ListEntry>& listEntries, Submenus submenus)
-    : settings_(settings), host_(host), listEntries_(listEntries), submenus_(submenus) {
+    : settings_(settings),
+      host_(host),
+      codePage_(codePage),
+      listEntries_(listEntries),
+      submenus_(submenus) {
   for (ListMenu menu :
        {ListMenu::Kick, ListMenu::Punish, ListMenu::Warn, ListMenu::Ban, ListMenu::Ads}) {
     EntryAt(menu, 0);
@@ -53,7 +57,7 @@ bool ListMenus::Fill(ListMenu menu, const std::string& path, int& count) {
   Entry0(menu).Parent()->RemoveLoaded();
   loads_[Slot(menu)] = {};
   count = 0;
-  const ListFile file = ReadListFile(path);
+  const ListFile file = ReadListFile(path, codePage_);
   if (!file.found) return false;
   const auto& entries = file.list.entries;
   if (!entries.empty()) {

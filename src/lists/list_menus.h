@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lists/list_file.h"
+#include "platform/code_page.h"
 #include "platform/settings.h"
 #include "ui/host.h"
 #include "ui/menu.h"
@@ -37,8 +38,8 @@ struct Submenus {
 
 class ListMenus {
  public:
-  ListMenus(platform::Settings& settings, ui::Host& host, std::vector<ListEntry>& listEntries,
-            Submenus submenus);
+  ListMenus(platform::Settings& settings, ui::Host& host, platform::CodePage& codePage,
+            std::vector<ListEntry>& listEntries, Submenus submenus);
 
   // What choosing entry `index` (with its caption) of a submenu does.
   using Chosen = std::function<void(int index, const std::string& caption)>;
@@ -72,6 +73,7 @@ class ListMenus {
 
   platform::Settings& settings_;
   ui::Host& host_;
+  platform::CodePage& codePage_;
   std::vector<ListEntry>& listEntries_;
   Submenus submenus_;
   std::array<Chosen, kListMenus> chosen_;

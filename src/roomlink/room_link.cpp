@@ -5,6 +5,7 @@
 #include "roomlink/room_link.h"
 
 #include "common/product.h"
+#include "common/text.h"
 
 namespace roomlink {
 
@@ -24,7 +25,8 @@ void RoomLink::FindRoomWindow() {
        ++walked, window = desktop_.NextTopLevel(window)) {
     const std::string caption = desktop_.Caption(window, kCaptionBuffer);
     if (caption.empty()) continue;
-    const std::string head = caption.substr(0, kCaptionExamined);
+    // The first 57 characters as Windows counts them: UTF-16 units.
+    const std::string head = text::CutToUnits(caption, kCaptionExamined);
     if (head.find(kRoomMarker) != std::string::npos ||
         head.find(kTopicMarker) != std::string::npos) {
       found = window;
@@ -71,17 +73,12 @@ bool RoomLink::WaitForEmptyBox(Window box) {
 std::string RoomLink::ReadAddressedNick(Window box) {
   const auto length = BoxLength(box);
   std::string text = desktop_.GetText(box, kNickBuffer);
-  // The first `length` characters of the 42-character buffer. The client's answer is only a
-  // number: a negative one counts as nothing, and whatever arrived beyond the terminator counts
-  // as nothing, so a longer text cannot end in ", " here.
+  // The first `length` units (UTF-16, as the client counts) of the 42-unit buffer. When the
+  // length reaches the buffer, its last unit is the terminator, so the text cannot end in
+  // ", ". The client's answer is only a number: a negative one counts as nothing.
   const std::int64_t n = length ? *length : 0;
-  if (n < kNickBuffer) {
-    if (static_cast<std::int64_t>(text.size()) > n) {
-      text.resize(static_cast<std::size_t>(n < 0 ? 0 : n));
-    }
-  } else {
-    text.resize(kNickBuffer, '\0');
-  }
+  if (n >= kNickBuffer) return "*";
+  text = text::CutToUnits(text, static_cast<std::size_t>(n < 0 ? 0 : n));
   if (text.size() >= 2 && text.compare(text.size() - 2, 2, ", ") == 0) {
     return text.substr(0, text.size() - 2);
   }
@@ -198,7 +195,7 @@ void RoomLink::FindMicHolder() {
     ++count;
     if (count != kMicHolderChild) return true;
     const std::string text = desktop_.Caption(window, kMicHolderBuffer);
-    MicNick = text.size() > 1 ? text : "";
+    MicNick = text::Utf16Length(text) > 1 ? text : "";
     return false;
   });
 }

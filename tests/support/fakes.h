@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/processes.h"
 #include "platform/run_at_logon.h"
 #include "platform/settings.h"
@@ -99,6 +102,59 @@ class FakeRunAtLogon : public platform::RunAtLogon {
   void Delete(const std::string& name) override { values.erase(name); }
   std::map<std::string, std::string> values;
   bool failWrites = false;
+};
+
+// The Western code page (Windows-1252), as Wine uses by default: 0xA0-0xFF are the Latin-1
+// letters, 0x80-0x9F the code page's own punctuation; the five unassigned bytes stand for the
+// control characters of the same number, as Windows maps them.
+class FakeCodePage : public platform::CodePage {
+ public:
+  std::string ToUtf8(std::string_view ansi) override {
+    std::string out;
+    for (char c : ansi) Append(out, CodeOf(static_cast<unsigned char>(c)));
+    return out;
+  }
+  std::optional<std::string> FromUtf8(std::string_view utf8) override {
+    std::string out;
+    for (std::size_t at = 0; at < utf8.size();) {
+      const auto b0 = static_cast<unsigned char>(utf8[at]);
+      const std::size_t length = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
+      if (at + length > utf8.size()) return std::nullopt;
+      char32_t code = length == 1 ? b0 : b0 & (0xFF >> (length + 1));
+      for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (utf8[at + i] & 0x3F);
+      at += length;
+      bool found = false;
+      for (int byte = 0; byte < 256 && !found; ++byte) {
+        if (CodeOf(static_cast<unsigned char>(byte)) == code) {
+          out += static_cast<char>(byte);
+          found = true;
+        }
+      }
+      if (!found) return std::nullopt;
+    }
+    return out;
+  }
+
+ private:
+  static char32_t CodeOf(unsigned char byte) {
+    static const char32_t k80[32] = {
+        0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    return byte >= 0x80 && byte < 0xA0 ? k80[byte - 0x80] : byte;
+  }
+  static void Append(std::string& out, char32_t code) {
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
 };
 
 }  // namespace testing_support

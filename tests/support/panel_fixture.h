@@ -27,7 +27,7 @@ struct PanelFixture : ProgramFixture {
   explicit PanelFixture(SimRoom::Options options = {})
       : ProgramFixture(std::move(options)), scratch("panel"), dir(scratch.Path()) {
     reasonPath = (dir / "Default Reasons.r").string();
-    lists::WriteListFile(reasonPath, kReasons);
+    lists::WriteListFile(reasonPath, kReasons, lists::Encoding::Ansi, codePage);
     settings.Store("Vardex", "Reason", "Lists", reasonPath);
   }
 
@@ -36,7 +36,7 @@ struct PanelFixture : ProgramFixture {
   }
   std::string SetAds(const std::vector<lists::ListEntry>& ads) {
     const std::string path = (dir / "My Ads.a").string();
-    lists::WriteListFile(path, ads);
+    lists::WriteListFile(path, ads, lists::Encoding::Ansi, codePage);
     settings.Store("Vardex", "Ads", "Lists", path);
     return path;
   }

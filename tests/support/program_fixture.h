@@ -24,7 +24,8 @@ struct ProgramFixture {
       this->room.React();
     });
     program = std::make_unique<app::Program>(app::Services{host, desktop, keyboard, clock, settings,
-                                                           processes, shell, tray, runAtLogon});
+                                                           processes, shell, tray, runAtLogon,
+                                                           codePage});
   }
 
   bool Start() { return program->Start(); }
@@ -46,6 +47,7 @@ struct ProgramFixture {
   FakeShell shell;
   FakeTray tray;
   FakeRunAtLogon runAtLogon;
+  FakeCodePage codePage;
   std::unique_ptr<app::Program> program;
 };
 

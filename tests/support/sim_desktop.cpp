@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "common/text.h"
+
 namespace testing_support {
 
 using platform::Window;
@@ -100,7 +102,7 @@ void SimDesktop::EnumDescendants(Window window, const std::function<bool(Window)
 std::string SimDesktop::Caption(Window window, int bufferChars) {
   SimWindow* w = Get(window);
   if (!w || bufferChars <= 0) return "";
-  return w->text.substr(0, static_cast<std::size_t>(bufferChars - 1));
+  return text::CutToUnits(w->text, static_cast<std::size_t>(bufferChars - 1));
 }
 
 std::string SimDesktop::ClassName(Window window, int bufferChars) {
@@ -122,13 +124,13 @@ platform::LengthReply SimDesktop::TextLength(Window window) {
   if (w->hung) return {platform::Reply::NoAnswer, 0};
   if (w->claimedLength) return {platform::Reply::Answered, *w->claimedLength};
   if (w->textHidden) return {platform::Reply::Answered, 0};
-  return {platform::Reply::Answered, static_cast<std::int64_t>(w->text.size())};
+  return {platform::Reply::Answered, static_cast<std::int64_t>(text::Utf16Length(w->text))};
 }
 
 std::string SimDesktop::GetText(Window window, int bufferChars) {
   SimWindow* w = Get(window);
   if (!w || w->hung || w->refuses || bufferChars <= 0) return "";
-  return w->text.substr(0, static_cast<std::size_t>(bufferChars - 1));
+  return text::CutToUnits(w->text, static_cast<std::size_t>(bufferChars - 1));
 }
 
 platform::Reply SimDesktop::SetText(Window window, std::uintptr_t, const std::string& text) {

@@ -1,4 +1,4 @@
-// A simulated desktop: windows of other programs with captions, classes, texts and owners,
+// A simulated desktop (texts in UTF-8, counted in UTF-16 units as Windows counts them): windows of other programs with captions, classes, texts and owners,
 // in Z order, and a simulated chat client (SimRoom) that behaves like the real one: its
 // message box, its Send button that sends on a button-up after a button-down, its pop-up user
 // menu, its mic-holder label as the 26th descendant. Posted messages are delivered on the

@@ -1,0 +1,77 @@
+// UTF-8 walked one character at a time, with the rules of the standard (RFC 3629): no
+// overlong forms, no surrogates, nothing past U+10FFFF. A malformed byte is a character of its
+// own (U+FFFD, one unit), so counting and cutting never go wrong on bytes from outside.
+#include "common/text.h"
+
+#include <cstdint>
+
+namespace text {
+
+namespace {
+
+// The length of the well-formed character at `at`, or 0 when the byte there does not begin
+// one. `units` gets its UTF-16 units.
+std::size_t CharacterAt(std::string_view bytes, std::size_t at, std::size_t& units) {
+  const auto b0 = static_cast<std::uint8_t>(bytes[at]);
+  units = 1;
+  if (b0 < 0x80) return 1;
+  std::size_t length = 0;
+  std::uint32_t low = 0;
+  std::uint32_t code = 0;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2, low = 0x80, code = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3, low = 0x800, code = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4, low = 0x10000, code = b0 & 0x07;
+  } else {
+    return 0;
+  }
+  if (at + length > bytes.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<std::uint8_t>(bytes[at + i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (b & 0x3F);
+  }
+  if (code < low || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  units = code >= 0x10000 ? 2 : 1;
+  return length;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+  std::size_t units = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t length = CharacterAt(bytes, at, units);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+std::size_t Utf16Length(std::string_view utf8) {
+  std::size_t total = 0;
+  std::size_t units = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t length = CharacterAt(utf8, at, units);
+    at += length == 0 ? 1 : length;
+    total += units;
+  }
+  return total;
+}
+
+std::string CutToUnits(std::string_view utf8, std::size_t units) {
+  std::size_t taken = 0;
+  std::size_t at = 0;
+  std::size_t these = 0;
+  while (at < utf8.size()) {
+    const std::size_t length = CharacterAt(utf8, at, these);
+    if (taken + these > units) break;
+    taken += these;
+    at += length == 0 ? 1 : length;
+  }
+  return std::string(utf8.substr(0, at));
+}
+
+}  // namespace text

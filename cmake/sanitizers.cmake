@@ -23,7 +23,7 @@ endif()
 # exercises, all compiled with the fuzzer's coverage instrumentation).
 function(tavik_add_fuzzer name)
   add_executable(${name} ${ARGN})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined
                          -fno-omit-frame-pointer -fno-sanitize-recover=all -g)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)

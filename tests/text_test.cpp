@@ -2,6 +2,7 @@
 // files: which bytes read as what, and that every encoding reads back what it wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "common/text.h"
@@ -71,10 +72,10 @@ TEST(ListEncoding, TheMarkOrValidUtf8ReadsAsUtf8AndAnythingElseInTheCodePage) {
 TEST(ListEncoding, EachEncodingReadsBackWhatItWroteForTextInAnyScript) {
   std::mt19937 random(8);
   const std::string pieces[] = {"a", " ", ",", "\"", "\xC3\xA9", "\xD0\x91", "\xD9\x85",
-                                "\xE4\xB8\xAD", kEmoji, "\xE2\x82\xAC"};
+                                "\xE4\xB8\xAD", kEmoji, "\xE2\x82\xAC", "\xC3\xAF\xC2\xBB\xC2\xBF", "\xEF\xBB\xBF"};
   auto field = [&] {
     std::string out;
-    for (int i = static_cast<int>(random() % 5); i > 0; --i) out += pieces[random() % 10];
+    for (int i = static_cast<int>(random() % 5); i > 0; --i) out += pieces[random() % 12];
     return out;
   };
   int checked = 0;
@@ -90,8 +91,17 @@ TEST(ListEncoding, EachEncodingReadsBackWhatItWroteForTextInAnyScript) {
     for (Encoding asked : {Encoding::Ansi, Encoding::Utf8, Encoding::Utf8Bom}) {
       Encoding written = asked;
       const std::string bytes = lists::EncodeList(formatted.text, written, codePage);
-      const bool fits = codePage.FromUtf8(formatted.text).has_value();
-      EXPECT_EQ(written, asked == Encoding::Ansi && !fits ? Encoding::Utf8Bom : asked);
+      const auto ansi = codePage.FromUtf8(formatted.text);
+      const bool ascii =
+          ansi && std::all_of(ansi->begin(), ansi->end(),
+                              [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      // Held by the code page, and not bytes that would read back as UTF-8.
+      const bool fits = ansi && ansi->rfind("\xEF\xBB\xBF", 0) != 0 &&
+                        (ascii || !text::IsValidUtf8(*ansi));
+      const bool startsWithMark = formatted.text.rfind("\xEF\xBB\xBF", 0) == 0;
+      const bool toMark = (asked == Encoding::Ansi && !fits) ||
+                          (asked == Encoding::Utf8 && startsWithMark);
+      EXPECT_EQ(written, toMark ? Encoding::Utf8Bom : asked);
       const auto decoded = lists::DecodeList(bytes, codePage);
       const auto parsed = lists::ParseList(decoded.text);
       ASSERT_EQ(parsed.entries, kept) << formatted.text;
@@ -119,4 +129,10 @@ TEST(ListEncoding, AFileIsWrittenBackAsItWasReadUnlessItsTextNoLongerFits) {
   file = lists::ReadListFile(path, codePage);
   EXPECT_EQ(file.encoding, Encoding::Utf8Bom);
   EXPECT_EQ(file.list.entries, cyrillic);
+
+  // Western text whose code-page bytes would read as UTF-8 is not written in the code page.
+  const std::vector<lists::ListEntry> lookalike = {{"\xC3\x83\xC2\xA9", "x"}};  // "Ã©"
+  result = lists::WriteListFile(path, lookalike, Encoding::Ansi, codePage);
+  EXPECT_EQ(result.encoding, Encoding::Utf8Bom);
+  EXPECT_EQ(lists::ReadListFile(path, codePage).list.entries, lookalike);
 }

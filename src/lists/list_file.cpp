@@ -171,10 +171,19 @@ DecodedList DecodeList(std::string_view bytes, platform::CodePage& codePage) {
 
 std::string EncodeList(const std::string& text, Encoding& encoding, platform::CodePage& codePage) {
   if (encoding == Encoding::Ansi) {
-    if (auto ansi = codePage.FromUtf8(text)) return std::move(*ansi);
-    encoding = Encoding::Utf8Bom;  // a character the code page cannot hold
+    // Not when a character has no place in the code page, nor when the bytes would read back
+    // as UTF-8 ("Ã©" in the Western code page is the UTF-8 of "é", "ï»¿" its byte-order mark).
+    auto ansi = codePage.FromUtf8(text);
+    const bool readsBack = ansi && ansi->substr(0, kByteOrderMark.size()) != kByteOrderMark &&
+                           (IsAscii(*ansi) || !text::IsValidUtf8(*ansi));
+    if (readsBack) return std::move(*ansi);
+    encoding = Encoding::Utf8Bom;
   }
-  if (encoding == Encoding::Utf8) return text;
+  // A text that itself begins with U+FEFF gets the mark too, or the reader would drop its own.
+  if (encoding == Encoding::Utf8 && text.substr(0, kByteOrderMark.size()) != kByteOrderMark) {
+    return text;
+  }
+  encoding = Encoding::Utf8Bom;
   return std::string(kByteOrderMark) + text;
 }
 

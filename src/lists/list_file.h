@@ -66,7 +66,8 @@ struct DecodedList {
 };
 DecodedList DecodeList(std::string_view bytes, platform::CodePage& codePage);
 // The bytes for a list's text in `encoding`; an ANSI text with a character the code page
-// cannot hold becomes UTF-8 with the mark, and `encoding` says so.
+// cannot hold, or whose bytes would read back as UTF-8, becomes UTF-8 with the mark, and
+// `encoding` says so.
 std::string EncodeList(const std::string& text, Encoding& encoding, platform::CodePage& codePage);
 
 struct ListFile {

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "common/text.h"
 #include "lists/list_file.h"
+#include "support/fakes.h"
 
 namespace {
 
@@ -87,11 +89,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                parsed.error->number == lists::kErrOverflow);
   }
 
-  // A stream that ends without failing reads exactly as the text does.
+  // The encoding: the mark or valid UTF-8 keep the bytes, anything else is read in the code
+  // page (Windows-1252 here), and the text is UTF-8 either way.
+  testing_support::FakeCodePage codePage;
+  const lists::DecodedList decoded = lists::DecodeList(bytes, codePage);
+  if (decoded.encoding == lists::Encoding::Ansi) FUZZ_CHECK(text::IsValidUtf8(decoded.text));
+  if (decoded.encoding == lists::Encoding::Utf8) FUZZ_CHECK(decoded.text == bytes);
+
+  // A stream that ends without failing reads exactly as its decoded text does.
   std::istringstream stream{std::string(bytes)};
-  const ParsedList streamed = lists::ReadList(stream);
-  FUZZ_CHECK(streamed.entries == parsed.entries);
-  FUZZ_CHECK(SameError(streamed, parsed));
+  const lists::ListFile streamed = lists::ReadList(stream, codePage);
+  const ParsedList expected = lists::ParseList(decoded.text);
+  FUZZ_CHECK(streamed.encoding == decoded.encoding);
+  FUZZ_CHECK(streamed.list.entries == expected.entries);
+  FUZZ_CHECK(SameError(streamed.list, expected));
+
+  // Whatever was decoded is written back in its encoding and reads back the same.
+  const lists::FormattedList again = lists::FormatList(expected.entries);
+  if (again.Ok()) {
+    lists::Encoding encoding = decoded.encoding;
+    const std::string written = lists::EncodeList(again.text, encoding, codePage);
+    FUZZ_CHECK(lists::ParseList(lists::DecodeList(written, codePage).text).entries ==
+               lists::ParseList(again.text).entries);
+  }
 
   // What was read is written back the same way, and so is any list made of the input.
   CheckRoundTrip(parsed.entries);

@@ -24,6 +24,7 @@
 #include "fuzz_check.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "common/text.h"
 #include "roomlink/room_link.h"
 #include "ui/control.h"
 #include "ui/form.h"
@@ -44,42 +45,8 @@ constexpr std::size_t kLongestText = 400;
 constexpr std::size_t kNickLimit = 41;
 
 // Window texts reach the program as UTF-8 made from the windows' UTF-16, and the counts it
-// names are UTF-16 units; a text that is not UTF-8 at all is counted in bytes.
-std::size_t Characters(const std::string& text) {
-  std::size_t units = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    if (lead < 0x80) {
-      length = 1;
-      code = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      code = lead & 0x07;
-    } else {
-      return text.size();
-    }
-    if (i + length > text.size()) return text.size();
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return text.size();
-      code = (code << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) ||
-                          (length == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return text.size();
-    units += code >= 0x10000 ? 2 : 1;
-    i += length;
-  }
-  return units;
-}
+// names are UTF-16 units (a malformed byte, which a real window never gives, counts as one).
+std::size_t Characters(const std::string& text) { return text::Utf16Length(text); }
 
 class FakeClock : public platform::Clock {
  public:

@@ -2,7 +2,8 @@
 // command line: the control panel's reason pop-up and ban list window (panel_cases.cpp), the
 // tray icon, the tray's nick pop-up and run at log-on (tray_cases.cpp), and Tavik facing a
 // client that hangs or a room that closes mid-send, and the ban list window's activation
-// (fault_cases.cpp).
+// (fault_cases.cpp), and text in any script against roomsim --unicode: a captured nick, typed
+// nicks, and reason lists in UTF-8 and Windows-1252 (unicode_cases.cpp).
 #pragma once
 
 #include "session.h"
@@ -17,5 +18,8 @@ void RunAtLogon(e2e::Scene& scene);
 void Hang(e2e::Scene& scene);
 void CloseMidSend(e2e::Scene& scene);
 void BanActivate(e2e::Scene& scene);
+void UnicodeCapture(e2e::Scene& scene);
+void UnicodeTyped(e2e::Scene& scene);
+void UnicodeLists(e2e::Scene& scene);
 
 }  // namespace cases

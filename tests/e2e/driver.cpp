@@ -92,6 +92,25 @@ bool Process::Start(const std::string& commandLine) {
   return true;
 }
 
+bool Process::Start(const std::wstring& commandLine) {
+  Kill();
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  std::wstring line = commandLine;
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &info)) {
+    std::fprintf(stderr, "CreateProcess failed (%lu): %s\n", GetLastError(),
+                 Utf8(commandLine).c_str());
+    return false;
+  }
+  if (HANDLE job = ChildJob()) AssignProcessToJobObject(job, info.hProcess);
+  CloseHandle(info.hThread);
+  process_ = info.hProcess;
+  id_ = info.dwProcessId;
+  return true;
+}
+
 bool Process::Running() const {
   return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
 }
@@ -118,6 +137,34 @@ void Process::Kill() {
 }
 
 std::string Quote(const std::string& argument) { return "\"" + argument + "\""; }
+
+namespace {
+
+std::wstring ToUtf16(UINT codePage, const std::string& text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+  std::wstring out(static_cast<size_t>(length > 0 ? length : 0), L'\0');
+  if (length > 0) MultiByteToWideChar(codePage, 0, text.data(), size, out.data(), length);
+  return out;
+}
+
+}  // namespace
+
+std::wstring Utf16(const std::string& utf8) { return ToUtf16(CP_UTF8, utf8); }
+std::wstring AnsiToUtf16(const std::string& ansi) { return ToUtf16(CP_ACP, ansi); }
+
+std::string Utf8(const std::wstring& utf16) {
+  if (utf16.empty()) return {};
+  const int size = static_cast<int>(utf16.size());
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(length > 0 ? length : 0), '\0');
+  if (length > 0) {
+    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, out.data(), length, nullptr, nullptr);
+  }
+  return out;
+}
 
 HWND FindTopLevel(const std::string& caption, DWORD processId) {
   for (HWND w = FindWindowExA(nullptr, nullptr, nullptr, caption.c_str()); w;
@@ -214,6 +261,30 @@ void SetTextOf(HWND window, const std::string& text) {
                       SMTO_ABORTIFHUNG, 2000, &ignored);
 }
 
+std::wstring WideTextOf(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) {
+    return {};
+  }
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                           SMTO_ABORTIFHUNG, 2000, &copied)) {
+    return {};
+  }
+  text.resize(copied < length ? copied : length);
+  return text;
+}
+
+std::string UnicodeTextOf(HWND window) { return Utf8(WideTextOf(window)); }
+
+void SetUnicodeTextOf(HWND window, const std::string& utf8) {
+  const std::wstring text = Utf16(utf8);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                      SMTO_ABORTIFHUNG, 2000, &ignored);
+}
+
 DWORD ProcessOf(HWND window) {
   DWORD id = 0;
   GetWindowThreadProcessId(window, &id);
@@ -277,6 +348,13 @@ std::string TempFile(const std::string& name) {
   return path;
 }
 
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out) && ReadWholeFile(path) == bytes;
+}
+
 void ClearSettings(const std::string& application) {
   const std::string path = std::string(kSettingsRoot) + "\\" + application;
   RegDeleteTreeA(HKEY_CURRENT_USER, path.c_str());
@@ -305,6 +383,21 @@ void WriteSetting(const std::string& application, const std::string& section,
   }
   RegSetValueExA(handle, key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                  static_cast<DWORD>(value.size() + 1));
+  RegCloseKey(handle);
+}
+
+void WriteSettingUtf16(const std::string& application, const std::string& section,
+                       const std::string& key, const std::string& utf8Value) {
+  const std::wstring path = Utf16(std::string(kSettingsRoot) + "\\" + application + "\\" + section);
+  HKEY handle = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                      &handle, nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  const std::wstring value = Utf16(utf8Value);
+  RegSetValueExW(handle, Utf16(key).c_str(), 0, REG_SZ,
+                 reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
   RegCloseKey(handle);
 }
 
@@ -352,6 +445,20 @@ void TypeText(const std::string& text) {
     Key(key, false);
     Key(key, true);
     if (shift) Key(VK_SHIFT, true);
+    Sleep(20);
+  }
+  Settle();
+}
+
+void TypeUnicode(const std::string& utf8) {
+  for (wchar_t unit : Utf16(utf8)) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wScan = static_cast<WORD>(unit);
+    input.ki.dwFlags = KEYEVENTF_UNICODE;
+    SendOne(input);
+    input.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    SendOne(input);
     Sleep(20);
   }
   Settle();

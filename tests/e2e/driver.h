@@ -26,8 +26,10 @@ class Process {
   Process& operator=(const Process&) = delete;
   ~Process();
 
-  // CreateProcess with `commandLine` as given (quote paths yourself; see Quote).
+  // CreateProcess with `commandLine` as given (quote paths yourself; see Quote), in the ANSI
+  // code page or, for text in any script, as UTF-16.
   bool Start(const std::string& commandLine);
+  bool Start(const std::wstring& commandLine);
   DWORD Id() const { return id_; }
   bool Running() const;
   // The exit code once it has ended within `timeoutMs`.
@@ -40,6 +42,12 @@ class Process {
 };
 
 std::string Quote(const std::string& argument);
+
+// Text conversions: UTF-8 (how the cases keep text) to UTF-16 and back, and the ANSI code
+// page (paths from the A functions) to UTF-16.
+std::wstring Utf16(const std::string& utf8);
+std::string Utf8(const std::wstring& utf16);
+std::wstring AnsiToUtf16(const std::string& ansi);
 
 // Windows.
 // A visible or hidden top-level window with exactly this caption, optionally of one process.
@@ -62,6 +70,11 @@ std::string ClassOf(HWND window);
 // WM_GETTEXT through SendMessageTimeout; "" when the window does not answer.
 std::string TextOf(HWND window);
 void SetTextOf(HWND window, const std::string& text);
+// The same through the W messages, so no code page stands between: the text as UTF-16, or
+// given and returned as UTF-8.
+std::wstring WideTextOf(HWND window);
+std::string UnicodeTextOf(HWND window);
+void SetUnicodeTextOf(HWND window, const std::string& utf8);
 DWORD ProcessOf(HWND window);
 RECT ScreenRectOf(HWND window);
 POINT CenterOf(HWND window);
@@ -75,6 +88,8 @@ std::string ReadWholeFile(const std::string& path);           // "" when absent
 std::vector<std::string> ReadLines(const std::string& path);  // split on LF, CR dropped
 // A fresh path in the temporary folder (the file itself is removed if it exists).
 std::string TempFile(const std::string& name);
+// Writes exactly these bytes (a list file in whatever encoding a case wants); false on failure.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
 // Settings: HKCU\Software\VB and VBA Program Settings\<application>\<section>, value <key>.
 void ClearSettings(const std::string& application = "Vardex");
@@ -82,6 +97,10 @@ std::optional<std::string> ReadSetting(const std::string& application, const std
                                        const std::string& key);
 void WriteSetting(const std::string& application, const std::string& section,
                   const std::string& key, const std::string& value);
+// The value given in UTF-8, stored as UTF-16 (RegSetValueExW, REG_SZ), as a Unicode program
+// stores it.
+void WriteSettingUtf16(const std::string& application, const std::string& section,
+                       const std::string& key, const std::string& utf8Value);
 
 // Input, injected with SendInput into whatever window has the focus.
 bool BringToFront(HWND window, DWORD timeoutMs = 3000);
@@ -94,6 +113,9 @@ void AltLetter(char letter);
 void Letter(char letter);
 // Types printable ASCII text key by key (Shift held where the layout needs it).
 void TypeText(const std::string& text);
+// Types any UTF-8 text as a keyboard in another script would: one KEYEVENTF_UNICODE press
+// per UTF-16 unit (a character outside the BMP is its two surrogates, in order).
+void TypeUnicode(const std::string& utf8);
 // Moves the pointer with SendInput; true when that alone put it there (otherwise it is set
 // with SetCursorPos so the next click still lands).
 bool MoveMouse(POINT screen);

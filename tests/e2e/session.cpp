@@ -66,11 +66,28 @@ void Scene::ResetSettings() {
 bool Scene::StartRoomsim(const std::string& moreArguments) {
   std::string users;
   for (const char* user : kRoomUsers) users += (users.empty() ? "" : ",") + std::string(user);
+  roomUsers_.assign(std::begin(kRoomUsers), std::end(kRoomUsers));
   std::string line = Quote(roomsimExe_) + " --room " + kRoomName + " --users " + users;
   if (!moreArguments.empty()) line += " " + moreArguments;
   line += " --transcript " + Quote(transcript_) + " --events " + Quote(events_) + " --ready-file " +
           Quote(ready_);
-  if (!roomsim_.Start(line)) return false;
+  return roomsim_.Start(line) && ReadRooms();
+}
+
+bool Scene::StartUnicodeRoomsim(const std::vector<std::string>& users) {
+  std::string list;
+  for (const std::string& user : users) list += (list.empty() ? "" : ",") + user;
+  roomUsers_ = users;
+  // The paths are the A functions' (ANSI); the nicks UTF-8. Both go out as UTF-16.
+  const std::wstring line =
+      AnsiToUtf16(Quote(roomsimExe_)) +
+      Utf16(std::string(" --unicode --room ") + kRoomName + " --users " + Quote(list)) +
+      AnsiToUtf16(" --transcript " + Quote(transcript_) + " --events " + Quote(events_) +
+                  " --ready-file " + Quote(ready_));
+  return roomsim_.Start(line) && ReadRooms();
+}
+
+bool Scene::ReadRooms() {
   if (!WaitUntil([&] { return !ReadLines(ready_).empty(); }, 30000)) {
     std::fprintf(stderr, "roomsim did not report ready\n");
     return false;
@@ -182,16 +199,16 @@ void Scene::DescribeInputState(std::FILE* out) const {
 bool Scene::ChooseFromUserMenu(const std::string& nick, const std::string& entry, DWORD holdMs) {
   // The row of `nick`: the scene gave roomsim its user list, in this order. (Read back with
   // LB_GETTEXT from another process, Wine 8 hands over the item's text as UTF-16.)
-  const auto user = std::find(std::begin(kRoomUsers), std::end(kRoomUsers), nick);
+  const auto user = std::find(roomUsers_.begin(), roomUsers_.end(), nick);
   DWORD_PTR height = 0;
   DWORD_PTR top = 0;
-  if (user == std::end(kRoomUsers) ||
+  if (user == roomUsers_.end() ||
       !SendMessageTimeoutA(users_, LB_GETITEMHEIGHT, 0, 0, SMTO_ABORTIFHUNG, 2000, &height) ||
       !SendMessageTimeoutA(users_, LB_GETTOPINDEX, 0, 0, SMTO_ABORTIFHUNG, 2000, &top)) {
     std::fprintf(stderr, "no user %s in the room's user list\n", nick.c_str());
     return false;
   }
-  const LONG row = static_cast<LONG>(user - std::begin(kRoomUsers)) - static_cast<LONG>(top);
+  const LONG row = static_cast<LONG>(user - roomUsers_.begin()) - static_cast<LONG>(top);
   if (row < 0) {
     std::fprintf(stderr, "%s is scrolled out of the room's user list\n", nick.c_str());
     return false;
@@ -245,7 +262,20 @@ void Scene::ChooseFromMenuBar(const std::string& accessKeys) {
   // has opened nothing has been chosen, so only then is the whole path tried again.
   for (int attempt = 0; attempt < 3; ++attempt) {
     BringToFront(tavikWindow_);
-    Tap(VK_MENU);
+    // A letter pressed while the menu bar is not in keyboard mode would be typed into the
+    // control with the focus (the nick box, say) and change the line chosen next. The Alt
+    // taps BringToFront may make can leave the menu bar in that mode already, and another
+    // tap would end it; so tap only when needed, then wait for the mode.
+    const DWORD thread = GetWindowThreadProcessId(tavikWindow_, nullptr);
+    const auto inMenuMode = [thread] {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof(info);
+      return GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMENUMODE) != 0;
+    };
+    if (!inMenuMode()) {
+      Tap(VK_MENU);
+      WaitUntil(inMenuMode, 1000, 10);
+    }
     Letter(accessKeys[0]);
     if (accessKeys.size() == 1 || WaitUntil([] { return VisiblePopupMenu() != nullptr; }, 2000)) {
       break;

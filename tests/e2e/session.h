@@ -44,6 +44,9 @@ class Scene {
   // option among them applies to the latest --room before it (kRoomName when none); the later
   // rooms open below the first in Z order.
   bool StartRoomsim(const std::string& moreArguments = "");
+  // Starts roomsim --unicode (Unicode windows, UTF-8 transcript and events) with the room
+  // kRoomName and these users (UTF-8, in any script), which the user menu then works on.
+  bool StartUnicodeRoomsim(const std::vector<std::string>& users);
   // Every room window roomsim opened, in the order of its command line (the first on top).
   const std::vector<HWND>& Rooms() const { return rooms_; }
   // Makes room `index` of Rooms() the scene's room: room(), box(), users(), the attach wait
@@ -97,6 +100,9 @@ class Scene {
   const std::string& tavikExe() const { return tavikExe_; }
 
  private:
+  // Once roomsim has started: waits for its ready file and takes the rooms it names.
+  bool ReadRooms();
+
   std::string tavikExe_;
   std::string roomsimExe_;
   std::string transcript_;
@@ -106,6 +112,7 @@ class Scene {
   Process tavik_;
   bool tavikEndChecked_ = true;  // nothing to check until Tavik is started
   std::vector<HWND> rooms_;
+  std::vector<std::string> roomUsers_;  // the user list roomsim was given, top to bottom
   std::string roomName_;
   HWND room_ = nullptr;
   HWND box_ = nullptr;

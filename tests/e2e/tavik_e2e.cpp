@@ -190,6 +190,9 @@ int main(int argc, char** argv) {
       {"hang", cases::Hang},
       {"closemidsend", cases::CloseMidSend},
       {"banactivate", cases::BanActivate},
+      {"unicode_capture", cases::UnicodeCapture},
+      {"unicode_typed", cases::UnicodeTyped},
+      {"unicode_lists", cases::UnicodeLists},
   };
   const std::string which = argc == 4 ? argv[1] : "";
   void (*run)(Scene&) = nullptr;

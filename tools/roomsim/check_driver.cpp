@@ -20,11 +20,24 @@ LRESULT Send(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
-bool StartProcess(const std::string& exe, const std::string& args, PROCESS_INFORMATION& pi) {
-  std::string cmd = Quote(exe) + " " + args;
-  STARTUPINFOA si{};
+std::wstring FromCodePage(UINT codePage, const std::string& text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int n = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+  std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(codePage, 0, text.data(), size, out.data(), n);
+  return out;
+}
+
+// Paths are in the ANSI code page (they come from the A functions and argv); the arguments in
+// UTF-8, so a nick in any script reaches roomsim's UTF-16 command line as it is.
+bool StartProcess(const std::string& exe, const std::string& args, PROCESS_INFORMATION& pi,
+                  const std::string& pathArgs = "") {
+  std::wstring cmd = FromCodePage(CP_ACP, Quote(exe)) + L" " + FromCodePage(CP_UTF8, args) +
+                     FromCodePage(CP_ACP, pathArgs);
+  STARTUPINFOW si{};
   si.cb = sizeof si;
-  return CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+  return CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                         &pi) != 0;
 }
 
@@ -70,9 +83,9 @@ bool SimProcess::Start(const std::string& exe, const std::string& args) {
   ready_ = TempPath("rdy");
   events_ = TempPath("evt");
   DeleteFileA(ready_.c_str());
-  std::string all = args + " --transcript " + Quote(transcript_) + " --ready-file " +
-                    Quote(ready_) + " --events " + Quote(events_);
-  if (!StartProcess(exe, all, pi_)) return false;
+  std::string files = " --transcript " + Quote(transcript_) + " --ready-file " + Quote(ready_) +
+                      " --events " + Quote(events_);
+  if (!StartProcess(exe, args, pi_, files)) return false;
   bool ready = WaitUntil(
       [&] {
         return GetFileAttributesA(ready_.c_str()) != INVALID_FILE_ATTRIBUTES ||
@@ -103,6 +116,7 @@ int SimProcess::Close() {
 
 std::vector<std::string> SimProcess::Transcript() const { return ReadLines(transcript_); }
 std::vector<std::string> SimProcess::Events() const { return ReadLines(events_); }
+std::vector<std::string> SimProcess::ReadyLines() const { return ReadLines(ready_); }
 
 bool SimProcess::WaitForEvents(const std::string& line, size_t count) const {
   return WaitUntil(
@@ -243,6 +257,57 @@ bool SetText(HWND wnd, const std::string& text) {
   DWORD_PTR result = 0;
   return SendMessageTimeoutA(wnd, WM_SETTEXT, text.size(), reinterpret_cast<LPARAM>(text.c_str()),
                              SMTO_ABORTIFHUNG, 5000, &result) != 0;
+}
+
+std::wstring Utf16(const std::string& utf8) { return FromCodePage(CP_UTF8, utf8); }
+
+std::string Utf8(const std::wstring& utf16) {
+  if (utf16.empty()) return {};
+  const int size = static_cast<int>(utf16.size());
+  const int n = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::wstring WideText(HWND wnd) {
+  DWORD_PTR n = 0;
+  if (!SendMessageTimeoutW(wnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &n)) return {};
+  std::wstring text(n + 1, L'\0');
+  DWORD_PTR got = 0;
+  if (!SendMessageTimeoutW(wnd, WM_GETTEXT, n + 1, reinterpret_cast<LPARAM>(text.data()),
+                           SMTO_ABORTIFHUNG, 5000, &got)) {
+    return {};
+  }
+  text.resize(got < n ? got : n);
+  return text;
+}
+
+std::string TextW(HWND wnd) { return Utf8(WideText(wnd)); }
+
+bool SetTextW(HWND wnd, const std::string& utf8) {
+  const std::wstring text = Utf16(utf8);
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(wnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                             SMTO_ABORTIFHUNG, 5000, &result) != 0;
+}
+
+std::string ListTextW(HWND list, int index) {
+  DWORD_PTR n = 0;
+  if (!SendMessageTimeoutW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0, SMTO_ABORTIFHUNG,
+                           5000, &n) ||
+      static_cast<LRESULT>(n) == LB_ERR) {
+    return {};
+  }
+  std::wstring text(n + 1, L'\0');
+  DWORD_PTR got = 0;
+  if (!SendMessageTimeoutW(list, LB_GETTEXT, static_cast<WPARAM>(index),
+                           reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &got) ||
+      static_cast<LRESULT>(got) == LB_ERR) {
+    return {};
+  }
+  text.resize(got < n ? got : n);
+  return Utf8(text);
 }
 
 bool Answers(HWND wnd, DWORD limitMs) {

@@ -27,8 +27,9 @@ class SimProcess {
   SimProcess& operator=(const SimProcess&) = delete;
   ~SimProcess();
 
-  // Starts `exe` with `args` plus its own transcript, ready and events files, and waits until
-  // the ready file appears (false when the process exits first or never gets ready).
+  // Starts `exe` with `args` (UTF-8, passed on as UTF-16) plus its own transcript, ready and
+  // events files, and waits until the ready file appears (false when the process exits first
+  // or never gets ready).
   bool Start(const std::string& exe, const std::string& args);
   // Closes the main window and waits for the exit; returns the exit code, or -1 when the
   // process had to be terminated.
@@ -38,6 +39,7 @@ class SimProcess {
   HWND mainWindow() const { return main_; }
   std::vector<std::string> Transcript() const;
   std::vector<std::string> Events() const;
+  std::vector<std::string> ReadyLines() const;
   // Waits until the events file holds at least `count` lines equal to `line`.
   bool WaitForEvents(const std::string& line, size_t count) const;
   // Waits for the first event line starting with `prefix`; returns the rest of it, or "" .
@@ -52,7 +54,8 @@ class SimProcess {
 // "L,T,R,B" -> RECT; false when malformed.
 bool ParseRect(const std::string& text, RECT& rc);
 
-// Runs `exe args` to completion (bounded) and returns its exit code, -1 on time-out.
+// Runs `exe args` (args in UTF-8) to completion (bounded) and returns its exit code, -1 on
+// time-out.
 int RunToExit(const std::string& exe, const std::string& args);
 
 std::string WindowsPath(const std::string& path);  // "/x/y" -> "Z:\x\y" under Wine
@@ -66,6 +69,13 @@ HWND TopLevelByTitle(DWORD pid, const std::string& title);
 std::string Text(HWND wnd);  // WM_GETTEXTLENGTH + WM_GETTEXT, as Tavik reads
 int TextLength(HWND wnd);
 bool SetText(HWND wnd, const std::string& text);  // false when roomsim did not answer
+// The same through the W messages: the text as UTF-16, or given and returned as UTF-8.
+std::wstring WideText(HWND wnd);
+std::string TextW(HWND wnd);
+bool SetTextW(HWND wnd, const std::string& utf8);
+std::string ListTextW(HWND list, int index);  // LB_GETTEXT, "" when there is no such row
+std::wstring Utf16(const std::string& utf8);
+std::string Utf8(const std::wstring& utf16);
 // Whether the thread of `wnd` answers a WM_NULL within `limitMs`.
 bool Answers(HWND wnd, DWORD limitMs);
 HWND NthDescendant(HWND parent, int n);  // 1-based, EnumChildWindows order; null if fewer

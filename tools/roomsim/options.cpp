@@ -11,7 +11,7 @@ const char* const kUsage =
     "                            [--close-mid-send]]...\n"
     "               [--transcript PATH] [--ready-file PATH] [--events PATH]\n"
     "               [--empty-delay MS] [--never-empty] [--hang-after-show MS]\n"
-    "               [--no-snapshot] [--selfcheck] [--help]\n";
+    "               [--no-snapshot] [--unicode] [--selfcheck] [--help]\n";
 
 std::vector<std::string> SplitList(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -70,6 +70,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.neverEmpty = true;
     } else if (arg == "--no-snapshot") {
       out.noSnapshot = true;
+    } else if (arg == "--unicode") {
+      out.unicode = true;
     } else if (arg == "--selfcheck") {
       out.selfcheck = true;
     } else if (arg == "--room") {

@@ -1,5 +1,6 @@
-// Command-line options of roomsim. Parsing is plain C++ on already-converted ANSI strings so it
-// stays free of window code; roomsim_main turns the wide command line into these strings.
+// Command-line options of roomsim. Parsing is plain C++ on already-converted strings (ANSI, or
+// UTF-8 with --unicode) so it stays free of window code; roomsim_main turns the wide command
+// line into these strings.
 // An unknown option, or an option missing its value, is a usage error: roomsim prints it on
 // stderr and exits with code 2, so a misspelt option in a test fails loudly instead of silently
 // running a different client. Two options are faults a real client shows now and then, so tests
@@ -30,6 +31,7 @@ struct Options {
   int hangAfterShowMs = 0;        // 0 = none; else the UI thread stops answering this long, once
                                   // per room, right after its box is first given a line
   bool noSnapshot = false;        // do not open the snapshot window
+  bool unicode = false;           // Unicode windows, UTF-8 strings and files (see text_mode.h)
   bool selfcheck = false;         // verify the window layout, print it, exit 0 (good) or 1
   bool help = false;              // print the usage and exit 0
 };

@@ -9,9 +9,13 @@
 #include <windowsx.h>
 
 #include "press_button.h"
+#include "text_mode.h"
 #include "transcript.h"
 
 namespace {
+
+using textmode::ListText;
+using textmode::WindowText;
 
 constexpr char kRoomClass[] = "RoomSimRoom";
 constexpr int kClientW = 640;
@@ -35,27 +39,10 @@ constexpr UINT_PTR kBoxSubclass = 0x4258;  // "BX"
 
 HWND Child(HWND parent, const char* cls, const char* text, DWORD style, int x, int y, int w, int h,
            int id, DWORD exStyle = 0) {
-  return CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)),
-                         nullptr);
-}
-
-std::string WindowText(HWND wnd) {
-  int n = GetWindowTextLengthA(wnd);
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  int got = GetWindowTextA(wnd, text.data(), n + 1);
-  text.resize(static_cast<size_t>(got > 0 ? got : 0));
-  return text;
-}
-
-std::string ListText(HWND list, int index) {
-  LRESULT n = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (n == LB_ERR) return {};
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<size_t>(n));
-  return text;
+  return textmode::CreateWindowT(
+      exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), nullptr);
 }
 
 Room* RoomOf(HWND wnd) { return reinterpret_cast<Room*>(GetWindowLongPtrA(wnd, GWLP_USERDATA)); }
@@ -133,15 +120,14 @@ void TakeLine(Room& room) {
   }
   room.ctx->Record(room.ctx->prefixRooms ? name + "> " + text : text);
   room.ctx->Event(name + " taken");
-  LRESULT at =
-      SendMessageA(room.lines, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(EscapeLine(text).c_str()));
+  LRESULT at = textmode::ListAdd(room.lines, EscapeLine(text));
   if (at >= 0) SendMessageA(room.lines, LB_SETTOPINDEX, static_cast<WPARAM>(at), 0);
   if (room.ctx->options.emptyDelayMs > 0) {
     room.pendingEmpty = true;
     room.takenText = text;
     SetTimer(room.wnd, kEmptyTimer, static_cast<UINT>(room.ctx->options.emptyDelayMs), nullptr);
   } else {
-    SetWindowTextA(room.box, "");
+    textmode::SetWindowTextT(room.box, "");
   }
 }
 
@@ -169,10 +155,10 @@ void ShowNickMenu(Room& room, LPARAM lp) {
   std::string nick = ListText(room.users, index);
 
   HMENU menu = CreatePopupMenu();
-  AppendMenuA(menu, MF_STRING, kCmdAddress, "&Address");
-  AppendMenuA(menu, MF_STRING, kCmdGiveMic, "Give &Mic");
-  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(menu, MF_STRING, kCmdProfile, "View &Profile");
+  textmode::AppendMenuT(menu, MF_STRING, kCmdAddress, "&Address");
+  textmode::AppendMenuT(menu, MF_STRING, kCmdGiveMic, "Give &Mic");
+  textmode::AppendMenuT(menu, MF_SEPARATOR, 0, nullptr);
+  textmode::AppendMenuT(menu, MF_STRING, kCmdProfile, "View &Profile");
   // Without the foreground the menu would not close when the user clicks elsewhere.
   SetForegroundWindow(room.wnd);
   room.ctx->Event(room.config.name + " menu " + nick);
@@ -186,11 +172,11 @@ void ShowNickMenu(Room& room, LPARAM lp) {
   DestroyMenu(menu);
   switch (cmd) {
     case kCmdAddress:
-      SetWindowTextA(room.box, (nick + ", ").c_str());
+      textmode::SetWindowTextT(room.box, nick + ", ");
       room.ctx->Event(room.config.name + " address " + nick);
       break;
     case kCmdGiveMic:
-      SetWindowTextA(room.mic, nick.c_str());
+      textmode::SetWindowTextT(room.mic, nick);
       room.ctx->Event(room.config.name + " mic " + nick);
       break;
     case kCmdProfile:
@@ -209,11 +195,8 @@ void LogMenuItems(Room& room) {
   room.menuShown = true;
   int count = GetMenuItemCount(room.openMenu);
   for (int i = 0; i < count; ++i) {
-    char text[64] = {};
-    if (GetMenuStringA(room.openMenu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION) <=
-        0) {
-      continue;  // separator
-    }
+    const std::string text = textmode::MenuText(room.openMenu, static_cast<UINT>(i));
+    if (text.empty()) continue;  // separator
     RECT rc{};
     if (!GetMenuItemRect(nullptr, room.openMenu, static_cast<UINT>(i), &rc)) continue;
     room.ctx->Event(room.config.name + " menuitem " + room.menuNick + " " + std::to_string(i) +
@@ -261,9 +244,7 @@ void BuildChildren(Room& room) {
   room.mic = Child(status, "Static", room.config.mic.c_str(), SS_LEFT | SS_NOPREFIX, 246, 4, 200,
                    16, kIdMic);
 
-  for (const auto& nick : room.config.users) {
-    SendMessageA(room.users, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(nick.c_str()));
-  }
+  for (const auto& nick : room.config.users) textmode::ListAdd(room.users, nick);
   SetWindowSubclass(room.box, BoxProc, kBoxSubclass, reinterpret_cast<DWORD_PTR>(&room));
   const SimContext* ctx = room.ctx;
   std::string name = room.config.name;
@@ -280,10 +261,10 @@ LRESULT CALLBACK RoomProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto* room = static_cast<Room*>(cs->lpCreateParams);
     room->wnd = wnd;
     SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(room));
-    return DefWindowProcA(wnd, msg, wp, lp);
+    return textmode::DefWindowProcT(wnd, msg, wp, lp);
   }
   Room* room = RoomOf(wnd);
-  if (!room) return DefWindowProcA(wnd, msg, wp, lp);
+  if (!room) return textmode::DefWindowProcT(wnd, msg, wp, lp);
   switch (msg) {
     case WM_CREATE:
       BuildChildren(*room);
@@ -302,7 +283,7 @@ LRESULT CALLBACK RoomProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         KillTimer(wnd, kEmptyTimer);
         room->pendingEmpty = false;
         if (WindowText(room->box) == room->takenText) {
-          SetWindowTextA(room->box, "");
+          textmode::SetWindowTextT(room->box, "");
           room->ctx->Event(room->config.name + " emptied");
         } else {
           room->ctx->Event(room->config.name + " kept new text");
@@ -321,7 +302,7 @@ LRESULT CALLBACK RoomProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
       room->wnd = nullptr;
       return 0;
   }
-  return DefWindowProcA(wnd, msg, wp, lp);
+  return textmode::DefWindowProcT(wnd, msg, wp, lp);
 }
 
 BOOL CALLBACK CollectChild(HWND wnd, LPARAM lp) {
@@ -354,16 +335,16 @@ bool RegisterRoomClass(HINSTANCE instance) {
   wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   wc.lpszClassName = kRoomClass;
-  return RegisterClassExA(&wc) != 0;
+  return textmode::RegisterClassT(wc);
 }
 
 HWND CreateRoomWindow(HINSTANCE instance, Room& room, int index) {
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   RECT rc{0, 0, kClientW, kClientH};
   AdjustWindowRect(&rc, style, FALSE);
-  return CreateWindowExA(0, kRoomClass, RoomCaption(room.config).c_str(), style, 330 + 40 * index,
-                         10 + 40 * index, rc.right - rc.left, rc.bottom - rc.top, nullptr, nullptr,
-                         instance, &room);
+  return textmode::CreateWindowT(0, kRoomClass, RoomCaption(room.config), style, 330 + 40 * index,
+                                 10 + 40 * index, rc.right - rc.left, rc.bottom - rc.top, nullptr,
+                                 nullptr, instance, &room);
 }
 
 std::vector<HWND> Descendants(HWND parent) {
@@ -385,7 +366,7 @@ bool CheckRoomLayout(const Room& room, std::string& report) {
     report += "  " + std::to_string(i + 1) + "\t" + ClassOf(all[i]) + "\t\"" +
               EscapeLine(WindowText(all[i])) + "\"\n";
   }
-  std::string head = caption.substr(0, 57);
+  std::string head = textmode::Head(caption, 57);
   expect(head.find(": Video Chat Room") != std::string::npos ||
              head.find(", Topic: ") != std::string::npos,
          "caption marker within the first 57 characters");

@@ -7,6 +7,7 @@
 // Needs the types windows.h declares.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "check_driver.h"
@@ -273,6 +274,8 @@ void MainScenario() {
   check.ExpectEq(ClassOf(h.box), "Edit", "message box is an Edit");
   check.Expect(h.send != nullptr && ClassOf(h.send) == "Button", "&Send is a direct child button");
   check.Expect(h.box == NthDescendant(h.room, 1), "the box is the first descendant");
+  check.Expect(!IsWindowUnicode(h.room) && !IsWindowUnicode(h.box),
+               "without --unicode the room and its box are ANSI windows");
   HWND mic = NthDescendant(h.room, 26);
   check.ExpectEq(Text(mic), "alice", "26th descendant shows the --mic nick");
   check.ExpectEq(ClassOf(mic), "Static", "26th descendant is a label");
@@ -441,6 +444,53 @@ void CloseMidSend() {
   check.Expect(sim.Close() == 0, "roomsim closes cleanly after a room closed");
 }
 
+// --unicode: Unicode windows, nicks from a UTF-16 command line in any script, UTF-8 files. The
+// nicks are Cyrillic and one with an emoji outside the BMP (two UTF-16 units).
+void UnicodeScenario() {
+  const std::string boris = "Борис";
+  const std::string fox = "🦊fox";
+  SimProcess sim;
+  if (!StartOrFail(sim, "--unicode --room Lobby --topic \"привет всем\" --users \"alice," + boris +
+                            "," + fox + "\"")) {
+    return;
+  }
+  std::vector<HWND> rooms = RoomWindows(sim.pid());
+  if (!check.Expect(rooms.size() == 1, "one room (unicode)")) return;
+  RoomHandles h = Handles(rooms[0]);
+  HWND users = NthDescendant(h.room, 4);
+  check.Expect(IsWindowUnicode(h.room) && IsWindowUnicode(h.box) && IsWindowUnicode(users),
+               "with --unicode the room, its box and its user list are Unicode windows");
+  check.ExpectEq(TextW(h.room), "Lobby, Topic: привет всем", "the caption read as UTF-16");
+  const std::string roomLine =
+      "room " + std::to_string(reinterpret_cast<UINT_PTR>(h.room)) + " Lobby, Topic: привет всем";
+  const std::vector<std::string> ready = sim.ReadyLines();
+  check.Expect(std::find(ready.begin(), ready.end(), roomLine) != ready.end(),
+               "the ready file names the room in UTF-8");
+
+  check.ExpectEq(ListTextW(users, 0), "alice", "user 1 of the list");
+  check.ExpectEq(ListTextW(users, 1), boris, "the Cyrillic nick is in the user list");
+  check.ExpectEq(ListTextW(users, 2), fox, "the nick with an emoji is in the user list");
+  check.Expect(SendMessageW(users, LB_GETTEXTLEN, 2, 0) == 5,
+               "the emoji is one surrogate pair: five UTF-16 units in all");
+  check.ExpectEq(TextW(NthDescendant(h.room, 18)), boris, "the second video slot shows the nick");
+
+  HWND menu = OpenUserMenu(sim, h, 1, boris);
+  if (!menu) return;
+  ClickMenuEntry(sim, menu, "Lobby menuitem " + boris + " 0 &Address ");
+  check.Expect(WaitUntil([&] { return WideText(h.box) == L"Борис, "; }, 5000),
+               "&Address puts \"Борис, \" into the box as UTF-16");
+  check.Expect(WideText(h.box) == L"\u0411\u043e\u0440\u0438\u0441, ",
+               "the box holds exactly those UTF-16 units");
+  check.Expect(sim.WaitForEvents("Lobby address " + boris, 1), "the events file names the nick");
+
+  const std::string line = "/kick " + fox + " «всё» schön, " + boris;
+  check.Expect(SetTextW(h.box, line), "a line is given to the box with WM_SETTEXT (W)");
+  check.ExpectEq(TextW(h.box), line, "the box holds the whole line");
+  check.Expect(PressSend(h.box, h.send, 50), "the box empties after pressing Send");
+  check.ExpectLines(sim.Transcript(), {line}, "the transcript holds the line in UTF-8, exactly");
+  check.Expect(sim.Close() == 0, "roomsim --unicode closes cleanly");
+}
+
 void ExitCodes() {
   const std::pair<std::string, int> rows[] = {
       {"--bogus", 2},
@@ -453,6 +503,8 @@ void ExitCodes() {
       {"--selfcheck", 0},
       {"--room A --topic t --room B --mic Q --users x --selfcheck", 0},
       {"--help", 0},
+      {"--unicode --users \"Борис,🦊fox\" --mic Борис --selfcheck", 0},
+      {"--unicode --bogus", 2},
   };
   for (const auto& [args, want] : rows) {
     int got = RunToExit(g_exe, args);
@@ -477,6 +529,7 @@ int main(int argc, char** argv) {
   SeveralRooms();
   HangAfterShow();
   CloseMidSend();
+  UnicodeScenario();
   std::printf("%d passed, %d failed\n", check.passes, check.failures);
   return check.failures == 0 ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include "options.h"
 #include "press_button.h"
 #include "room_window.h"
+#include "text_mode.h"
 #include "transcript.h"
 
 namespace {
@@ -40,12 +41,21 @@ void WriteStd(DWORD which, const std::string& text) {
   WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
-std::vector<std::string> AnsiArgs() {
+// The command line in the text mode it asks for: with --unicode anywhere on it, as UTF-8 (so
+// --users can carry nicks in any script), otherwise in the ANSI code page as always.
+std::vector<std::string> Args() {
   std::vector<std::string> args;
   int argc = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (!argv) return args;
   for (int i = 1; i < argc; ++i) {
+    if (lstrcmpW(argv[i], L"--unicode") == 0) textmode::UseUnicode(true);
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (textmode::Unicode()) {
+      args.push_back(textmode::Utf8(argv[i]));
+      continue;
+    }
     int n = WideCharToMultiByte(CP_ACP, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
     std::string s(static_cast<size_t>(n > 0 ? n : 1), '\0');
     WideCharToMultiByte(CP_ACP, 0, argv[i], -1, s.data(), n, nullptr, nullptr);
@@ -71,8 +81,8 @@ void TrayIcon(HWND wnd, DWORD action) {
 LRESULT CALLBACK MainProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE:
-      CreateWindowExA(0, "Static", "roomsim: stand-in chat client", WS_CHILD | WS_VISIBLE, 10, 10,
-                      260, 20, wnd, nullptr, nullptr, nullptr);
+      textmode::CreateWindowT(0, "Static", "roomsim: stand-in chat client", WS_CHILD | WS_VISIBLE,
+                              10, 10, 260, 20, wnd, nullptr, nullptr, nullptr);
       TrayIcon(wnd, NIM_ADD);
       return 0;
     case kTrayMessage:
@@ -90,20 +100,20 @@ LRESULT CALLBACK MainProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
       PostQuitMessage(0);
       return 0;
   }
-  return DefWindowProcA(wnd, msg, wp, lp);
+  return textmode::DefWindowProcT(wnd, msg, wp, lp);
 }
 
 LRESULT CALLBACK SnapProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE: {
-      CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 10, 10, 160, 120, wnd,
-                      nullptr, nullptr, nullptr);
-      HWND snap = CreateWindowExA(
+      textmode::CreateWindowT(0, "Static", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 10, 10, 160,
+                              120, wnd, nullptr, nullptr, nullptr);
+      HWND snap = textmode::CreateWindowT(
           0, "Button", "Snap", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 180, 10, 90, 30, wnd,
           reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdSnap)), nullptr, nullptr);
-      CreateWindowExA(0, "Static", "Snapshots: 0", WS_CHILD | WS_VISIBLE, 180, 50, 100, 20, wnd,
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdSnapCount)), nullptr,
-                      nullptr);
+      textmode::CreateWindowT(0, "Static", "Snapshots: 0", WS_CHILD | WS_VISIBLE, 180, 50, 100, 20,
+                              wnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdSnapCount)),
+                              nullptr, nullptr);
       MakePressButton(snap, [](const std::string& e) { g_ctx.Event("snapshot " + e); });
       return 0;
     }
@@ -111,7 +121,8 @@ LRESULT CALLBACK SnapProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (LOWORD(wp) == kIdSnap && HIWORD(wp) == BN_CLICKED) {
         g_ctx.Record("[snap]");
         ++g_snaps;
-        SetDlgItemTextA(wnd, kIdSnapCount, ("Snapshots: " + std::to_string(g_snaps)).c_str());
+        textmode::SetWindowTextT(GetDlgItem(wnd, kIdSnapCount),
+                                 "Snapshots: " + std::to_string(g_snaps));
       }
       return 0;
     case WM_CLOSE:
@@ -121,7 +132,7 @@ LRESULT CALLBACK SnapProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
       g_ctx.Event("snapshot closed");
       return 0;
   }
-  return DefWindowProcA(wnd, msg, wp, lp);
+  return textmode::DefWindowProcT(wnd, msg, wp, lp);
 }
 
 bool RegisterClasses(HINSTANCE instance) {
@@ -133,10 +144,10 @@ bool RegisterClasses(HINSTANCE instance) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   wc.lpfnWndProc = MainProc;
   wc.lpszClassName = kMainClass;
-  if (!RegisterClassExA(&wc)) return false;
+  if (!textmode::RegisterClassT(wc)) return false;
   wc.lpfnWndProc = SnapProc;
   wc.lpszClassName = kSnapClass;
-  if (!RegisterClassExA(&wc)) return false;
+  if (!textmode::RegisterClassT(wc)) return false;
   return RegisterRoomClass(instance);
 }
 
@@ -153,24 +164,25 @@ void WriteReadyFile(const std::string& path, HWND main, HWND snapshot) {
   }
   if (snapshot) text += "snapshot " + HandleText(snapshot) + "\n";
   std::string temp = path + ".tmp";
-  DeleteFileA(temp.c_str());
+  textmode::DeleteFileT(temp);
   if (!AppendFileLine(temp, text.substr(0, text.size() - 1)) ||
-      !MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      !textmode::ReplaceFileT(temp, path)) {
     WriteStd(STD_ERROR_HANDLE, "roomsim: cannot write ready file " + path + "\n");
   }
 }
 
 HWND CreateTopLevel(HINSTANCE instance, const char* cls, const char* title, int x, int y, int w,
                     int h) {
-  return CreateWindowExA(0, cls, title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x,
-                         y, w, h, nullptr, nullptr, instance, nullptr);
+  return textmode::CreateWindowT(0, cls, title,
+                                 WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x, y, w,
+                                 h, nullptr, nullptr, instance, nullptr);
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   std::string error;
-  if (!ParseOptions(AnsiArgs(), g_ctx.options, error)) {
+  if (!ParseOptions(Args(), g_ctx.options, error)) {
     WriteStd(STD_ERROR_HANDLE, "roomsim: " + error + "\n" + kUsage);
     return 2;
   }
@@ -227,9 +239,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (!opt.readyFile.empty()) WriteReadyFile(opt.readyFile, main, snapshot);
 
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  while (textmode::GetMessageT(&msg) > 0) {
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    textmode::DispatchMessageT(&msg);
   }
   return static_cast<int>(msg.wParam);
 }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "text_mode.h"
+
 std::string EscapeLine(const std::string& text) {
   std::string out;
   out.reserve(text.size());
@@ -28,9 +30,8 @@ std::string EscapeLine(const std::string& text) {
 
 bool AppendFileLine(const std::string& path, const std::string& line) {
   if (path.empty()) return true;
-  HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = textmode::CreateFileT(
+      path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_ALWAYS);
   if (file == INVALID_HANDLE_VALUE) return false;
   std::string data = line + "\n";
   DWORD written = 0;

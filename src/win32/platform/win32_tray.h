@@ -3,8 +3,8 @@
 // restarts).
 #pragma once
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <string>
 
@@ -24,7 +24,7 @@ class Win32Tray : public platform::Tray {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  NOTIFYICONDATAA Record() const;
+  NOTIFYICONDATAW Record() const;
 
   HINSTANCE instance_;
   HWND window_ = nullptr;

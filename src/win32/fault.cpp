@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "win32/text.h"
+
 namespace win32 {
 namespace {
 
@@ -24,11 +26,11 @@ void ReportFault(const char* where, const char* what) noexcept {
     if (Reporter()) {
       Reporter()(text);
     } else {
-      OutputDebugStringA(("tavik: " + text).c_str());
+      OutputDebugStringW(Wide("tavik: " + text).c_str());
     }
   } catch (...) {
     // Out of memory, or the reporter itself failed: the plain output is all that is left.
-    OutputDebugStringA("tavik: a fault could not be reported");
+    OutputDebugStringW(L"tavik: a fault could not be reported");
   }
 }
 

@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "platform/registry_settings.h"
 #include "platform/win32_clock.h"
+#include "platform/win32_code_page.h"
 #include "platform/win32_desktop.h"
 #include "platform/win32_keyboard.h"
 #include "platform/win32_processes.h"
@@ -12,7 +13,7 @@
 #include "platform/win32_tray.h"
 #include "ui/win32_host.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   win32::Win32Host host(instance);
   win32::Win32Desktop desktop;
   win32::Win32Keyboard keyboard;
@@ -22,8 +23,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   win32::Win32Shell shell;
   win32::Win32Tray tray(instance);
   win32::Win32RunAtLogon runAtLogon;
+  win32::Win32CodePage codePage;
   app::Program program(
-      {host, desktop, keyboard, clock, settings, processes, shell, tray, runAtLogon});
+      {host, desktop, keyboard, clock, settings, processes, shell, tray, runAtLogon, codePage});
   if (!program.Start()) return 0;
   return host.Run();
 }

@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
     win32::Win32Processes probe(argv[2]);
     return probe.AnotherInstanceRunning() ? 1 : 0;
   }
+  if (argc == 2 && std::string(argv[1]) == "--folder-probe") return FolderProbe();
   win32::SetFaultReporter([](const std::string& what) { ReportedFaults().push_back(what); });
   try {
     CheckSettings();
@@ -201,6 +202,7 @@ int main(int argc, char** argv) {
     CheckKeyboard();
     CheckTray();
     CheckRunAtLogon();
+    CheckText();
   } catch (const check::Stopped&) {
     // Reported where it happened.
   }

@@ -2,7 +2,8 @@
 // here), with the portable ui model and nothing else of the program: a fault reported or an
 // exception thrown by a handler ends the program with exit code 3; the echo rule (the
 // operator's change reaches the model once, and what a handler makes of it shows in the
-// window); the one release queue; when a form's activation is raised; the monitors' work areas.
+// window); the one release queue; when a form's activation is raised; the monitors' work areas;
+// text in other scripts through the windows, the clipboard and the font.
 // Some cases need a second process (this program started again): one that quits, and one that
 // owns a window of another program.
 #include <windows.h>
@@ -350,6 +351,75 @@ void CheckWorkAreas() {
 
 }  // namespace
 
+std::wstring WideTextOf(HWND hwnd) {
+  wchar_t text[256] = {};
+  const int got = GetWindowTextW(hwnd, text, 256);
+  return std::wstring(text, got > 0 ? static_cast<size_t>(got) : 0);
+}
+
+// Texts in other scripts reach the windows as UTF-16 and come back as UTF-8, the selection is
+// counted in the window's units, the clipboard holds Unicode text and the controls use the
+// system's message font. Expected values are written out, not converted by the code under test.
+void CheckUnicode() {
+  win32::Win32Host host(Instance());
+  PanelForm form("frmUnicode");
+  form.SetCaption("\xD0\x9F\xD0\xB0\xD0\xBD\xD0\xB5\xD0\xBB\xD1\x8C");   // "Панель"
+  form.chkKeep.SetCaption("&\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7");  // "&مرحبا"
+  host.Show(form);
+  Settle(host);
+  HWND hwnd = host.WindowOf(form);
+  HWND edit = ChildOfClass(hwnd, "Edit");
+  HWND check = ChildOfClass(hwnd, "Button", 0);
+  HWND list = ChildOfClass(hwnd, "ListBox");
+  REQUIRE(hwnd && edit && check && list);
+  CHECK(IsWindowUnicode(hwnd) && IsWindowUnicode(edit));
+  CHECK(WideTextOf(hwnd) == L"\u041F\u0430\u043D\u0435\u043B\u044C");
+  CHECK(WideTextOf(check) == L"&\u0645\u0631\u062D\u0628\u0627");
+
+  form.txtName.SetText("\xE4\xBD\xA0\xE5\xA5\xBD \xF0\x9F\x98\x80");  // "你好 😀"
+  CHECK(WideTextOf(edit) == L"\u4F60\u597D \xD83D\xDE00");
+  form.txtName.SelectAll();  // eleven bytes of UTF-8: the whole of the five units
+  DWORD start = 9, end = 9;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  CHECK_EQ(start, DWORD{0});
+  CHECK_EQ(end, DWORD{5});
+  // The operator types Cyrillic: the model holds its UTF-8.
+  SetWindowTextW(edit, L"\u0416\u0443\u043A");  // "Жук"
+  CHECK_EQ(form.txtName.Text(), std::string("\xD0\x96\xD1\x83\xD0\xBA"));
+
+  form.lstNames.AddItem("\xF0\x9F\x8E\x89 party");  // "🎉 party"
+  wchar_t item[64] = {};
+  CHECK_EQ(SendMessageW(list, LB_GETTEXTLEN, 0, 0), LRESULT{8});
+  SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(item));
+  CHECK(std::wstring(item) == L"\xD83C\xDF89 party");
+
+  host.SetClipboardText("\xD0\x96\xD1\x83\xD0\xBA \xF0\x9F\x98\x80");
+  std::wstring clipped;
+  if (OpenClipboard(nullptr)) {
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+        clipped = text;
+        GlobalUnlock(data);
+      }
+    }
+    CloseClipboard();
+  }
+  CHECK(clipped == L"\u0416\u0443\u043A \xD83D\xDE00");
+
+  // The face Windows links other scripts to: the message font's.
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  REQUIRE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  LOGFONTW used{};
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
+  REQUIRE(font && GetObjectW(font, sizeof used, &used) == sizeof used);
+  CHECK(std::wstring(used.lfFaceName) == std::wstring(metrics.lfMessageFont.lfFaceName));
+  CHECK(std::wstring(used.lfFaceName) != L"MS Shell Dlg");
+
+  host.Unload(form);
+  CHECK_EQ(host.Run(), 0);
+}
+
 int main(int argc, char** argv) {
   const std::string mode = argc >= 2 ? argv[1] : "";
   if (mode == "--quit-clean") return QuitChild(false);
@@ -362,6 +432,7 @@ int main(int argc, char** argv) {
     CheckReleaseQueue();
     CheckActivation();
     CheckWorkAreas();
+    CheckUnicode();
   } catch (const check::Stopped&) {
     // Reported where it happened.
   }

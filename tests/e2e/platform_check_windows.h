@@ -1,5 +1,6 @@
 // The window-side parts of the platform check: Win32Desktop on windows the check makes itself,
-// Win32Keyboard against injected input, the tray icon's window and the run-at-log-on list.
+// Win32Keyboard against injected input, the tray icon's window, the run-at-log-on list and
+// Unicode text through all of them.
 #pragma once
 
 #include <string>
@@ -14,3 +15,7 @@ void CheckReplies();
 void CheckKeyboard();
 void CheckTray();
 void CheckRunAtLogon();
+// Text in every script through the conversions, the desktop, the code page and the stores.
+void CheckText();
+// The second half of the program-folder case, run in a copy of this program (--folder-probe).
+int FolderProbe();

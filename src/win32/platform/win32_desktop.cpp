@@ -6,12 +6,13 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "win32/guarded.h"
+#include "win32/text.h"
 
 namespace win32 {
 namespace {
@@ -33,20 +34,31 @@ platform::Reply Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, unsi
                      DWORD_PTR& answer) {
   // A failure that sets no error of its own must not be read as an earlier call's.
   SetLastError(ERROR_SUCCESS);
-  if (SendMessageTimeoutA(hwnd, message, wParam, lParam, kWaitFlags, timeoutMs, &answer)) {
+  if (SendMessageTimeoutW(hwnd, message, wParam, lParam, kWaitFlags, timeoutMs, &answer)) {
     return platform::Reply::Answered;
   }
   return WhyFailed(hwnd);
 }
 
-// Text copied into `buffer`, bounded by the count the call reported and by the terminator.
-std::string Copied(const std::vector<char>& buffer, INT_PTR reported) {
-  if (reported <= 0 || buffer.empty()) return {};
-  const size_t limit = std::min(static_cast<size_t>(reported), buffer.size() - 1);
-  const void* end = std::memchr(buffer.data(), '\0', limit);
-  const size_t length =
-      end ? static_cast<size_t>(static_cast<const char*>(end) - buffer.data()) : limit;
-  return std::string(buffer.data(), length);
+// Text copied into `buffer` (of `buffer.size() - 1` units and a terminator), bounded by the
+// count the call reported and by the terminator. A full buffer whose last unit is the high half
+// of a pair was cut through that pair: the half goes, as a whole character would have.
+std::string Copied(const std::vector<wchar_t>& buffer, INT_PTR reported) {
+  if (reported <= 0 || buffer.size() < 2) return {};
+  const size_t capacity = buffer.size() - 1;
+  const size_t limit = std::min(static_cast<size_t>(reported), capacity);
+  std::wstring_view text(buffer.data(), limit);
+  text = text.substr(0, std::min(text.find(L'\0'), text.size()));
+  if (text.size() >= capacity - 1 && !text.empty() && text.back() >= 0xD800 &&
+      text.back() <= 0xDBFF) {
+    text.remove_suffix(1);
+  }
+  return Utf8(text);
+}
+
+// A buffer of `units` UTF-16 units, with one more for a terminator the window may add anyway.
+std::vector<wchar_t> Buffer(int units) {
+  return std::vector<wchar_t>(static_cast<size_t>(units) + 1, L'\0');
 }
 
 struct EnumState {
@@ -98,7 +110,7 @@ platform::Reply FailedReply(unsigned long lastError, bool windowExists) {
   return platform::Reply::NoAnswer;
 }
 
-platform::Window Win32Desktop::FirstTopLevel() { return FromHwnd(FindWindowA(nullptr, nullptr)); }
+platform::Window Win32Desktop::FirstTopLevel() { return FromHwnd(FindWindowW(nullptr, nullptr)); }
 
 platform::Window Win32Desktop::NextTopLevel(platform::Window window) {
   if (window == 0) return 0;
@@ -106,15 +118,16 @@ platform::Window Win32Desktop::NextTopLevel(platform::Window window) {
 }
 
 platform::Window Win32Desktop::FindTopLevel(const std::string& caption) {
-  return FromHwnd(FindWindowA(nullptr, caption.c_str()));
+  return FromHwnd(FindWindowW(nullptr, Wide(caption).c_str()));
 }
 
 platform::Window Win32Desktop::FindChild(platform::Window parent, const std::string& name,
                                          bool byClass) {
   if (parent == 0) return 0;
-  const char* className = byClass ? name.c_str() : nullptr;
-  const char* caption = byClass ? nullptr : name.c_str();
-  return FromHwnd(FindWindowExA(ToHwnd(parent), nullptr, className, caption));
+  const std::wstring wide = Wide(name);
+  const wchar_t* className = byClass ? wide.c_str() : nullptr;
+  const wchar_t* caption = byClass ? nullptr : wide.c_str();
+  return FromHwnd(FindWindowExW(ToHwnd(parent), nullptr, className, caption));
 }
 
 void Win32Desktop::EnumDescendants(platform::Window window,
@@ -127,17 +140,17 @@ void Win32Desktop::EnumDescendants(platform::Window window,
 
 std::string Win32Desktop::Caption(platform::Window window, int bufferChars) {
   if (window == 0 || bufferChars <= 0) return {};
-  std::vector<char> buffer(static_cast<size_t>(bufferChars) + 1, '\0');
+  std::vector<wchar_t> buffer = Buffer(bufferChars);
   // GetWindowText answers from the system's own copy for another process's window, so it
   // cannot hang on a frozen program.
-  const int copied = GetWindowTextA(ToHwnd(window), buffer.data(), bufferChars);
+  const int copied = GetWindowTextW(ToHwnd(window), buffer.data(), bufferChars);
   return Copied(buffer, copied);
 }
 
 std::string Win32Desktop::ClassName(platform::Window window, int bufferChars) {
   if (window == 0 || bufferChars <= 0) return {};
-  std::vector<char> buffer(static_cast<size_t>(bufferChars) + 1, '\0');
-  const int copied = GetClassNameA(ToHwnd(window), buffer.data(), bufferChars);
+  std::vector<wchar_t> buffer = Buffer(bufferChars);
+  const int copied = GetClassNameW(ToHwnd(window), buffer.data(), bufferChars);
   return Copied(buffer, copied);
 }
 
@@ -175,7 +188,7 @@ platform::LengthReply Win32Desktop::TextLength(platform::Window window) {
 
 std::string Win32Desktop::GetText(platform::Window window, int bufferChars) {
   if (window == 0 || bufferChars <= 0) return {};
-  std::vector<char> buffer(static_cast<size_t>(bufferChars) + 1, '\0');
+  std::vector<wchar_t> buffer = Buffer(bufferChars);
   DWORD_PTR copied = 0;
   if (Send(ToHwnd(window), WM_GETTEXT, static_cast<WPARAM>(bufferChars),
            reinterpret_cast<LPARAM>(buffer.data()), replyTimeoutMs_,
@@ -189,8 +202,9 @@ platform::Reply Win32Desktop::SetText(platform::Window window, std::uintptr_t wP
                                       const std::string& text) {
   if (window == 0) return platform::Reply::Gone;
   DWORD_PTR ignored = 0;
+  const std::wstring wide = Wide(text);
   return Send(ToHwnd(window), WM_SETTEXT, static_cast<WPARAM>(wParam),
-              reinterpret_cast<LPARAM>(text.c_str()), replyTimeoutMs_, ignored);
+              reinterpret_cast<LPARAM>(wide.c_str()), replyTimeoutMs_, ignored);
 }
 
 platform::Reply Win32Desktop::PostMouse(platform::Window window, platform::MouseMessage message,
@@ -199,7 +213,7 @@ platform::Reply Win32Desktop::PostMouse(platform::Window window, platform::Mouse
   if (window == 0) return platform::Reply::Gone;
   const UINT number = message == platform::MouseMessage::LeftDown ? WM_LBUTTONDOWN : WM_LBUTTONUP;
   SetLastError(ERROR_SUCCESS);
-  if (PostMessageA(ToHwnd(window), number, 0, static_cast<LPARAM>(lParam))) {
+  if (PostMessageW(ToHwnd(window), number, 0, static_cast<LPARAM>(lParam))) {
     return platform::Reply::Answered;
   }
   return WhyFailed(ToHwnd(window));

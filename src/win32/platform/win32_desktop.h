@@ -1,7 +1,9 @@
 // The Windows side of platform::Desktop: other programs' windows through user32. Every message
 // that waits for an answer goes through SendMessageTimeout with abort-if-hung, so a chat client
 // that stops answering costs us at most the time-out, never a frozen panel. A message that
-// fails says why (gone, no answer, refused); a text that could not be read is empty.
+// fails says why (gone, no answer, refused); a text that could not be read is empty. Texts go
+// and come as UTF-16 (the wide messages), so a buffer of n characters is n UTF-16 units, and a
+// cut through a surrogate pair leaves the whole pair out.
 #pragma once
 
 #include "platform/desktop.h"

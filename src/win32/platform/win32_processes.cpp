@@ -6,18 +6,22 @@
 
 #include <vector>
 
+#include "win32/text.h"
+
 namespace win32 {
 namespace {
 
+// Wide, so a folder whose name the ANSI code page cannot hold is still found.
 std::string ModulePath() {
-  std::vector<char> buffer(MAX_PATH, '\0');
+  std::vector<wchar_t> buffer(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length =
-        GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return {};
     // A full buffer means the path was cut short; try a larger one.
-    if (length < buffer.size()) return std::string(buffer.data(), length);
-    if (buffer.size() >= 32768) return std::string(buffer.data(), length);
+    if (length < buffer.size() || buffer.size() >= 32768) {
+      return Utf8(std::wstring_view(buffer.data(), length));
+    }
     buffer.resize(buffer.size() * 2);
   }
 }
@@ -47,7 +51,7 @@ Win32Processes::~Win32Processes() {
 bool Win32Processes::AnotherInstanceRunning() {
   if (another_) return *another_;
   SetLastError(ERROR_SUCCESS);
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, mutexName_.c_str());
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, Wide(mutexName_).c_str());
   const DWORD error = GetLastError();
   mutex_ = mutex;
   // ERROR_ACCESS_DENIED: the mutex exists but belongs to another user's copy in this session;

@@ -3,33 +3,38 @@
 
 #include <windows.h>
 
+#include <string_view>
+
+#include "win32/text.h"
+
 namespace win32 {
 
 namespace {
 
-constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 // The value's data when a value of exactly this name (case-sensitive) is in the key.
 std::string FindValue(HKEY hive, const std::string& name) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(hive, kRunKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return "";
+  if (RegOpenKeyExW(hive, kRunKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return "";
+  const std::wstring wanted = Wide(name);
   std::string result;
   for (DWORD index = 0;; ++index) {
-    char valueName[256];
-    BYTE data[1024];
-    DWORD nameLength = sizeof(valueName);
+    wchar_t valueName[256];
+    wchar_t data[1024];
+    DWORD nameLength = sizeof(valueName) / sizeof(valueName[0]);  // units, the data's in bytes
     DWORD dataLength = sizeof(data);
     DWORD type = 0;
-    const LONG status =
-        RegEnumValueA(key, index, valueName, &nameLength, nullptr, &type, data, &dataLength);
+    const LONG status = RegEnumValueW(key, index, valueName, &nameLength, nullptr, &type,
+                                      reinterpret_cast<BYTE*>(data), &dataLength);
     // A name or command longer than ours can be is another program's entry: go on past it.
     if (status == ERROR_MORE_DATA) continue;
     if (status != ERROR_SUCCESS) break;  // the end of the list, or a list we cannot read
     if (type != REG_SZ && type != REG_EXPAND_SZ) continue;
-    if (std::string(valueName, nameLength) != name) continue;
-    std::string text(reinterpret_cast<const char*>(data), dataLength);
-    while (!text.empty() && text.back() == '\0') text.pop_back();  // a value of length 0 is empty
-    result = text;
+    if (std::wstring_view(valueName, nameLength) != wanted) continue;
+    std::wstring_view text(data, dataLength / sizeof(wchar_t));
+    while (!text.empty() && text.back() == L'\0') text.remove_suffix(1);  // length 0 is empty
+    result = Utf8(text);
   }
   RegCloseKey(key);
   return result;
@@ -45,13 +50,14 @@ std::string Win32RunAtLogon::Read(const std::string& name) {
 
 bool Win32RunAtLogon::Write(const std::string& name, const std::string& command) {
   HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                       KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
     return false;
   }
-  const LONG result =
-      RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                     static_cast<DWORD>(command.size() + 1));
+  const std::wstring data = Wide(command);
+  const LONG result = RegSetValueExW(key, Wide(name).c_str(), 0, REG_SZ,
+                                     reinterpret_cast<const BYTE*>(data.c_str()),
+                                     static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
   RegCloseKey(key);
   return result == ERROR_SUCCESS;
 }
@@ -59,8 +65,8 @@ bool Win32RunAtLogon::Write(const std::string& name, const std::string& command)
 void Win32RunAtLogon::Delete(const std::string& name) {
   for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(hive, kRunKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) continue;
-    RegDeleteValueA(key, name.c_str());  // the machine-wide one only goes with the rights
+    if (RegOpenKeyExW(hive, kRunKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) continue;
+    RegDeleteValueW(key, Wide(name).c_str());  // the machine-wide one only goes with the rights
     RegCloseKey(key);
   }
 }

@@ -7,6 +7,8 @@
 
 #include <cctype>
 
+#include "win32/text.h"
+
 namespace win32 {
 namespace {
 
@@ -29,7 +31,7 @@ bool IsWebAddress(const std::string& address) {
 bool Win32Shell::OpenAddress(const std::string& address) {
   if (!IsWebAddress(address)) return false;
   const HINSTANCE result =
-      ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+      ShellExecuteW(nullptr, L"open", Wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 #include <string>
@@ -24,7 +25,7 @@ class Win32Tray : public platform::Tray {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  NOTIFYICONDATAA Record() const;
+  NOTIFYICONDATAW Record() const;
 
   HINSTANCE instance_;
   HWND window_ = nullptr;

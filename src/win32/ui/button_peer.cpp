@@ -8,6 +8,7 @@
 // clang-format on
 
 #include "win32/guarded.h"
+#include "win32/text.h"
 #include "win32/ui/control_peer.h"
 #include "win32/ui/gdi_cache.h"
 
@@ -24,11 +25,11 @@ class ButtonPeer : public ControlPeer {
   bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
  protected:
-  const char* ClassName() const override { return "BUTTON"; }
+  const wchar_t* ClassName() const override { return L"BUTTON"; }
   DWORD Style() const override { return WS_TABSTOP | ButtonType(); }
   void SyncAll() override { SetWindowSubclass(hwnd_, EnterProc, 1, 0); }
   void Sync(ui::Change what) override {
-    if (what == ui::Change::Colors) SendMessageA(hwnd_, BM_SETSTYLE, ButtonType(), TRUE);
+    if (what == ui::Change::Colors) SendMessageW(hwnd_, BM_SETSTYLE, ButtonType(), TRUE);
   }
 
  private:
@@ -46,7 +47,7 @@ class ButtonPeer : public ControlPeer {
 LRESULT CALLBACK ButtonPeer::EnterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR id, DWORD_PTR) {
   return Guarded("ButtonPeer", 0, [&]() -> LRESULT {
-    const bool ownerDrawn = (GetWindowLongA(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW;
+    const bool ownerDrawn = (GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW;
     if (message == WM_NCDESTROY) {
       RemoveWindowSubclass(hwnd, EnterProc, id);
     } else if (ownerDrawn && message == WM_GETDLGCODE) {
@@ -55,7 +56,7 @@ LRESULT CALLBACK ButtonPeer::EnterProc(HWND hwnd, UINT message, WPARAM wParam, L
       if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) code |= DLGC_WANTMESSAGE;
       return code;
     } else if (ownerDrawn && message == WM_KEYDOWN && wParam == VK_RETURN) {
-      SendMessageA(hwnd, BM_CLICK, 0, 0);
+      SendMessageW(hwnd, BM_CLICK, 0, 0);
       return 0;
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
@@ -82,7 +83,7 @@ bool ButtonPeer::OnDrawItem(const DRAWITEMSTRUCT& item) {
   UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   if (item.itemState & ODS_NOACCEL) format |= DT_HIDEPREFIX;
   const std::string caption = control_->Caption();
-  DrawTextA(dc, caption.c_str(), -1, &text, format);
+  DrawTextW(dc, Wide(caption).c_str(), -1, &text, format);
   SelectObject(dc, oldFont);
   if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
     InflateRect(&r, -3, -3);

@@ -13,7 +13,7 @@ class CheckPeer : public ControlPeer {
 
   void OnCommand(int code) override {
     if (code != BN_CLICKED) return;
-    const bool checked = SendMessageA(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const bool checked = SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
     // An option only ever reports being chosen; the model clears the others.
     const bool isOption = kType == BS_AUTORADIOBUTTON;
     if (checked == model_.Value() || (isOption && !checked)) return;
@@ -22,7 +22,7 @@ class CheckPeer : public ControlPeer {
   }
 
  protected:
-  const char* ClassName() const override { return "BUTTON"; }
+  const wchar_t* ClassName() const override { return L"BUTTON"; }
   DWORD Style() const override { return WS_TABSTOP | kType; }
   void SyncAll() override { ShowValue(); }
   void Sync(ui::Change what) override {
@@ -31,7 +31,7 @@ class CheckPeer : public ControlPeer {
 
  private:
   void ShowValue() {
-    SendMessageA(hwnd_, BM_SETCHECK, model_.Value() ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(hwnd_, BM_SETCHECK, model_.Value() ? BST_CHECKED : BST_UNCHECKED, 0);
   }
   Check& model_;
 };

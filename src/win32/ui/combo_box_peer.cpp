@@ -1,5 +1,6 @@
 // A ComboBox: a drop-down list or an editable drop-down. The window is taller than the model's
 // height by the drop-down's length, as a combo box's window includes its list.
+#include "win32/text.h"
 #include "win32/ui/control_peer.h"
 #include "win32/ui/twips.h"
 
@@ -13,7 +14,7 @@ class ComboBoxPeer : public ControlPeer {
   void OnCommand(int code) override {
     if (code == CBN_SELCHANGE) {
       // The model gives an editable combo the chosen item's text before the click handler.
-      const int index = static_cast<int>(SendMessageA(hwnd_, CB_GETCURSEL, 0, 0));
+      const int index = static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0));
       FromWindow(ui::Change::Selection, [&] { combo_.SetListIndex(index); });
     } else if (code == CBN_EDITCHANGE) {
       FromWindow(ui::Change::Text, [&] { combo_.SetText(WindowText(hwnd_)); });
@@ -25,7 +26,7 @@ class ComboBoxPeer : public ControlPeer {
   }
 
  protected:
-  const char* ClassName() const override { return "COMBOBOX"; }
+  const wchar_t* ClassName() const override { return L"COMBOBOX"; }
   bool HasCaption() const override { return false; }
   DWORD Style() const override {
     return WS_TABSTOP | WS_VSCROLL |
@@ -50,13 +51,13 @@ class ComboBoxPeer : public ControlPeer {
 
  private:
   void FillItems() {
-    SendMessageA(hwnd_, CB_RESETCONTENT, 0, 0);
+    SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
     for (const std::string& item : combo_.Items()) {
-      SendMessageA(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+      SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
     }
   }
   void ShowSelection() {
-    SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(combo_.ListIndex()), 0);
+    SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(combo_.ListIndex()), 0);
   }
   void ShowText() {
     if (IsEditable()) WriteWindowText(combo_.Text());

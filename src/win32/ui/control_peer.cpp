@@ -4,6 +4,7 @@
 #include "win32/ui/control_peer.h"
 
 #include "ui/form.h"
+#include "win32/text.h"
 #include "win32/ui/form_window.h"
 #include "win32/ui/gdi_cache.h"
 #include "win32/ui/twips.h"
@@ -53,7 +54,7 @@ ControlPeer::~ControlPeer() {
 
 void ControlPeer::DestroyOwnWindow() {
   if (hwnd_ && IsWindow(hwnd_)) {
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
   }
   hwnd_ = nullptr;
@@ -67,17 +68,17 @@ void ControlPeer::Create(int id, bool newGroup) {
   const RECT r = ToPixels(control_->Bounds());
   const POINT origin = OriginOf(control_->Parent());
   const std::string caption = HasCaption() ? control_->Caption() : std::string();
-  hwnd_ = CreateWindowExA(ExStyle(), ClassName(), caption.c_str(), style, origin.x + r.left,
+  hwnd_ = CreateWindowExW(ExStyle(), ClassName(), Wide(caption).c_str(), style, origin.x + r.left,
                           origin.y + r.top, r.right - r.left, r.bottom - r.top + ExtraHeight(),
                           form_.Hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                          GetModuleHandleA(nullptr), nullptr);
+                          GetModuleHandleW(nullptr), nullptr);
   if (!hwnd_) {
     form_.Host().Report("the window of control " + control_->Name() + " of form " +
                         control_->OwnerForm().Name() + " was not created");
     return;
   }
-  SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), FALSE);
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), FALSE);
   control_->SetPeer(this);
   {
     EchoGuard writing(echo_);
@@ -92,12 +93,12 @@ void ControlPeer::Detach() {
   if (control_ && control_->GetPeer() == this) control_->SetPeer(nullptr);
   control_ = nullptr;
   // The form's window takes this one with it; a stale handle could name a new window later.
-  if (hwnd_ && IsWindow(hwnd_)) SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+  if (hwnd_ && IsWindow(hwnd_)) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   hwnd_ = nullptr;
 }
 
 ControlPeer* ControlPeer::FromHwnd(HWND hwnd) {
-  return hwnd ? reinterpret_cast<ControlPeer*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)) : nullptr;
+  return hwnd ? reinterpret_cast<ControlPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
 }
 
 void ControlPeer::OnModelDestroyed() {
@@ -177,18 +178,18 @@ HBRUSH ControlPeer::OnCtlColor(HDC dc) {
 }
 
 std::string WindowText(HWND hwnd) {
-  const int length = GetWindowTextLengthA(hwnd);
+  const int length = GetWindowTextLengthW(hwnd);
   if (length <= 0) return std::string();
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  const int got = GetWindowTextA(hwnd, text.data(), length + 1);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int got = GetWindowTextW(hwnd, text.data(), length + 1);
   text.resize(static_cast<size_t>(got > 0 ? got : 0));
-  return text;
+  return Utf8(text);
 }
 
 void ControlPeer::WriteWindowText(const std::string& text) {
   if (WindowText(hwnd_) == text) return;
   EchoGuard writing(echo_);
-  SetWindowTextA(hwnd_, text.c_str());
+  SetWindowTextW(hwnd_, Wide(text).c_str());
 }
 
 void ControlPeer::ApplyLook() {

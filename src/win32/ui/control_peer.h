@@ -53,7 +53,7 @@ class ControlPeer : public ui::Peer {
   ui::Color Foreground() const;
 
  protected:
-  virtual const char* ClassName() const = 0;
+  virtual const wchar_t* ClassName() const = 0;
   virtual DWORD Style() const = 0;
   virtual DWORD ExStyle() const { return 0; }
   virtual bool HasCaption() const { return true; }

@@ -29,14 +29,14 @@ bool IsOurs(HWND hwnd) {
 
 LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     auto* self = static_cast<FormWindow*>(create->lpCreateParams);
     if (self) self->hwnd_ = hwnd;
   }
-  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self || !self->form_ || self->host_.Quitting())
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
   Win32Host::DispatchScope scope(self->host_);
   return Guarded("FormWindow", 0, [&] { return self->Handle(message, wParam, lParam); });
 }
@@ -77,7 +77,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_EXITMENULOOP:
       inMenuLoop_ = false;
-      if (menuRebuildPending_) PostMessageA(hwnd_, Win32Host::kRebuildMenuMessage, 0, 0);
+      if (menuRebuildPending_) PostMessageW(hwnd_, Win32Host::kRebuildMenuMessage, 0, 0);
       return 0;
     case Win32Host::kRebuildMenuMessage:
       if (inMenuLoop_) return 0;
@@ -125,7 +125,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return DefWindowProcA(hwnd_, message, wParam, lParam);
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
 LRESULT FormWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -151,7 +151,7 @@ LRESULT FormWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(wParam) == WA_INACTIVE) {
     HWND focus = GetFocus();
     if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
-    return DefWindowProcA(hwnd_, WM_ACTIVATE, wParam, lParam);
+    return DefWindowProcW(hwnd_, WM_ACTIVATE, wParam, lParam);
   }
   host_.FormActivated(*this);
   // The form's activation is its appearing, or the operator coming to it from another window
@@ -159,7 +159,7 @@ LRESULT FormWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
   // not: the ban list would refill what the operator had typed before an alt-tab.
   const bool raise = shownSinceActivation_ || IsOurs(reinterpret_cast<HWND>(lParam));
   shownSinceActivation_ = false;
-  const LRESULT result = DefWindowProcA(hwnd_, WM_ACTIVATE, wParam, lParam);
+  const LRESULT result = DefWindowProcW(hwnd_, WM_ACTIVATE, wParam, lParam);
   if (raise && form_) form_->RaiseActivate();
   return result;
 }

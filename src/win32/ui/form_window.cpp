@@ -5,6 +5,7 @@
 
 #include "ui/menu.h"
 #include "ui/timer.h"
+#include "win32/text.h"
 #include "win32/ui/pictures.h"
 #include "win32/ui/twips.h"
 #include "win32/ui/win32_host.h"
@@ -43,7 +44,7 @@ FormWindow::FormWindow(Win32Host& host, ui::Form& form) : host_(host), form_(&fo
 FormWindow::~FormWindow() { Destroy(); }
 
 bool FormWindow::RegisterWindowClass(HINSTANCE instance) {
-  WNDCLASSEXA wc{};
+  WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = WindowProc;
@@ -52,13 +53,13 @@ bool FormWindow::RegisterWindowClass(HINSTANCE instance) {
   wc.hIcon = ProgramIcon("app", false);
   wc.hIconSm = ProgramIcon("app", true);
   wc.lpszClassName = kClassName;
-  return RegisterClassExA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 bool FormWindow::Create(HWND hiddenOwner) {
   const RECT r = ToPixels(form_->Bounds());
   HWND owner = form_->showInTaskbar ? nullptr : hiddenOwner;
-  hwnd_ = CreateWindowExA(FrameExStyle(*form_), kClassName, form_->Caption().c_str(),
+  hwnd_ = CreateWindowExW(FrameExStyle(*form_), kClassName, Wide(form_->Caption()).c_str(),
                           FrameStyle(*form_), r.left, r.top, r.right - r.left, r.bottom - r.top,
                           owner, nullptr, ResourceInstance(), this);
   if (!hwnd_) {
@@ -66,10 +67,10 @@ bool FormWindow::Create(HWND hiddenOwner) {
     return false;
   }
   if (HICON big = ProgramIcon(form_->icon, false)) {
-    SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
   }
   if (HICON little = ProgramIcon(form_->icon, true)) {
-    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
   }
   form_->SetPeer(this);
   CreateControls(*form_);
@@ -116,7 +117,7 @@ void FormWindow::Destroy() {
     HWND hwnd = hwnd_;
     hwnd_ = nullptr;
     SetMenu(hwnd, nullptr);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     DestroyWindow(hwnd);
   }
   if (bar_) host_.Menus().Destroy(bar_);
@@ -135,7 +136,7 @@ void FormWindow::OnModelChanged(ui::Change what) {
   if (!form_ || !hwnd_ || echo_.Passing(what)) return;
   switch (what) {
     case ui::Change::Caption:
-      SetWindowTextA(hwnd_, form_->Caption().c_str());
+      SetWindowTextW(hwnd_, Wide(form_->Caption()).c_str());
       break;
     case ui::Change::Bounds:
       ApplyBounds();
@@ -218,7 +219,7 @@ void FormWindow::ScheduleMenuRebuild() {
   if (!hwnd_ || menuRebuildPending_) return;
   menuRebuildPending_ = true;
   // Rebuilding inside a menu's own loop would pull the menu from under the operator.
-  if (!inMenuLoop_) PostMessageA(hwnd_, Win32Host::kRebuildMenuMessage, 0, 0);
+  if (!inMenuLoop_) PostMessageW(hwnd_, Win32Host::kRebuildMenuMessage, 0, 0);
 }
 
 void FormWindow::RebuildMenuBar() {

@@ -45,7 +45,7 @@ class FormWindow : public ui::Peer {
 
   // False when the class could not be registered (the host reports it).
   static bool RegisterWindowClass(HINSTANCE instance);
-  static constexpr const char* kClassName = "TavikForm";
+  static constexpr const wchar_t* kClassName = L"TavikForm";
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

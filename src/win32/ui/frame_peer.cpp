@@ -9,6 +9,7 @@
 // clang-format on
 
 #include "win32/guarded.h"
+#include "win32/text.h"
 #include "win32/ui/control_peer.h"
 #include "win32/ui/form_window.h"
 #include "win32/ui/gdi_cache.h"
@@ -28,7 +29,7 @@ class FramePeer : public ControlPeer {
   FramePeer(FormWindow& form, ui::Frame& frame) : ControlPeer(form, frame), frame_(frame) {}
 
  protected:
-  const char* ClassName() const override { return "BUTTON"; }
+  const wchar_t* ClassName() const override { return L"BUTTON"; }
   DWORD Style() const override { return BS_GROUPBOX; }
   void SyncAll() override {
     SetWindowSubclass(hwnd_, FrameProc, 1, reinterpret_cast<DWORD_PTR>(this));
@@ -57,15 +58,15 @@ void FramePeer::Paint(HDC dc) const {
   RECT client{};
   GetClientRect(hwnd_, &client);
   HGDIOBJ oldFont = SelectObject(dc, DialogFont());
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
   RECT outline = client;
   outline.top += metrics.tmHeight / 2;
   DrawEdge(dc, &outline, EDGE_ETCHED, BF_RECT);
-  const std::string caption = control_->Caption();
+  const std::wstring caption = Wide(control_->Caption());
   if (!caption.empty()) {
     RECT text{0, 0, 0, 0};
-    DrawTextA(dc, caption.c_str(), -1, &text, DT_SINGLELINE | DT_CALCRECT);
+    DrawTextW(dc, caption.c_str(), -1, &text, DT_SINGLELINE | DT_CALCRECT);
     const int indent = metrics.tmAveCharWidth;
     text = RECT{indent, 0, indent + (text.right - text.left) + 4, metrics.tmHeight};
     FillRect(dc, &text, BrushFor(Background()));
@@ -73,8 +74,8 @@ void FramePeer::Paint(HDC dc) const {
     const bool enabled = IsWindowEnabled(hwnd_) != FALSE;
     SetTextColor(dc, enabled ? ToColorRef(Foreground()) : GetSysColor(COLOR_GRAYTEXT));
     UINT format = DT_SINGLELINE | DT_CENTER;
-    if (SendMessageA(hwnd_, WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL) format |= DT_HIDEPREFIX;
-    DrawTextA(dc, caption.c_str(), -1, &text, format);
+    if (SendMessageW(hwnd_, WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL) format |= DT_HIDEPREFIX;
+    DrawTextW(dc, caption.c_str(), -1, &text, format);
   }
   SelectObject(dc, oldFont);
 }

@@ -1,5 +1,7 @@
-// The shared brushes and fonts. The font is the classic 8-point dialog face, which the twip
-// layouts of the forms were drawn for; its height follows the screen's DPI.
+// The shared brushes and fonts. The font is the system's message font, which Windows links to
+// other fonts for the scripts its own face lacks, so a Cyrillic, Arabic or CJK nick shows as
+// letters rather than boxes. It keeps the 8-point height the twip layouts of the forms were
+// drawn for, at the screen's DPI.
 #include "win32/ui/gdi_cache.h"
 
 #include "win32/ui/twips.h"
@@ -19,14 +21,22 @@ HFONT DialogFont(bool underline) {
   static HFONT fonts[2] = {nullptr, nullptr};
   HFONT& font = fonts[underline ? 1 : 0];
   if (!font) {
-    LOGFONTA lf{};
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    LOGFONTW lf{};
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+      lf = metrics.lfMessageFont;
+    } else {
+      lf.lfCharSet = DEFAULT_CHARSET;
+      lstrcpynW(lf.lfFaceName, L"MS Shell Dlg 2", LF_FACESIZE);
+    }
     lf.lfHeight = -MulDiv(8, ScreenDpi(), 72);
+    lf.lfWidth = 0;
     lf.lfWeight = FW_NORMAL;
+    lf.lfItalic = FALSE;
     lf.lfUnderline = underline ? TRUE : FALSE;
-    lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = DEFAULT_QUALITY;
-    lstrcpynA(lf.lfFaceName, "MS Shell Dlg", LF_FACESIZE);
-    font = CreateFontIndirectA(&lf);
+    font = CreateFontIndirectW(&lf);
     if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   }
   return font;
@@ -44,20 +54,20 @@ void SetPlainLook(HWND hwnd, bool plain) {
   // already names, and runs where themes are absent.
   using SetThemeFn = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
   static const SetThemeFn setTheme = [] {
-    HMODULE module = LoadLibraryA("uxtheme.dll");
+    HMODULE module = LoadLibraryW(L"uxtheme.dll");
     return module ? reinterpret_cast<SetThemeFn>(
                         reinterpret_cast<void*>(GetProcAddress(module, "SetWindowTheme")))
                   : nullptr;
   }();
   if (!hwnd || !setTheme) return;
-  const bool isPlain = GetPropA(hwnd, "TavikPlain") != nullptr;
+  const bool isPlain = GetPropW(hwnd, L"TavikPlain") != nullptr;
   if (plain == isPlain) return;
   if (plain) {
     setTheme(hwnd, L"", L"");
-    SetPropA(hwnd, "TavikPlain", reinterpret_cast<HANDLE>(1));
+    SetPropW(hwnd, L"TavikPlain", reinterpret_cast<HANDLE>(1));
   } else {
     setTheme(hwnd, nullptr, nullptr);
-    RemovePropA(hwnd, "TavikPlain");
+    RemovePropW(hwnd, L"TavikPlain");
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "ui/menu.h"
 #include "win32/guarded.h"
+#include "win32/text.h"
 #include "win32/ui/form_window.h"
 #include "win32/ui/twips.h"
 #include "win32/ui/win32_host.h"
@@ -60,7 +61,7 @@ BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
   return Guarded("WorkAreas", FALSE, [&]() -> BOOL {
     MONITORINFO info{};
     info.cbSize = sizeof info;
-    if (GetMonitorInfoA(monitor, &info)) {
+    if (GetMonitorInfoW(monitor, &info)) {
       areas->push_back({info.rcWork, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
     }
     return TRUE;
@@ -104,7 +105,7 @@ ui::MenuItem* Win32Host::PopupMenu(ui::Form& owner, ui::MenuItem& menu,
   // the WM_NULL afterwards is the documented companion of that fix.
   SetForegroundWindow(hwnd);
   const UINT id = static_cast<UINT>(TrackPopupMenuEx(popup, flags, at.x, at.y, hwnd, nullptr));
-  PostMessageA(hwnd, WM_NULL, 0, 0);
+  PostMessageW(hwnd, WM_NULL, 0, 0);
   menus_.Destroy(popup);
   ui::MenuItem* chosen = id ? menus_.ItemOf(id) : nullptr;
   if (chosen) chosen->Click();
@@ -118,7 +119,7 @@ ui::MsgResult Win32Host::MsgBox(const std::string& text, ui::MsgButtons buttons,
   const std::vector<HWND> disabled = DisableOthers(owner);
   UINT flags = ButtonFlags(buttons) | IconFlags(icon) | MB_SETFOREGROUND;
   if (!owner) flags |= MB_TASKMODAL;
-  const int answer = ::MessageBoxA(owner, text.c_str(), title.c_str(), flags);
+  const int answer = ::MessageBoxW(owner, Wide(text).c_str(), Wide(title).c_str(), flags);
   Enable(disabled);
   return ResultOf(answer);
 }
@@ -126,14 +127,14 @@ ui::MsgResult Win32Host::MsgBox(const std::string& text, ui::MsgButtons buttons,
 std::optional<ui::Color> Win32Host::PickColor(ui::Color initial) {
   if (quitting_) return std::nullopt;
   static COLORREF customColors[16] = {};
-  CHOOSECOLORA choose{};
+  CHOOSECOLORW choose{};
   choose.lStructSize = sizeof choose;
   choose.hwndOwner = OwnerForDialogs();
   choose.rgbResult = static_cast<COLORREF>(initial);
   choose.lpCustColors = customColors;
   choose.Flags = CC_RGBINIT;
   const std::vector<HWND> disabled = DisableOthers(choose.hwndOwner);
-  const BOOL chosen = ::ChooseColorA(&choose);
+  const BOOL chosen = ::ChooseColorW(&choose);
   Enable(disabled);
   if (!chosen) return std::nullopt;
   return static_cast<ui::Color>(choose.rgbResult);
@@ -153,7 +154,7 @@ std::vector<ui::Rect> Win32Host::WorkAreas() const {
   for (const WorkArea& area : found) areas.push_back(ToTwips(area.rect));
   if (areas.empty()) {
     RECT primary{};
-    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &primary, 0)) areas.push_back(ToTwips(primary));
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &primary, 0)) areas.push_back(ToTwips(primary));
   }
   return areas;
 }
@@ -167,11 +168,14 @@ void Win32Host::SetClipboardText(const std::string& text) {
   }
   if (!open) return;
   EmptyClipboard();
-  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
-    if (void* bytes = GlobalLock(memory)) {
-      memcpy(bytes, text.c_str(), text.size() + 1);
+  // CF_UNICODETEXT: the system makes the ANSI and OEM forms for the programs that ask for them.
+  const std::wstring wide = Wide(text);
+  const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    if (void* data = GlobalLock(memory)) {
+      memcpy(data, wide.c_str(), bytes);
       GlobalUnlock(memory);
-      if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
+      if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
     } else {
       GlobalFree(memory);
     }

@@ -32,7 +32,7 @@ class ImagePeer : public ControlPeer {
   }
 
  protected:
-  const char* ClassName() const override { return "STATIC"; }
+  const wchar_t* ClassName() const override { return L"STATIC"; }
   DWORD Style() const override { return SS_OWNERDRAW | SS_NOTIFY; }
   bool HasCaption() const override { return false; }
   void SyncAll() override { WriteWindowText(image_.Name()); }

@@ -11,7 +11,7 @@ class LabelPeer : public ControlPeer {
   LabelPeer(FormWindow& form, ui::Label& label) : ControlPeer(form, label), label_(label) {}
 
  protected:
-  const char* ClassName() const override { return "STATIC"; }
+  const wchar_t* ClassName() const override { return L"STATIC"; }
   DWORD Style() const override {
     switch (label_.alignment) {
       case ui::Alignment::Center:
@@ -25,7 +25,7 @@ class LabelPeer : public ControlPeer {
   }
   void SyncAll() override {
     if (label_.underline)
-      SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont(true)), FALSE);
+      SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont(true)), FALSE);
   }
 
  public:

@@ -1,5 +1,6 @@
 // A ListBox: a single-selection list. The window keeps the model's exact height (no integral
 // height) so the forms' layouts hold.
+#include "win32/text.h"
 #include "win32/ui/control_peer.h"
 
 namespace win32 {
@@ -11,7 +12,7 @@ class ListBoxPeer : public ControlPeer {
 
   void OnCommand(int code) override {
     if (code == LBN_SELCHANGE) {
-      const int index = static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0));
+      const int index = static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0));
       FromWindow(ui::Change::Selection, [&] { list_.SetListIndex(index); });
     } else if (code == LBN_DBLCLK && list_.Enabled() && list_.onDblClick) {
       list_.onDblClick();
@@ -23,7 +24,7 @@ class ListBoxPeer : public ControlPeer {
   }
 
  protected:
-  const char* ClassName() const override { return "LISTBOX"; }
+  const wchar_t* ClassName() const override { return L"LISTBOX"; }
   DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
   bool HasCaption() const override { return false; }
   DWORD Style() const override {
@@ -44,16 +45,16 @@ class ListBoxPeer : public ControlPeer {
 
  private:
   void FillItems() {
-    SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
+    SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
     for (const std::string& item : list_.Items()) {
-      SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+      SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
     }
-    SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
+    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
   void ShowSelection() {
-    SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(list_.ListIndex()), 0);
+    SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(list_.ListIndex()), 0);
   }
 
   ui::ListBox& list_;

@@ -4,6 +4,7 @@
 #include "win32/ui/menu_peers.h"
 
 #include "ui/form.h"
+#include "win32/text.h"
 
 namespace win32 {
 
@@ -79,19 +80,20 @@ void MenuPeers::Fill(HMENU menu, const std::vector<ui::MenuItem*>& items) {
     const UINT id = IdOf(*item);
     if (!item->Visible()) continue;
     if (item->IsSeparator()) {
-      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
     UINT flags = MF_STRING;
     if (item->Checked()) flags |= MF_CHECKED;
     if (!item->Enabled()) flags |= MF_GRAYED;
     if (item->Children().empty()) {
-      AppendMenuA(menu, flags, id, item->Caption().c_str());
+      AppendMenuW(menu, flags, id, Wide(item->Caption()).c_str());
     } else {
       HMENU sub = CreatePopupMenu();
       popups_[sub] = item;
       Fill(sub, item->Children());
-      AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), item->Caption().c_str());
+      AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub),
+                  Wide(item->Caption()).c_str());
     }
   }
 }

@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+#include "win32/text.h"
+
 namespace win32 {
 namespace {
 
@@ -26,7 +28,7 @@ struct Pixels {
 
 bool ReadPixels(HBITMAP bitmap, Pixels& out) {
   DIBSECTION dib{};
-  if (GetObjectA(bitmap, sizeof dib, &dib) != sizeof dib || !dib.dsBm.bmBits) return false;
+  if (GetObjectW(bitmap, sizeof dib, &dib) != sizeof dib || !dib.dsBm.bmBits) return false;
   if (dib.dsBm.bmBitsPixel != 24 && dib.dsBm.bmBitsPixel != 32) return false;
   out.bits = static_cast<const BYTE*>(dib.dsBm.bmBits);
   out.width = dib.dsBm.bmWidth;
@@ -92,7 +94,7 @@ SeeThrough SeeThroughOf(HBITMAP bitmap) {
 }  // namespace
 
 void SetResourceInstance(HINSTANCE instance) { g_instance = instance; }
-HINSTANCE ResourceInstance() { return g_instance ? g_instance : GetModuleHandleA(nullptr); }
+HINSTANCE ResourceInstance() { return g_instance ? g_instance : GetModuleHandleW(nullptr); }
 
 HBITMAP PictureBitmap(const std::string& name) {
   static std::map<std::string, HBITMAP> bitmaps;
@@ -100,7 +102,7 @@ HBITMAP PictureBitmap(const std::string& name) {
   auto it = bitmaps.find(name);
   if (it != bitmaps.end()) return it->second;
   HBITMAP bitmap = static_cast<HBITMAP>(
-      LoadImageA(ResourceInstance(), name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+      LoadImageW(ResourceInstance(), Wide(name).c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   bitmaps.emplace(name, bitmap);
   return bitmap;
 }
@@ -114,14 +116,14 @@ HICON ProgramIcon(const std::string& name, bool smallSize) {
   const int cx = GetSystemMetrics(smallSize ? SM_CXSMICON : SM_CXICON);
   const int cy = GetSystemMetrics(smallSize ? SM_CYSMICON : SM_CYICON);
   HICON icon =
-      static_cast<HICON>(LoadImageA(ResourceInstance(), name.c_str(), IMAGE_ICON, cx, cy, 0));
+      static_cast<HICON>(LoadImageW(ResourceInstance(), Wide(name).c_str(), IMAGE_ICON, cx, cy, 0));
   icons.emplace(key, icon);
   return icon;
 }
 
 HCURSOR CustomCursor() {
   static HCURSOR cursor = [] {
-    HCURSOR own = LoadCursorA(ResourceInstance(), "custom");
+    HCURSOR own = LoadCursorW(ResourceInstance(), L"custom");
     return own ? own : LoadCursor(nullptr, IDC_ARROW);
   }();
   return cursor;
@@ -129,7 +131,7 @@ HCURSOR CustomCursor() {
 
 SIZE PictureSize(HBITMAP bitmap) {
   BITMAP info{};
-  if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return SIZE{0, 0};
+  if (!bitmap || !GetObjectW(bitmap, sizeof info, &info)) return SIZE{0, 0};
   return SIZE{info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight};
 }
 

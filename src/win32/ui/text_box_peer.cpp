@@ -1,6 +1,10 @@
 // A TextBox: an EDIT control, single-line, multi-line or password. What the operator types
 // goes to the model as it happens (EN_CHANGE); text set from code is written only when it
 // differs from what the window shows, so the operator's caret stays put.
+#include <algorithm>
+#include <string_view>
+
+#include "win32/text.h"
 #include "win32/ui/control_peer.h"
 
 namespace win32 {
@@ -21,7 +25,7 @@ class TextBoxPeer : public ControlPeer {
   }
 
  protected:
-  const char* ClassName() const override { return "EDIT"; }
+  const wchar_t* ClassName() const override { return L"EDIT"; }
   DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
   bool HasCaption() const override { return false; }
   DWORD Style() const override {
@@ -41,21 +45,24 @@ class TextBoxPeer : public ControlPeer {
     return style;
   }
   void SyncAll() override {
-    SendMessageA(hwnd_, EM_SETLIMITTEXT,
+    SendMessageW(hwnd_, EM_SETLIMITTEXT,
                  static_cast<WPARAM>(box_.maxLength > 0 ? box_.maxLength : 0), 0);
     WriteWindowText(box_.Text());
   }
   void Sync(ui::Change what) override {
     if (what == ui::Change::Selection) {
-      const int start = box_.SelStart();
-      SendMessageA(hwnd_, EM_SETSEL, static_cast<WPARAM>(start),
-                   static_cast<LPARAM>(start + box_.SelLength()));
+      // The model counts bytes of its UTF-8 text, the window UTF-16 units.
+      const std::string_view text = box_.Text();
+      const auto start = static_cast<size_t>(std::max(0, box_.SelStart()));
+      const auto end = start + static_cast<size_t>(std::max(0, box_.SelLength()));
+      SendMessageW(hwnd_, EM_SETSEL, Wide(text.substr(0, std::min(start, text.size()))).size(),
+                   static_cast<LPARAM>(Wide(text.substr(0, std::min(end, text.size()))).size()));
       return;
     }
     if (what != ui::Change::Text) return;
     // maxLength and readOnly are plain fields: pick up any change with the next text.
-    SendMessageA(hwnd_, EM_SETREADONLY, box_.readOnly ? TRUE : FALSE, 0);
-    SendMessageA(hwnd_, EM_SETLIMITTEXT,
+    SendMessageW(hwnd_, EM_SETREADONLY, box_.readOnly ? TRUE : FALSE, 0);
+    SendMessageW(hwnd_, EM_SETLIMITTEXT,
                  static_cast<WPARAM>(box_.maxLength > 0 ? box_.maxLength : 0), 0);
     WriteWindowText(box_.Text());
   }

@@ -11,6 +11,7 @@
 // clang-format on
 
 #include "win32/fault.h"
+#include "win32/text.h"
 #include "win32/ui/form_window.h"
 #include "win32/ui/pictures.h"
 
@@ -27,8 +28,8 @@ Win32Host::Win32Host(HINSTANCE instance)
   if (!FormWindow::RegisterWindowClass(instance))
     Report("the forms' window class was not registered");
   // Owner of the forms kept out of the taskbar: an owned window gets no taskbar button.
-  hiddenOwner_ = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "Tavik", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                 nullptr, instance, nullptr);
+  hiddenOwner_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"Tavik", WS_POPUP, 0, 0, 0, 0,
+                                 nullptr, nullptr, instance, nullptr);
   if (!hiddenOwner_) Report("the forms' hidden owner window was not created");
 }
 
@@ -82,7 +83,7 @@ void Win32Host::Show(ui::Form& form, bool modal) {
   window->ShowAndActivate();
   MSG msg;
   while (!quitSeen_ && WindowFor(form) && form.Visible()) {
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) {
       quitSeen_ = true;
       exitCode_ = got == 0 ? static_cast<int>(msg.wParam) : 0;
@@ -141,13 +142,13 @@ void Win32Host::ReleaseQueued() {
 }
 
 void Win32Host::Report(const std::string& what) {
-  OutputDebugStringA(("tavik: " + what).c_str());
+  OutputDebugStringW(Wide("tavik: " + what).c_str());
   faulted_ = true;
 }
 
 void Win32Host::FormActivated(FormWindow& window) { activeForm_ = window.Model(); }
 
-void Win32Host::Wake() const { PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0); }
+void Win32Host::Wake() const { PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0); }
 
 void Win32Host::Dispatch(MSG& msg) {
   // Tab, arrow keys, Enter, Esc and access keys work in every form as in a dialog.
@@ -155,13 +156,13 @@ void Win32Host::Dispatch(MSG& msg) {
   if (root) {
     for (const auto& entry : windows_) {
       if (entry.second->Hwnd() == root) {
-        if (IsDialogMessageA(root, &msg)) return;
+        if (IsDialogMessageW(root, &msg)) return;
         break;
       }
     }
   }
   TranslateMessage(&msg);
-  DispatchMessageA(&msg);
+  DispatchMessageW(&msg);
 }
 
 int Win32Host::Run() {
@@ -169,7 +170,7 @@ int Win32Host::Run() {
   for (;;) {
     ReleaseQueued();
     if (quitSeen_ || windows_.empty()) break;
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) {
       exitCode_ = static_cast<int>(msg.wParam);
       break;
@@ -183,7 +184,7 @@ int Win32Host::Run() {
 
 void Win32Host::DoEvents() {
   MSG msg;
-  while (!quitting_ && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (!quitting_ && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       quitSeen_ = true;
       exitCode_ = static_cast<int>(msg.wParam);

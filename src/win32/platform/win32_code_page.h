@@ -1,0 +1,16 @@
+// The Windows side of platform::CodePage: the machine's ANSI code page (CP_ACP) through
+// MultiByteToWideChar / WideCharToMultiByte, with UTF-16 between it and the program's UTF-8.
+#pragma once
+
+#include "platform/code_page.h"
+
+namespace win32 {
+
+class Win32CodePage : public platform::CodePage {
+ public:
+  std::string ToUtf8(std::string_view ansi) override;
+  // No best-fit mapping either: "é" may not quietly become "e" on a code page without it.
+  std::optional<std::string> FromUtf8(std::string_view utf8) override;
+};
+
+}  // namespace win32

@@ -147,7 +147,8 @@ TEST(ListFile, FilesOnDisk) {
   testing_support::ScratchDir dir("list_file");
   const std::string path = dir.File("Some Reasons.r");
   EXPECT_FALSE(lists::ReadListFile(path, codePage).found);
-  const auto written = lists::WriteListFile(path, {{"Flooding the room", "Flood"}}, lists::Encoding::Ansi, codePage);
+  const auto written =
+      lists::WriteListFile(path, {{"Flooding the room", "Flood"}}, lists::Encoding::Ansi, codePage);
   ASSERT_TRUE(written.ok) << written.message;
   const auto file = lists::ReadListFile(path, codePage);
   EXPECT_TRUE(file.found);
@@ -155,7 +156,8 @@ TEST(ListFile, FilesOnDisk) {
   EXPECT_FALSE(std::filesystem::exists(path + ".new"));
 
   // A list that cannot be written leaves the old file as it was.
-  const auto refused = lists::WriteListFile(path, {{"two\r\nlines", "Bad"}}, lists::Encoding::Ansi, codePage);
+  const auto refused =
+      lists::WriteListFile(path, {{"two\r\nlines", "Bad"}}, lists::Encoding::Ansi, codePage);
   EXPECT_FALSE(refused.ok);
   EXPECT_FALSE(refused.message.empty());
   EXPECT_EQ(lists::ReadListFile(path, codePage).list.entries, file.list.entries);
@@ -164,13 +166,16 @@ TEST(ListFile, FilesOnDisk) {
 TEST(ListFile, AWriteThatCannotFinishLeavesTheOldListIntact) {
   testing_support::ScratchDir dir("list_file_blocked");
   const std::string path = dir.File("Reasons.r");
-  ASSERT_TRUE(lists::WriteListFile(path, {{"Keep me", "Keep"}}, lists::Encoding::Ansi, codePage).ok);
+  ASSERT_TRUE(
+      lists::WriteListFile(path, {{"Keep me", "Keep"}}, lists::Encoding::Ansi, codePage).ok);
   // The new file cannot be made beside it: a folder of that name is in the way.
   std::filesystem::create_directory(path + ".new");
-  const auto result = lists::WriteListFile(path, {{"Replacement", "New"}}, lists::Encoding::Ansi, codePage);
+  const auto result =
+      lists::WriteListFile(path, {{"Replacement", "New"}}, lists::Encoding::Ansi, codePage);
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.message.empty());
-  EXPECT_EQ(lists::ReadListFile(path, codePage).list.entries, (std::vector<ListEntry>{{"Keep me", "Keep"}}));
+  EXPECT_EQ(lists::ReadListFile(path, codePage).list.entries,
+            (std::vector<ListEntry>{{"Keep me", "Keep"}}));
 }
 
 TEST(ListFile, AFileThatIsThereButCannotBeReadIsAnAccessErrorNotAMissingFile) {

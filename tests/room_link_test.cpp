@@ -269,28 +269,24 @@ TEST(FindMicHolder, LeavesTheNickAloneWhenTheRoomHasFewerThan26Descendants) {
 
 // The counts of the room link are UTF-16 units, as Windows counts them, on the program's UTF-8.
 TEST(FindRoomWindow, TheFirst57CharactersOfACaptionInAnyScriptAreUnitsNotBytes) {
-  const std::string cyrillic = "\xD0\x91";  // one unit, two bytes
-  const std::string emoji = "\xF0\x9F\x98\x80";  // two units, four bytes
-  struct Case {
-    std::string caption;
-    bool attached;
-  } cases[] = {
-      {[&] { std::string s; for (int i = 0; i < 40; ++i) s += cyrillic; return s; }() +
-           ": Video Chat Room", true},  // 57 units, 97 bytes
-      {[&] { std::string s; for (int i = 0; i < 20; ++i) s += emoji; return s; }() +
-           ": Video Chat Room", false},  // the pairs take 40 units: the marker ends at 57 + 0
-      {[&] { std::string s; for (int i = 0; i < 20; ++i) s += emoji; return s; }() +
-           ": Video Chat Room", false},
+  auto repeat = [](const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
   };
-  // 20 pairs are 40 units; with the 17-unit marker that is 57: attached. One more unit is not.
-  cases[1].caption = [&] { std::string s; for (int i = 0; i < 20; ++i) s += emoji; return s; }() +
-                     ": Video Chat Room";
-  cases[1].attached = true;
-  cases[2].caption = "x" + cases[1].caption;
-  for (const Case& c : cases) {
-    ProgramFixture f(Room(c.caption));
+  const std::string cyrillic = "\xD0\x91";       // one unit, two bytes
+  const std::string emoji = "\xF0\x9F\x98\x80";  // two units, four bytes
+  const std::string marker = ": Video Chat Room";  // 17 units
+  const std::pair<std::string, bool> cases[] = {
+      {repeat(cyrillic, 40) + marker, true},       // 57 units in 97 bytes
+      {repeat(cyrillic, 41) + marker, false},      // 58 units
+      {repeat(emoji, 20) + marker, true},          // 57 units in 97 bytes
+      {"x" + repeat(emoji, 20) + marker, false},   // 58 units
+  };
+  for (const auto& [caption, attached] : cases) {
+    ProgramFixture f(Room(caption));
     f.program->room.FindRoomWindow();
-    EXPECT_EQ(f.program->room.RoomWindow != 0, c.attached) << c.caption;
+    EXPECT_EQ(f.program->room.RoomWindow != 0, attached) << caption;
   }
 }
 
@@ -312,8 +308,7 @@ TEST(CaptureNick, ANickInAnyScriptIsTakenWholeAndTheBufferCountsUnits) {
     f.StartAttached();
     f.cops().txtName.SetText("before");
     f.desktop.Get(f.room.box)->text = c.box;
-    f.desktop.Get(f.room.box)->claimedLength =
-        static_cast<std::int64_t>(text::Utf16Length(c.box));
+    f.desktop.Get(f.room.box)->claimedLength = static_cast<std::int64_t>(text::Utf16Length(c.box));
     f.program->room.CaptureNick();
     EXPECT_EQ(f.cops().txtName.Text(), c.nick.empty() ? "before" : c.nick) << c.box;
   }
@@ -321,8 +316,8 @@ TEST(CaptureNick, ANickInAnyScriptIsTakenWholeAndTheBufferCountsUnits) {
 
 TEST(FindMicHolder, OneCharacterIsOneUnitWhateverItsBytes) {
   const std::pair<std::string, std::string> cases[] = {
-      {"\xD0\x91", ""},                                  // one unit, two bytes: no holder
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},          // two units
+      {"\xD0\x91", ""},                          // one unit, two bytes: no holder
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // two units
       {"\xD0\x91\xD0\xBE", "\xD0\x91\xD0\xBE"},
   };
   for (const auto& [label, nick] : cases) {

@@ -1,11 +1,12 @@
 // Text as Windows counts it (UTF-16 units) on the program's UTF-8, and the encodings of list
 // files: which bytes read as what, and that every encoding reads back what it wrote.
+#include "common/text.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
-#include "common/text.h"
 #include "lists/list_file.h"
 #include "support/fakes.h"
 #include "support/scratch_dir.h"
@@ -13,7 +14,7 @@
 using lists::Encoding;
 
 namespace {
-testing_support::FakeCodePage codePage;  // Windows-1252
+testing_support::FakeCodePage codePage;         // Windows-1252
 const std::string kEmoji = "\xF0\x9F\x98\x80";  // U+1F600, a surrogate pair in UTF-16
 }  // namespace
 
@@ -25,16 +26,16 @@ TEST(Text, UnitsValidityAndCutsAcrossEveryPlane) {
   } cases[] = {
       {"", true, 0},
       {"bob", true, 3},
-      {"caf\xC3\xA9", true, 4},                      // é: two bytes, one unit
+      {"caf\xC3\xA9", true, 4},                               // é: two bytes, one unit
       {"\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81", true, 5},  // Борис
-      {"\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF", true, 4},  // محمد
-      {"\xE4\xB8\xAD", true, 1},                      // 中: three bytes, one unit
-      {kEmoji, true, 2},                              // four bytes, two units
-      {"\xC3", false, 1},                             // cut sequence
-      {"\xC0\xAF", false, 2},                         // overlong "/"
-      {"\xED\xA0\x80", false, 3},                     // a surrogate written as UTF-8
-      {"\xF4\x90\x80\x80", false, 4},                 // past U+10FFFF
-      {"\xE9t\xE9", false, 3},                        // Western bytes, not UTF-8
+      {"\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF", true, 4},          // محمد
+      {"\xE4\xB8\xAD", true, 1},                              // 中: three bytes, one unit
+      {kEmoji, true, 2},                                      // four bytes, two units
+      {"\xC3", false, 1},                                     // cut sequence
+      {"\xC0\xAF", false, 2},                                 // overlong "/"
+      {"\xED\xA0\x80", false, 3},                             // a surrogate written as UTF-8
+      {"\xF4\x90\x80\x80", false, 4},                         // past U+10FFFF
+      {"\xE9t\xE9", false, 3},                                // Western bytes, not UTF-8
   };
   for (const Case& c : cases) {
     EXPECT_EQ(text::IsValidUtf8(c.text), c.valid) << c.text;
@@ -56,8 +57,13 @@ TEST(ListEncoding, TheMarkOrValidUtf8ReadsAsUtf8AndAnythingElseInTheCodePage) {
     std::string text;
   } cases[] = {
       {"\xEF\xBB\xBF\"sch\xC3\xB6n\",\"s\"\r\n", Encoding::Utf8Bom, "\"sch\xC3\xB6n\",\"s\"\r\n"},
-      {"\"\xD0\x91\xD0\xB5\xD0\xB7\",\"b\"\r\n", Encoding::Utf8, "\"\xD0\x91\xD0\xB5\xD0\xB7\",\"b\"\r\n"},
-      {"\"caf\xE9 \xFC" "ber\",\"c\"\r\n", Encoding::Ansi, "\"caf\xC3\xA9 \xC3\xBC" "ber\",\"c\"\r\n"},
+      {"\"\xD0\x91\xD0\xB5\xD0\xB7\",\"b\"\r\n", Encoding::Utf8,
+       "\"\xD0\x91\xD0\xB5\xD0\xB7\",\"b\"\r\n"},
+      {"\"caf\xE9 \xFC"
+       "ber\",\"c\"\r\n",
+       Encoding::Ansi,
+       "\"caf\xC3\xA9 \xC3\xBC"
+       "ber\",\"c\"\r\n"},
       {"\"\x80 5\",\"e\"\r\n", Encoding::Ansi, "\"\xE2\x82\xAC 5\",\"e\"\r\n"},  // € in 1252
       {"\"plain\",\"p\"\r\n", Encoding::Ansi, "\"plain\",\"p\"\r\n"},
       {"", Encoding::Ansi, ""},
@@ -71,8 +77,18 @@ TEST(ListEncoding, TheMarkOrValidUtf8ReadsAsUtf8AndAnythingElseInTheCodePage) {
 
 TEST(ListEncoding, EachEncodingReadsBackWhatItWroteForTextInAnyScript) {
   std::mt19937 random(8);
-  const std::string pieces[] = {"a", " ", ",", "\"", "\xC3\xA9", "\xD0\x91", "\xD9\x85",
-                                "\xE4\xB8\xAD", kEmoji, "\xE2\x82\xAC", "\xC3\xAF\xC2\xBB\xC2\xBF", "\xEF\xBB\xBF"};
+  const std::string pieces[] = {"a",
+                                " ",
+                                ",",
+                                "\"",
+                                "\xC3\xA9",
+                                "\xD0\x91",
+                                "\xD9\x85",
+                                "\xE4\xB8\xAD",
+                                kEmoji,
+                                "\xE2\x82\xAC",
+                                "\xC3\xAF\xC2\xBB\xC2\xBF",
+                                "\xEF\xBB\xBF"};
   auto field = [&] {
     std::string out;
     for (int i = static_cast<int>(random() % 5); i > 0; --i) out += pieces[random() % 12];
@@ -92,15 +108,15 @@ TEST(ListEncoding, EachEncodingReadsBackWhatItWroteForTextInAnyScript) {
       Encoding written = asked;
       const std::string bytes = lists::EncodeList(formatted.text, written, codePage);
       const auto ansi = codePage.FromUtf8(formatted.text);
-      const bool ascii =
-          ansi && std::all_of(ansi->begin(), ansi->end(),
-                              [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      const bool ascii = ansi && std::all_of(ansi->begin(), ansi->end(), [](char c) {
+                           return static_cast<unsigned char>(c) < 0x80;
+                         });
       // Held by the code page, and not bytes that would read back as UTF-8.
-      const bool fits = ansi && ansi->rfind("\xEF\xBB\xBF", 0) != 0 &&
-                        (ascii || !text::IsValidUtf8(*ansi));
+      const bool fits =
+          ansi && ansi->rfind("\xEF\xBB\xBF", 0) != 0 && (ascii || !text::IsValidUtf8(*ansi));
       const bool startsWithMark = formatted.text.rfind("\xEF\xBB\xBF", 0) == 0;
-      const bool toMark = (asked == Encoding::Ansi && !fits) ||
-                          (asked == Encoding::Utf8 && startsWithMark);
+      const bool toMark =
+          (asked == Encoding::Ansi && !fits) || (asked == Encoding::Utf8 && startsWithMark);
       EXPECT_EQ(written, toMark ? Encoding::Utf8Bom : asked);
       const auto decoded = lists::DecodeList(bytes, codePage);
       const auto parsed = lists::ParseList(decoded.text);
@@ -113,7 +129,9 @@ TEST(ListEncoding, EachEncodingReadsBackWhatItWroteForTextInAnyScript) {
 
 TEST(ListEncoding, AFileIsWrittenBackAsItWasReadUnlessItsTextNoLongerFits) {
   testing_support::ScratchDir dir("list_encoding");
-  const std::string path = dir.File("Gr\xC3\xBC\xC3\x9F" "e.r");  // a name outside ASCII
+  const std::string path = dir.File(
+      "Gr\xC3\xBC\xC3\x9F"
+      "e.r");  // a name outside ASCII
   const std::vector<lists::ListEntry> western = {{"caf\xC3\xA9", "Caf\xC3\xA9"}};
   auto result = lists::WriteListFile(path, western, Encoding::Ansi, codePage);
   ASSERT_TRUE(result.ok) << result.message;

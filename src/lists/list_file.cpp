@@ -3,11 +3,11 @@
 // skipped), an unquoted one to the next comma or line end.
 #include "lists/list_file.h"
 
-#include "common/text.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#include "common/text.h"
 
 namespace lists {
 
@@ -270,8 +270,8 @@ WriteResult WriteListFile(const std::string& path, const std::vector<ListEntry>&
   const std::filesystem::path partial = PathOf(path + ".new");
   std::error_code ec;
   std::FILE* out = Open(partial, true);
-  if (!out) return {false, "The list cannot be saved: \"" + path + ".new\" cannot be created.",
-                    encoding};
+  if (!out)
+    return {false, "The list cannot be saved: \"" + path + ".new\" cannot be created.", encoding};
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
   const bool closed = std::fclose(out) == 0;
   if (!written || !closed) {

@@ -1,5 +1,6 @@
 // The windows of other programs, at the level the room link needs them: walking the top-level
-// windows, finding children, reading and setting texts, posting mouse messages. Messages that
+// windows, finding children, reading and setting texts (UTF-8 here; buffers and lengths count
+// UTF-16 units, as Windows does), posting mouse messages. Messages that
 // wait for an answer from another process must give up on a hung program (the Windows
 // implementation sends with a time-out), so a frozen chat client never freezes us.
 #pragma once
@@ -50,18 +51,19 @@ class Desktop {
   // Every descendant of `window` in the system's order until `visit` returns false.
   virtual void EnumDescendants(Window window, const std::function<bool(Window)>& visit) = 0;
 
-  // GetWindowText with a buffer of `bufferChars` characters: at most bufferChars - 1 arrive.
+  // GetWindowText with a buffer of `bufferChars` UTF-16 units: at most bufferChars - 1 arrive,
+  // never half a surrogate pair.
   virtual std::string Caption(Window window, int bufferChars) = 0;
-  // GetClassName with a buffer of `bufferChars` characters.
+  // GetClassName with a buffer of `bufferChars` UTF-16 units.
   virtual std::string ClassName(Window window, int bufferChars) = 0;
   virtual ProcessId OwnerProcess(Window window) = 0;
   // True when `process` runs with higher rights than this program (an elevated chat client
   // beside a Tavik that is not): the system then drops our messages to its windows.
   virtual bool RunsWithHigherRights(ProcessId process) = 0;
 
-  // WM_GETTEXTLENGTH.
+  // WM_GETTEXTLENGTH: the length in UTF-16 units.
   virtual LengthReply TextLength(Window window) = 0;
-  // WM_GETTEXT with wParam = bufferChars: at most bufferChars - 1 characters arrive; "" when
+  // WM_GETTEXT with wParam = bufferChars: at most bufferChars - 1 UTF-16 units arrive; "" when
   // the window is gone or does not answer.
   virtual std::string GetText(Window window, int bufferChars) = 0;
   // WM_SETTEXT with the given wParam.

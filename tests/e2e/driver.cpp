@@ -75,21 +75,8 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD stepMs)
 Process::~Process() { Kill(); }
 
 bool Process::Start(const std::string& commandLine) {
-  Kill();
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info{};
-  std::string line = commandLine;
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &info)) {
-    std::fprintf(stderr, "CreateProcess failed (%lu): %s\n", GetLastError(), commandLine.c_str());
-    return false;
-  }
-  if (HANDLE job = ChildJob()) AssignProcessToJobObject(job, info.hProcess);
-  CloseHandle(info.hThread);
-  process_ = info.hProcess;
-  id_ = info.dwProcessId;
-  return true;
+  // The existing callers build their command lines in the ANSI code page.
+  return Start(AnsiToUtf16(commandLine));
 }
 
 bool Process::Start(const std::wstring& commandLine) {

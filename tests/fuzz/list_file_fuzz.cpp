@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_check.h"
 #include "common/text.h"
+#include "fuzz_check.h"
 #include "lists/list_file.h"
 #include "support/fakes.h"
 

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "fuzz_check.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
-#include "common/text.h"
 #include "roomlink/room_link.h"
 #include "ui/control.h"
 #include "ui/form.h"

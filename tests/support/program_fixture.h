@@ -23,9 +23,8 @@ struct ProgramFixture {
       desktop.Pump();
       this->room.React();
     });
-    program = std::make_unique<app::Program>(app::Services{host, desktop, keyboard, clock, settings,
-                                                           processes, shell, tray, runAtLogon,
-                                                           codePage});
+    program = std::make_unique<app::Program>(app::Services{
+        host, desktop, keyboard, clock, settings, processes, shell, tray, runAtLogon, codePage});
   }
 
   bool Start() { return program->Start(); }

@@ -1,9 +1,9 @@
-// A simulated desktop (texts in UTF-8, counted in UTF-16 units as Windows counts them): windows of other programs with captions, classes, texts and owners,
-// in Z order, and a simulated chat client (SimRoom) that behaves like the real one: its
-// message box, its Send button that sends on a button-up after a button-down, its pop-up user
-// menu, its mic-holder label as the 26th descendant. Posted messages are delivered on the
-// next event pass, as another process would see them; every line the room takes is recorded
-// with its virtual time.
+// A simulated desktop (texts in UTF-8, counted in UTF-16 units as Windows counts them): windows of
+// other programs with captions, classes, texts and owners, in Z order, and a simulated chat client
+// (SimRoom) that behaves like the real one: its message box, its Send button that sends on a
+// button-up after a button-down, its pop-up user menu, its mic-holder label as the 26th descendant.
+// Posted messages are delivered on the next event pass, as another process would see them; every
+// line the room takes is recorded with its virtual time.
 #pragma once
 
 #include <deque>

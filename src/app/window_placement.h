@@ -1,5 +1,5 @@
-// Where windows go: the main window at start-up (the stored position, or the middle of the
-// screen), and a secondary window over the middle of the main window. All in twips; the
+// Where the main window starts: the stored position, or the middle of the screen (a secondary
+// window over the middle of the main window is ui::CentredOver). All in twips; the
 // arithmetic cannot overflow whatever was stored.
 #pragma once
 
@@ -17,9 +17,5 @@ namespace placement {
 ui::Point StartPosition(const std::string& leftText, const std::string& topText, ui::Size window,
                         ui::Size screen, const std::vector<ui::Rect>& workAreas);
 
-// The left and top that put a window of `inner` size over the middle of `outer`.
-inline ui::Point CentredOver(const ui::Rect& outer, ui::Size inner) {
-  return ui::CentredOver(outer, inner);
-}
 
 }  // namespace placement

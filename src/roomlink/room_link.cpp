@@ -63,11 +63,12 @@ std::optional<std::int64_t> RoomLink::BoxLength(Window box) {
   return answer.length;
 }
 
-bool RoomLink::WaitForEmptyBox(Window box) {
+std::optional<bool> RoomLink::WaitForEmptyBox(Window box) {
   const Ticks start = clock_.TickCount();
   while (Elapsed(start, clock_.TickCount()) < kWaitStepMs) host_.DoEvents();
   const auto length = BoxLength(box);
-  return length && *length == 0;
+  if (!length) return std::nullopt;
+  return *length == 0;
 }
 
 std::string RoomLink::ReadAddressedNick(Window box) {
@@ -155,22 +156,15 @@ bool RoomLink::PressSend(Window box, Window button) {
   auto press = [&](platform::MouseMessage message) {
     return !Failed(desktop_.PostMouse(button, message, kClickPoint));
   };
-  auto emptied = [&]() -> std::optional<bool> {
-    const Ticks waitStart = clock_.TickCount();
-    while (Elapsed(waitStart, clock_.TickCount()) < kWaitStepMs) host_.DoEvents();
-    const auto length = BoxLength(box);
-    if (!length) return std::nullopt;
-    return *length == 0;
-  };
   for (;;) {
     if (!press(platform::MouseMessage::LeftDown)) return false;
     host_.DoEvents();
     if (!press(platform::MouseMessage::LeftDown)) return false;
-    auto done = emptied();
+    auto done = WaitForEmptyBox(box);
     if (!done) return false;
     if (*done) return true;
     if (!press(platform::MouseMessage::LeftUp)) return false;
-    done = emptied();
+    done = WaitForEmptyBox(box);
     if (!done) return false;
     if (*done) return true;
     if (Elapsed(start, clock_.TickCount()) >= kPressLimitMs) return false;

@@ -64,7 +64,8 @@ class RoomLink {
 
   void FindRoomWindow();
   platform::Window FindRoomChild(const std::string& name, bool byClass);
-  bool WaitForEmptyBox(platform::Window box);
+  // After a 10 ms wait: whether the box is empty; nothing when it is gone or does not answer.
+  std::optional<bool> WaitForEmptyBox(platform::Window box);
   std::string ReadAddressedNick(platform::Window box);
   bool CaptureNick();
   void WaitForNick();

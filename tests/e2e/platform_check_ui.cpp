@@ -143,6 +143,16 @@ void CheckThrowingHandler() {
   CHECK_EQ(host.Run(), 3);
 }
 
+// The shown panel's window and its edit, check box and list windows.
+struct Panel {
+  HWND hwnd, edit, check, list;
+};
+Panel PanelWindows(win32::Win32Host& host, const ui::Form& form) {
+  HWND hwnd = host.WindowOf(form);
+  return {hwnd, ChildOfClass(hwnd, "Edit"), ChildOfClass(hwnd, "Button", 0),
+          ChildOfClass(hwnd, "ListBox")};
+}
+
 void CheckEchoes() {
   win32::Win32Host host(Instance());
   PanelForm form("frmEcho");
@@ -150,10 +160,7 @@ void CheckEchoes() {
   form.txtName.onChange = [&] { ++changes; };
   host.Show(form);
   Settle(host);
-  HWND hwnd = host.WindowOf(form);
-  HWND edit = ChildOfClass(hwnd, "Edit");
-  HWND check = ChildOfClass(hwnd, "Button", 0);
-  HWND list = ChildOfClass(hwnd, "ListBox");
+  const auto [hwnd, edit, check, list] = PanelWindows(host, form);
   REQUIRE(edit && check && list && TextOf(check) == "&Keep");
 
   // From code to the window, and from the window (the operator's typing) to the model: each
@@ -367,10 +374,7 @@ void CheckUnicode() {
   form.chkKeep.SetCaption("&\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7");  // "&مرحبا"
   host.Show(form);
   Settle(host);
-  HWND hwnd = host.WindowOf(form);
-  HWND edit = ChildOfClass(hwnd, "Edit");
-  HWND check = ChildOfClass(hwnd, "Button", 0);
-  HWND list = ChildOfClass(hwnd, "ListBox");
+  const auto [hwnd, edit, check, list] = PanelWindows(host, form);
   REQUIRE(hwnd && edit && check && list);
   CHECK(IsWindowUnicode(hwnd) && IsWindowUnicode(edit));
   CHECK(WideTextOf(hwnd) == L"\u041F\u0430\u043D\u0435\u043B\u044C");

@@ -91,7 +91,7 @@ void CheckPlacement(FuzzedDataProvider& provider) {
   }
 
   const ui::Point start = placement::StartPosition(leftText, topText, window, screen, workAreas);
-  const ui::Point centred = placement::CentredOver({0, 0, screen.width, screen.height}, window);
+  const ui::Point centred = ui::CentredOver({0, 0, screen.width, screen.height}, window);
   const std::optional<int> left = stored::ParseNumberIn(leftText, 0, kIntMax);
   const std::optional<int> top = stored::ParseNumberIn(topText, 0, kIntMax);
   // A position that is missing, not a number or negative, or no monitor at all: centred.
@@ -117,7 +117,7 @@ void CheckPlacement(FuzzedDataProvider& provider) {
   const ui::Rect outer{provider.ConsumeIntegral<int>(), provider.ConsumeIntegral<int>(),
                        provider.ConsumeIntegral<int>(), provider.ConsumeIntegral<int>()};
   const ui::Size inner = SizeFrom(provider);
-  const ui::Point over = placement::CentredOver(outer, inner);
+  const ui::Point over = ui::CentredOver(outer, inner);
   FUZZ_CHECK(over.x == Limited(std::int64_t{outer.left} + outer.width / 2 - inner.width / 2));
   FUZZ_CHECK(over.y == Limited(std::int64_t{outer.top} + outer.height / 2 - inner.height / 2));
 }

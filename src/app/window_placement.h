@@ -17,5 +17,4 @@ namespace placement {
 ui::Point StartPosition(const std::string& leftText, const std::string& topText, ui::Size window,
                         ui::Size screen, const std::vector<ui::Rect>& workAreas);
 
-
 }  // namespace placement

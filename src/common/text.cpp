@@ -74,4 +74,39 @@ std::string CutToUnits(std::string_view utf8, std::size_t units) {
   return std::string(utf8.substr(0, at));
 }
 
+char32_t NextCharacter(std::string_view utf8, std::size_t& at) {
+  std::size_t units = 0;
+  const std::size_t length = CharacterAt(utf8, at, units);
+  if (length == 0) {
+    ++at;
+    return 0xFFFD;
+  }
+  const auto b0 = static_cast<std::uint8_t>(utf8[at]);
+  char32_t code = length == 1 ? b0 : b0 & (0xFFu >> (length + 1));
+  for (std::size_t i = 1; i < length; ++i) {
+    code = (code << 6) | (static_cast<std::uint8_t>(utf8[at + i]) & 0x3F);
+  }
+  at += length;
+  return code;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
 }  // namespace text

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/text.h"
 #include "ui/form.h"
 
 namespace ui {
@@ -67,7 +68,12 @@ void Control::SetMousePointer(Cursor cursor) {
   Notify(Change::Cursor);
 }
 
-void Control::SetFocus() { Notify(Change::Focus); }
+void Control::SetFocus() {
+  if (kind_ == ControlKind::TextBox && static_cast<TextBox*>(this)->selectOnFocus) {
+    static_cast<TextBox*>(this)->SelectAll();
+  }
+  Notify(Change::Focus);
+}
 
 void Control::Click() {
   if (!enabled_ || !onClick) return;
@@ -80,6 +86,42 @@ void TextBox::SetText(std::string text) {
   text_ = std::move(text);
   Notify(Change::Text);
   if (onChange) onChange();
+}
+
+char32_t TextBox::RaiseKeyPress(char32_t key) {
+  if (onKeyPress) onKeyPress(key);
+  return key;
+}
+
+std::string TextBox::RaisePaste(std::string text) {
+  if (onPaste) onPaste(text);
+  return text;
+}
+
+void TextBox::ReplaceSelection(const std::string& inserted) {
+  const std::size_t start = std::min(text_.size(), static_cast<std::size_t>(std::max(0, selStart_)));
+  const std::size_t length =
+      std::min(text_.size() - start, static_cast<std::size_t>(std::max(0, selLength_)));
+  std::string next = text_.substr(0, start) + inserted + text_.substr(start + length);
+  if (maxLength > 0 && text::Utf16Length(next) > static_cast<std::size_t>(maxLength)) return;
+  selStart_ = static_cast<int>(start + inserted.size());
+  selLength_ = 0;
+  SetText(std::move(next));
+}
+
+void TextBox::TypeText(std::string_view utf8) {
+  for (std::size_t at = 0; at < utf8.size();) {
+    const char32_t key = RaiseKeyPress(text::NextCharacter(utf8, at));
+    if (key == 0 || readOnly) continue;
+    std::string inserted;
+    text::AppendUtf8(inserted, key);
+    ReplaceSelection(inserted);
+  }
+}
+
+void TextBox::Paste(std::string text) {
+  const std::string inserted = RaisePaste(std::move(text));
+  if (!readOnly && !inserted.empty()) ReplaceSelection(inserted);
 }
 
 void CheckBox::SetValue(bool value) {
@@ -116,6 +158,12 @@ void ListControl::RemoveItem(int index) {
   if (index < 0 || index >= ListCount()) return;
   items_.erase(items_.begin() + index);
   if (listIndex_ >= ListCount()) listIndex_ = -1;
+  Notify(Change::Items);
+}
+
+void ListControl::ReplaceItem(int index, std::string item) {
+  if (index < 0 || index >= ListCount()) return;
+  items_[static_cast<std::size_t>(index)] = std::move(item);
   Notify(Change::Items);
 }
 

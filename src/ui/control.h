@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/geometry.h"
@@ -136,9 +137,24 @@ class TextBox : public Control {
   int SelLength() const { return selLength_; }
   int maxLength = 0;  // 0: no limit
   bool readOnly = false;
+  bool selectOnFocus = false;  // the whole text is selected whenever the box gets the focus
   std::function<void()> onChange;
 
+  // A character the operator typed, before it reaches the text: a handler sets it to 0 to
+  // discard the key. (Keys outside the Basic Multilingual Plane arrive unfiltered.)
+  std::function<void(char32_t& key)> onKeyPress;
+  // Text the operator pasted, before it reaches the box: a handler may change it.
+  std::function<void(std::string& text)> onPaste;
+  // Raised by the renderer; tests call TypeText and Paste, which insert what survives at the
+  // selection as the window would.
+  char32_t RaiseKeyPress(char32_t key);
+  std::string RaisePaste(std::string text);
+  void TypeText(std::string_view utf8);
+  void Paste(std::string text);
+
  private:
+  void ReplaceSelection(const std::string& inserted);
+
   Style style_;
   std::string text_;
   int selStart_ = 0;
@@ -188,6 +204,8 @@ class ListControl : public Control {
   int ListCount() const { return static_cast<int>(items_.size()); }
   void AddItem(std::string item);
   void RemoveItem(int index);
+  // Puts `item` in the place of the item at `index` (the selection stays where it is).
+  void ReplaceItem(int index, std::string item);
   void Clear();
   int ListIndex() const { return listIndex_; }  // -1: nothing selected
   // Selecting an item from code raises onClick, as for a real list.

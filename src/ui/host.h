@@ -1,5 +1,5 @@
 // What only a window system can do for the model: load, show and unload forms, pop up a menu,
-// message boxes, the colour dialog, the screen, the clipboard, one event-processing pass and
+// message boxes, the colour and file dialogs, the screen, the clipboard, one event-processing pass and
 // ending the program. The Win32 renderer implements it; tests use a headless host.
 #pragma once
 
@@ -28,6 +28,17 @@ struct PopupRequest {
   bool rightButton = true;          // entries can also be chosen with the right button
 };
 
+// An open-file or save-file dialog. Both require the chosen file's folder to exist; the save
+// dialog asks before it overwrites an existing file.
+struct FileDialogRequest {
+  // Pairs of a description and its pattern, separated by "|": "Reasons Files (*.r)|*.r".
+  std::string filter;
+  std::string initialFolder;     // where the dialog opens
+  std::string fileName;          // the name it proposes; empty for none
+  std::string defaultExtension;  // added to a typed name that has none ("r"); empty: nothing
+  friend bool operator==(const FileDialogRequest&, const FileDialogRequest&) = default;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -52,6 +63,9 @@ class Host {
                            const std::string& title) = 0;
   // The colour dialog opened on `initial`; empty when cancelled.
   virtual std::optional<Color> PickColor(Color initial) = 0;
+  // The full path of the file the operator chose; empty when the dialog was cancelled.
+  virtual std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) = 0;
 
   virtual Size ScreenSize() const = 0;  // twips
   // The work area of every monitor (the screen less the taskbar), in twips, in the primary

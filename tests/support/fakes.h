@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/text.h"
 #include "platform/code_page.h"
 #include "platform/processes.h"
 #include "platform/run_at_logon.h"
@@ -131,6 +132,19 @@ class FakeCodePage : public platform::CodePage {
         }
       }
       if (!found) return std::nullopt;
+    }
+    return out;
+  }
+  // ASCII, Latin-1, basic Greek and Cyrillic: enough for the tests' texts.
+  std::string UpperCase(std::string_view utf8) override {
+    std::string out;
+    for (std::size_t at = 0; at < utf8.size();) {
+      char32_t c = text::NextCharacter(utf8, at);
+      if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) ||
+          (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) || (c >= 0x430 && c <= 0x44F)) {
+        c -= 0x20;
+      }
+      text::AppendUtf8(out, c);
     }
     return out;
   }

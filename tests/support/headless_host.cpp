@@ -72,7 +72,31 @@ ui::MenuItem* HeadlessHost::PopupMenu(ui::Form&, ui::MenuItem& menu,
 ui::MsgResult HeadlessHost::MsgBox(const std::string& text, ui::MsgButtons buttons,
                                        ui::MsgIcon icon, const std::string& title) {
   messages.push_back({text, buttons, icon, title});
-  return messageAnswer;
+  if (messageAnswers.empty()) return messageAnswer;
+  const ui::MsgResult answer = messageAnswers.front();
+  messageAnswers.pop_front();
+  return answer;
+}
+
+namespace {
+
+std::optional<std::string> NextAnswer(std::deque<std::optional<std::string>>& answers) {
+  if (answers.empty()) return std::nullopt;
+  std::optional<std::string> answer = std::move(answers.front());
+  answers.pop_front();
+  return answer;
+}
+
+}  // namespace
+
+std::optional<std::string> HeadlessHost::OpenFileDialog(const ui::FileDialogRequest& request) {
+  fileDialogs.push_back({false, request});
+  return NextAnswer(fileAnswers);
+}
+
+std::optional<std::string> HeadlessHost::SaveFileDialog(const ui::FileDialogRequest& request) {
+  fileDialogs.push_back({true, request});
+  return NextAnswer(fileAnswers);
 }
 
 std::optional<ui::Color> HeadlessHost::PickColor(ui::Color initial) {

@@ -49,6 +49,8 @@ class HeadlessHost : public ui::Host {
   ui::MsgResult MsgBox(const std::string& text, ui::MsgButtons buttons, ui::MsgIcon icon,
                        const std::string& title) override;
   std::optional<ui::Color> PickColor(ui::Color initial) override;
+  std::optional<std::string> OpenFileDialog(const ui::FileDialogRequest& request) override;
+  std::optional<std::string> SaveFileDialog(const ui::FileDialogRequest& request) override;
   ui::Size ScreenSize() const override { return screen; }
   std::vector<ui::Rect> WorkAreas() const override {
     return workAreas.empty() ? std::vector<ui::Rect>{{0, 0, screen.width, screen.height}}
@@ -75,6 +77,14 @@ class HeadlessHost : public ui::Host {
   bool quit = false;
   std::vector<ShownMessage> messages;
   ui::MsgResult messageAnswer = ui::MsgResult::Ok;
+  std::deque<ui::MsgResult> messageAnswers;  // answered first, in order; then messageAnswer
+  // The file dialogs: each takes the next answer (empty: cancelled; none left: cancelled).
+  struct FileDialogShown {
+    bool save;
+    ui::FileDialogRequest request;
+  };
+  std::vector<FileDialogShown> fileDialogs;
+  std::deque<std::optional<std::string>> fileAnswers;
   std::optional<ui::Color> colorAnswer;  // empty: the dialog is cancelled
   std::vector<ui::Color> colorInitials;  // what each colour dialog opened on
   // Chooses from a pop-up menu; empty: the menu is dismissed.

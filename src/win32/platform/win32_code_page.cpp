@@ -41,4 +41,20 @@ std::optional<std::string> Win32CodePage::FromUtf8(std::string_view utf8) {
   return ansi;
 }
 
+std::string Win32CodePage::UpperCase(std::string_view utf8) {
+  const std::wstring wide = Wide(utf8);
+  if (wide.empty() || wide.size() > INT_MAX) return std::string(utf8);
+  const int units = static_cast<int>(wide.size());
+  const DWORD flags = LCMAP_UPPERCASE | LCMAP_LINGUISTIC_CASING;
+  const int needed = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, wide.data(), units, nullptr, 0,
+                                   nullptr, nullptr, 0);
+  if (needed <= 0) return std::string(utf8);
+  std::wstring upper(static_cast<size_t>(needed), L'\0');
+  const int written = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, wide.data(), units,
+                                    upper.data(), needed, nullptr, nullptr, 0);
+  if (written <= 0) return std::string(utf8);
+  upper.resize(static_cast<size_t>(written));
+  return Utf8(upper);
+}
+
 }  // namespace win32

@@ -11,6 +11,9 @@ class Win32CodePage : public platform::CodePage {
   std::string ToUtf8(std::string_view ansi) override;
   // No best-fit mapping either: "é" may not quietly become "e" on a code page without it.
   std::optional<std::string> FromUtf8(std::string_view utf8) override;
+  // The user's locale's linguistic casing (LCMapStringEx), so "é" becomes "É" and a Turkish
+  // operator's "i" becomes "İ".
+  std::string UpperCase(std::string_view utf8) override;
 };
 
 }  // namespace win32

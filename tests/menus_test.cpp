@@ -62,7 +62,7 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
     Add &Friend
     Demote To &User
     &Change Status
-    Op &List Options [grey]
+    Op &List Options
     -
     &Set Connections
     -
@@ -90,7 +90,7 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
     -
     -
   - [hidden]
-  &Global Msg [hidden] [grey]
+  &Global Msg [hidden]
   - [hidden]
   -
   &Check Ver @ Startup [grey]
@@ -113,11 +113,11 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
   &Button Color
   -
   &Edit
-    &Edit Ads [grey]
-    Edit &Reasons [grey]
+    &Edit Ads
+    Edit &Reasons
     -
-    E&nable Signature [grey]
-    Edit &Signature [grey]
+    E&nable Signature
+    Edit &Signature
   &Set Punish Time
     &1 Hr
     &2 Hrs
@@ -149,7 +149,7 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
     Allow &Nick
     Allow &Ip
   -
-  &Set Topic [grey]
+  &Set Topic
   &Reset Topic
   -
   N&otify On
@@ -163,7 +163,7 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
   Add &Friend
   Demote To &User
   &Change Status
-  Op &List Options [grey]
+  Op &List Options
   -
   &Set Connections
   -

@@ -60,13 +60,15 @@ TEST(ReasonMenus, WithoutAReasonFileOnlyAddReasonsShowsAndOpensTheEditor) {
     }
     f.StartAttached();
     if (!configured) f.settings.Store("Vardex", "Reason", "Lists", "");
-    int editorOpened = 0;
-    f.program->openReasonEditor = [&] { ++editorOpened; };
     for (int button : {0, 1, 2, 3}) {
       EXPECT_EQ(f.MenuOf(button), std::vector<std::string>{"[ADD REASONS]"}) << button;
       f.Choose(button, "[ADD REASONS]");
+      lists::FrmListEditor* editor = f.program->listEditors.frmEditReasons.Get();
+      ASSERT_NE(editor, nullptr) << button;
+      EXPECT_TRUE(editor->Visible());
+      EXPECT_EQ(editor->Caption(), "Edit Reasons");
+      f.host.Unload(*editor);
     }
-    EXPECT_EQ(editorOpened, 4);
     EXPECT_TRUE(f.room.lines.empty());
   }
 }

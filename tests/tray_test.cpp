@@ -298,12 +298,15 @@ TEST(LoadInTray, TheCheckMarkShowsWhatWasReallyStored) {
   EXPECT_EQ(f.settings.Read("Vardex", "Load", "Tray"), "1");
 }
 
-TEST(TrayMenu, GlobalMsgIsShownButGreyedUntilItsWindowExists) {
+TEST(TrayMenu, GlobalMsgOpensTheGlobalMessageWindowFromTheTray) {
   ProgramFixture f;
   f.Start();
   f.cops().menus.mnu_TTRAY.Click();
   f.tray.Event(platform::TrayEvent::RightButtonUp);
-  EXPECT_TRUE(f.cops().menus.mnuGlobal_.Visible());
-  EXPECT_FALSE(f.cops().menus.mnuGlobal_.Enabled());
-  EXPECT_FALSE(f.cops().cmd[6]->Enabled());
+  ASSERT_TRUE(f.cops().menus.mnuGlobal_.Visible());
+  f.cops().menus.mnuGlobal_.Click();
+  commands::FrmGlobal* window = f.program->composers.frmGlobal.Get();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->Visible());
+  EXPECT_EQ(window->Caption(), "Global Message");
 }

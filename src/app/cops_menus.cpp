@@ -49,7 +49,6 @@ AdvancedCommands::AdvancedCommands(MenuItem& root, bool copy)
       line7(root, Line(7, copy), "-"),
       line8(root, Line(8, copy), "-") {
   // Windows that later work brings: present, not yet usable.
-  mnu_OpLists.SetEnabled(false);
   mnuQuibbet.SetEnabled(false);
   if (!copy) {
     line7.SetVisible(false);
@@ -166,9 +165,8 @@ CopsMenus::CopsMenus(ui::Form& form)
   MnuBlockMic.SetVisible(false);
 
   // Entries whose windows and services come with later work: shown, greyed.
-  for (MenuItem* item : {&mnuCheckNew, &mnu_DisableMicWave, &mnu_EditAds, &mnu_EditReasons,
-                         &MnuEnableSignature, &Mnusignature, &mnuLoadSnapfrm, &mnuSetHotKeys,
-                         &mnuDisableHotkeys, &mnuTopic, &mnu_SnapShotDelay, &mnuGlobal_}) {
+  for (MenuItem* item : {&mnuCheckNew, &mnu_DisableMicWave, &mnuLoadSnapfrm, &mnuSetHotKeys,
+                         &mnuDisableHotkeys, &mnu_SnapShotDelay}) {
     item->SetEnabled(false);
   }
 }

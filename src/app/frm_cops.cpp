@@ -57,7 +57,6 @@ FrmCops::FrmCops(const Services& services, SharedValues& values)
   imgX.SetVisible(false);
   ui::Control* const customCursor[] = {&Image1, &Image2, &wink, &imgMic, &imgWave};
   for (ui::Control* control : customCursor) control->SetMousePointer(ui::Cursor::Custom);
-  cmd[6]->SetEnabled(false);  // the global message window comes with its own work
 
   menus.mnuAOT.onClick = [this] { ToggleAlwaysOnTop(); };
   menus.mnu_color.onClick = [this] { ChooseButtonColor(); };
@@ -81,7 +80,7 @@ FrmCops::FrmCops(const Services& services, SharedValues& values)
 
   onLoad = [this] { FormLoad(); };
   onActivate = [this] { FormActivate(); };
-  onQueryUnload = [this](bool&) { Shutdown(); };
+  onQueryUnload = [this](bool& cancel) { cancel = !Shutdown(); };
 }
 
 FrmCops::~FrmCops() = default;
@@ -102,10 +101,6 @@ void FrmCops::FormLoad() {
   if (services_.Setting("Window", "AlwaysOnTop") == "1") {
     menus.mnuAOT.SetChecked(true);
     SetTopmost(true);
-  }
-  if (services_.Setting("Signature", "Enabled") == "1") {
-    values_.SignatureText = services_.Setting("Signature", "Custom");
-    menus.MnuEnableSignature.SetChecked(true);
   }
   for (ui::Image* image : {&Image2, &wink, &imgMic, &imgWave}) {
     image->Move(Width() / 2 - image->Width() / 2, image->Top());
@@ -152,7 +147,8 @@ void FrmCops::FormActivate() {
   CheckForName.SetEnabled(true);
 }
 
-void FrmCops::Shutdown() {
+bool FrmCops::Shutdown() {
+  if (mayEnd && !mayEnd()) return false;
   services_.StoreSetting("StartUpPosition", "Left", std::to_string(Left()));
   services_.StoreSetting("StartUpPosition", "Top", std::to_string(Top()));
   CheckForName.SetEnabled(false);
@@ -160,6 +156,7 @@ void FrmCops::Shutdown() {
   // stay behind in the tray for a program that is gone.
   if (values_.InTray) services_.tray.Remove();
   services_.host.Quit();
+  return true;
 }
 
 void FrmCops::ToggleAlwaysOnTop() {

@@ -5,6 +5,7 @@
 // to its controls, menus and timers.
 #pragma once
 
+#include <functional>
 #include <array>
 #include <memory>
 #include <string>
@@ -55,7 +56,10 @@ class FrmCops : public ui::Form {
   // The first activation switches the poll and the logo on; later ones do nothing.
   void FormActivate();
   // Every way of closing: stores the position and ends the program (the tray icon goes too).
-  void Shutdown();
+  // False when mayEnd kept the program running.
+  bool Shutdown();
+  // Asked first by Shutdown: false keeps the program running (an editor the operator kept).
+  std::function<bool()> mayEnd;
   void ToggleAlwaysOnTop();
   void ChooseButtonColor();
   void ChoosePunishTime(int index);

@@ -26,12 +26,19 @@ Program::Program(Services services)
           frmCops.Kicker, frmCops.banban, [this] { return frmCops.BanMode(); }, frmMsgBox,
           [this] {
             if (InTray) trayMode.Restore(false);
-            if (openReasonEditor) openReasonEditor();
+            listEditors.OpenReasons();
           }}),
-      controlPanel(frmCops, *this, listMenus, room, trayMode, {frmBan, frmBlackJack, frmAbout}) {
+      controlPanel(frmCops, *this, listMenus, room, trayMode, {frmBan, frmBlackJack, frmAbout}),
+      composers(frmCops, *this, *this, room),
+      listEditors(frmCops, *this) {
+  listMenus.openAdEditor = [this] { listEditors.OpenAds(); };
+  // Open editors close first, the way their own Close does; one the operator keeps open keeps
+  // the program running.
+  frmCops.mayEnd = [this] { return listEditors.CloseAll(); };
   // The last start-up steps belong to the tray: "Loa&d In Tray" and the run-at-log-on mark.
   frmCops.onLoad = [this] {
     frmCops.FormLoad();
+    composers.signature.Load();
     trayMode.ApplyStartupSettings();
   };
 }

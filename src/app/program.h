@@ -5,8 +5,10 @@
 
 #include <functional>
 
+#include "app/composers.h"
 #include "app/control_panel.h"
 #include "app/frm_cops.h"
+#include "app/list_editors.h"
 #include "app/services.h"
 #include "app/tray_mode.h"
 #include "commands/catalogue.h"
@@ -47,10 +49,8 @@ class Program : public Services, public SharedValues {
   commands::Catalogue catalogue;
   commands::Moderation moderation;
   ControlPanel controlPanel;
-
-  // The reason list editor comes with its own work; "[ADD REASONS]" calls this after it has
-  // brought the panel back from the tray.
-  std::function<void()> openReasonEditor;
+  Composers composers;
+  ListEditors listEditors;
 };
 
 }  // namespace app

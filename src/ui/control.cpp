@@ -154,6 +154,12 @@ void ListControl::AddItem(std::string item) {
   Notify(Change::Items);
 }
 
+void ListControl::SetItems(std::vector<std::string> items) {
+  items_ = std::move(items);
+  listIndex_ = -1;
+  Notify(Change::Items);
+}
+
 void ListControl::RemoveItem(int index) {
   if (index < 0 || index >= ListCount()) return;
   items_.erase(items_.begin() + index);

@@ -203,6 +203,8 @@ class ListControl : public Control {
   const std::vector<std::string>& Items() const { return items_; }
   int ListCount() const { return static_cast<int>(items_.size()); }
   void AddItem(std::string item);
+  // Replaces every item at once (one change for the renderer, however long the list).
+  void SetItems(std::vector<std::string> items);
   void RemoveItem(int index);
   // Puts `item` in the place of the item at `index` (the selection stays where it is).
   void ReplaceItem(int index, std::string item);

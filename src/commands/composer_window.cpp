@@ -1,0 +1,106 @@
+// The composer windows' common parts.
+#include "commands/composer_window.h"
+
+#include <algorithm>
+
+#include "common/product.h"
+#include "upgrade/web_links.h"
+
+namespace commands {
+
+std::string TrimBlanks(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+ComposerWindow::ComposerWindow(ComposerContext context, std::string name, std::string caption,
+                               ui::Size size, std::string sendCaption)
+    : ui::Form(std::move(name), std::move(caption), {0, 0, size.width, size.height}),
+      txtMsg(*this, "txtMsg", {1140, size.height - 1560, size.width - 1410, 315}),
+      CmdSend(*this, "CmdSend", std::move(sendCaption),
+              {size.width - 1500, size.height - 1080, 1230, 375}),
+      Image1(*this, "Image1", "logo1", {120, 120, 900, 900}),
+      Shape1(*this, "Shape1", "", {60, 30, 1020, 1050}),
+      Shape2(*this, "Shape2", "", {1080, size.height - 1680, size.width - 1230, 540}),
+      context_(context) {
+  border = ui::BorderStyle::FixedSingle;
+  maxButton = false;
+  CmdSend.isDefault = true;
+  Image1.stretch = true;
+  Image1.SetMousePointer(ui::Cursor::Custom);
+}
+
+bool ComposerWindow::RefuseEmpty(const std::string& message) {
+  if (!txtMsg.Text().empty()) return false;
+  context_.host.MsgBox(message, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
+  txtMsg.SetFocus();
+  return true;
+}
+
+bool ComposerWindow::Send(const std::string& line) {
+  return context_.room.SendText(line, false, true) != roomlink::Sent::NotTaken;
+}
+
+void ComposerWindow::Place(bool keepOnScreen) {
+  const ui::Point at = ui::CentredOver(context_.mainWindow.Bounds(), {Width(), Height()});
+  Move(keepOnScreen ? std::max(0, at.x) : at.x, keepOnScreen ? std::max(0, at.y) : at.y);
+  SetBackColor(ui::kPanelGrey);
+  Shape1.SetBackColor(ui::kPanelGrey);
+  Shape2.SetBackColor(ui::kPanelGrey);
+}
+
+void ComposerWindow::OpenSite(bool minimiseFirst) {
+  if (minimiseFirst) SetWindowState(ui::WindowState::Minimized);
+  context_.shell.OpenAddress(web_links::kMakerSite);
+  if (!minimiseFirst) SetWindowState(ui::WindowState::Minimized);
+}
+
+ChoiceComposer::ChoiceComposer(ComposerContext context, std::string name, std::string caption,
+                               std::string sendCaption, std::string section,
+                               std::string choiceLabel, std::string handleSection)
+    : ComposerWindow(context, std::move(name), std::move(caption), {6300, 2430},
+                     std::move(sendCaption)),
+      lblSendTo(*this, "lblSendTo", std::move(choiceLabel), {1140, 180, 900, 255}),
+      cobSendTo(*this, "cobSendTo", {2070, 120, 2550, 315}, ui::ComboBox::Style::DropDownCombo),
+      ckAlwaysOnTop(*this, "ckAlwaysOnTop", "&Always On Top", {4710, 150, 1440, 255}),
+      section_(std::move(section)),
+      handleSection_(std::move(handleSection)) {
+  ckAlwaysOnTop.onClick = [this] {
+    const bool on = ckAlwaysOnTop.Value();
+    SetTopmost(on);
+    context_.settings.Store(product::kSettingsApp, section_, "AlwaysOnTop", on ? "1" : "0");
+  };
+  onActivate = [this] {
+    const std::string handle =
+        context_.settings.Read(product::kSettingsApp, handleSection_, "Handle");
+    if (!handle.empty()) cobSendTo.SetText(handle);
+    txtMsg.SetFocus();
+  };
+  Image1.onClick = [this] { OpenSite(false); };
+}
+
+bool ChoiceComposer::ReadAlwaysOnTop() {
+  const std::string value = context_.settings.Read(product::kSettingsApp, section_, "AlwaysOnTop");
+  if (value == "1") {
+    ckAlwaysOnTop.SetValue(true);
+    return true;
+  }
+  if (value.empty()) ckAlwaysOnTop.SetValue(true);
+  return false;
+}
+
+void ChoiceComposer::LoadChoices(const char* const* items, int count) {
+  if (ReadAlwaysOnTop()) SetTopmost(true);
+  Place(true);
+  ckAlwaysOnTop.SetBackColor(ui::kPanelGrey);
+  lblSendTo.SetBackColor(ui::kPanelGrey);
+  for (int i = 0; i < count; ++i) cobSendTo.AddItem(items[i]);
+  cobSendTo.SetListIndex(0);
+}
+
+void ChoiceComposer::StoreChoice(const std::string& choice) {
+  context_.settings.Store(product::kSettingsApp, handleSection_, "Handle", choice);
+}
+
+}  // namespace commands

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "common/product.h"
-#include "common/text.h"
 
 namespace lists {
 
@@ -33,23 +32,6 @@ const ListEditorKind kAdEditor{
     false,
     true,
 };
-
-FieldText FilterFieldText(std::string_view text) {
-  FieldText out;
-  out.text.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    const char32_t c = text::NextCharacter(text, at);
-    if (c == U'"') {
-      out.quotesRemoved = true;
-    } else if (c == U'\r' || c == U'\n') {
-      if (c == U'\r' && at < text.size() && text[at] == '\n') ++at;
-      out.text += ' ';
-    } else {
-      text::AppendUtf8(out.text, c);
-    }
-  }
-  return out;
-}
 
 FrmListEditor::FrmListEditor(const ListEditorKind& kind, ListEditorContext context)
     : ui::Form(kind.formName, kind.plainCaption, {0, 0, 6600, 4950}),

@@ -37,14 +37,6 @@ extern const ListEditorKind kAdEditor;
 inline constexpr char kDeletedRow[] = "*****DELETED*****";
 inline constexpr char kRefusedCharacter[] = "Tavik cannot accept this character";
 
-// Text that can stand in a list field: double quotes taken out (the file cannot hold them next
-// to its own), line breaks turned into single blanks, malformed bytes into U+FFFD.
-struct FieldText {
-  std::string text;
-  bool quotesRemoved = false;
-};
-FieldText FilterFieldText(std::string_view text);
-
 struct ListEditorContext {
   ui::Host& host;
   platform::Settings& settings;

@@ -260,6 +260,23 @@ ListFile ReadListFile(const std::string& path, platform::CodePage& codePage) {
   return file;
 }
 
+FieldText FilterFieldText(std::string_view text) {
+  FieldText out;
+  out.text.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const char32_t c = text::NextCharacter(text, at);
+    if (c == U'"') {
+      out.quotesRemoved = true;
+    } else if (c == U'\r' || c == U'\n') {
+      if (c == U'\r' && at < text.size() && text[at] == '\n') ++at;
+      out.text += ' ';
+    } else {
+      text::AppendUtf8(out.text, c);
+    }
+  }
+  return out;
+}
+
 WriteResult WriteListFile(const std::string& path, const std::vector<ListEntry>& entries,
                           Encoding encoding, platform::CodePage& codePage) {
   const FormattedList formatted = FormatList(entries);

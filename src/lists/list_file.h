@@ -50,6 +50,14 @@ struct FormattedList {
 };
 FormattedList FormatList(const std::vector<ListEntry>& entries);
 
+// Text an editor can take into a list field (what the operator pastes, say): double quotes taken out (the file cannot hold them next
+// to its own), line breaks turned into single blanks, malformed bytes into U+FFFD.
+struct FieldText {
+  std::string text;
+  bool quotesRemoved = false;
+};
+FieldText FilterFieldText(std::string_view text);
+
 // How a list file's bytes stand for its text. Files of earlier installations are in the ANSI
 // code page; current editors save UTF-8, with or without the byte-order mark.
 enum class Encoding { Ansi, Utf8, Utf8Bom };

@@ -75,6 +75,12 @@ class FakeHost : public ui::Host {
     return ui::MsgResult::Ok;
   }
   std::optional<ui::Color> PickColor(ui::Color) override { return std::nullopt; }
+  std::optional<std::string> OpenFileDialog(const ui::FileDialogRequest&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> SaveFileDialog(const ui::FileDialogRequest&) override {
+    return std::nullopt;
+  }
   ui::Size ScreenSize() const override { return {15360, 11520}; }
   std::vector<ui::Rect> WorkAreas() const override { return {{0, 0, 15360, 11000}}; }
   void SetClipboardText(const std::string&) override {}

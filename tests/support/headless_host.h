@@ -64,6 +64,14 @@ class HeadlessHost : public ui::Host {
     released.push_back(std::move(object));
   }
 
+  // The frame's close box: onQueryUnload, then the unload unless it was cancelled. True when
+  // the form closed.
+  bool CloseBox(ui::Form& form) {
+    if (!IsLoaded(form) || !form.RaiseQueryUnload()) return false;
+    Unload(form);
+    return true;
+  }
+
   // Runs event passes for `ms` virtual milliseconds (stops early when the program ended).
   void RunFor(platform::Ticks ms);
 

@@ -1,0 +1,34 @@
+// What the operator pastes into a list editor's boxes is anybody's text. The filter's promise:
+// whatever comes in, what comes out holds no double quote and no line break, is well-formed
+// UTF-8, is left alone by a second pass, says whether it took a quote out, and stands in a
+// list file as a text and as a short name that read back exactly.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text.h"
+#include "fuzz_check.h"
+#include "lists/list_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const lists::FieldText out = lists::FilterFieldText(input);
+
+  FUZZ_CHECK(out.text.find_first_of("\"\r\n") == std::string::npos);
+  FUZZ_CHECK(text::IsValidUtf8(out.text));
+  FUZZ_CHECK(out.quotesRemoved == (input.find('"') != std::string_view::npos));
+
+  const lists::FieldText again = lists::FilterFieldText(out.text);
+  FUZZ_CHECK(again.text == out.text);
+  FUZZ_CHECK(!again.quotesRemoved);
+
+  const std::vector<lists::ListEntry> entries = {{"t" + out.text, out.text}};
+  const lists::FormattedList formatted = lists::FormatList(entries);
+  FUZZ_CHECK(formatted.Ok());
+  const lists::ParsedList parsed = lists::ParseList(formatted.text);
+  FUZZ_CHECK(!parsed.error);
+  FUZZ_CHECK(parsed.entries == entries);
+  return 0;
+}

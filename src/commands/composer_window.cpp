@@ -21,8 +21,8 @@ ComposerWindow::ComposerWindow(ComposerContext context, std::string name, std::s
       CmdSend(*this, "CmdSend", std::move(sendCaption),
               {size.width - 1500, size.height - 1080, 1230, 375}),
       Image1(*this, "Image1", "logo1", {120, 120, 900, 900}),
-      Shape1(*this, "Shape1", "", {60, 30, 1020, 1050}),
-      Shape2(*this, "Shape2", "", {1080, size.height - 1680, size.width - 1230, 540}),
+      Shape1(*this, "Shape1", "", {1080, size.height - 1710, size.width - 1230, 15}),
+      Shape2(*this, "Shape2", "", {1080, size.height - 1170, size.width - 1230, 15}),
       context_(context) {
   border = ui::BorderStyle::FixedSingle;
   maxButton = false;
@@ -46,8 +46,6 @@ void ComposerWindow::Place(bool keepOnScreen) {
   const ui::Point at = ui::CentredOver(context_.mainWindow.Bounds(), {Width(), Height()});
   Move(keepOnScreen ? std::max(0, at.x) : at.x, keepOnScreen ? std::max(0, at.y) : at.y);
   SetBackColor(ui::kPanelGrey);
-  Shape1.SetBackColor(ui::kPanelGrey);
-  Shape2.SetBackColor(ui::kPanelGrey);
 }
 
 void ComposerWindow::OpenSite(bool minimiseFirst) {

@@ -1,5 +1,5 @@
 // The four composer windows (global message, op list, topic, signature) share one shape: a
-// text box, a button, the logo and two decorative shapes on the panel grey, centred over the
+// text box, a button, the logo and two decorative rules on the panel grey, centred over the
 // main window. The global message and op list windows add a choice box with its label and an
 // always-on-top box, whose state and last choice they keep in the settings.
 #pragma once
@@ -38,7 +38,7 @@ class ComposerWindow : public ui::Form {
   ui::TextBox txtMsg;
   ui::Button CmdSend;
   ui::Image Image1;
-  ui::Frame Shape1, Shape2;
+  ui::Label Shape1, Shape2;  // thin light rules above and below the text box
 
  protected:
   // The window's own message for an empty text box, then the focus back in the box. True

@@ -31,6 +31,13 @@ const ListEditorKind* const kKinds[] = {&lists::kReasonEditor, &lists::kAdEditor
 const std::vector<ListEntry> kThree = {
     {"No spamming, please", "Spam"}, {"Stop flooding", "Flood"}, {"Mind your language", "Lang"}};
 
+// The operator types both boxes and presses Add.
+void AddEntry(FrmListEditor& e, const std::string& text, const std::string& name) {
+  e.txtReason.TypeText(text);
+  e.txtShortName.TypeText(name);
+  e.cmdAdd.Click();
+}
+
 struct EditorFixture : ProgramFixture {
   explicit EditorFixture(const ListEditorKind& editorKind)
       : kind(editorKind), scratch("editor") {
@@ -61,10 +68,7 @@ struct EditorFixture : ProgramFixture {
     return slot.Get();
   }
   void Add(const std::string& text, const std::string& name) {
-    FrmListEditor& e = Must(editor(), "the editor");
-    e.txtReason.TypeText(text);
-    e.txtShortName.TypeText(name);
-    e.cmdAdd.Click();
+    AddEntry(Must(editor(), "the editor"), text, name);
   }
   // File > Save answered with `path` (nothing: the dialog is cancelled).
   void Save(std::optional<std::string> path) {
@@ -409,9 +413,7 @@ TEST(ListEditors, AReasonAddedInTheEditorIsInEveryReasonMenuAtItsNextOpening) {
   f.cops().txtName.SetText("bob");
   f.cops().menus.mnu_EditReasons.Click();
   FrmListEditor& e = Must(f.program->listEditors.frmEditReasons.Get(), "the reason editor");
-  e.txtReason.TypeText("Be nice to everyone");
-  e.txtShortName.TypeText("Nice");
-  e.cmdAdd.Click();
+  AddEntry(e, "Be nice to everyone", "Nice");
   e.cmdClose.Click();  // a loaded file is written without asking
   for (int button : {0, 1, 2, 3}) {
     const auto menu = f.MenuOf(button);
@@ -430,9 +432,7 @@ TEST(ListEditors, AnAdListMadeInTheEditorMakesTheAdsButtonWork) {
   f.cops().cmd[5]->Click();
   FrmListEditor& e = Must(f.program->listEditors.frmEditAds.Get(), "the ad editor");
   EXPECT_TRUE(f.host.popupsShown.empty());
-  e.txtReason.TypeText("Visit our room every Friday");
-  e.txtShortName.TypeText("Friday");
-  e.cmdAdd.Click();
+  AddEntry(e, "Visit our room every Friday", "Friday");
   f.host.fileAnswers.push_back((f.dir / "room ads.a").string());
   e.mnuSave.Click();
   e.cmdClose.Click();
@@ -447,9 +447,7 @@ TEST(ListEditors, TheEditorsWorkingListIsItsOwnWhileTheMenusLoadTheirs) {
   f.StartAttached();
   f.cops().menus.mnu_EditAds.Click();
   FrmListEditor& e = Must(f.program->listEditors.frmEditAds.Get(), "the ad editor");
-  e.txtReason.TypeText("Our ad");
-  e.txtShortName.TypeText("Ad");
-  e.cmdAdd.Click();
+  AddEntry(e, "Our ad", "Ad");
   // The Kick menu loads the reasons into the program's shared list meanwhile.
   EXPECT_EQ(f.MenuOf(0).front(), "Spam");
   const std::string path = (f.dir / "ads.a").string();

@@ -8,6 +8,7 @@
 
 #include "common/product.h"
 #include "lists/list_file.h"
+#include "platform/capture_sources.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/desktop.h"
@@ -16,6 +17,7 @@
 #include "platform/run_at_logon.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/sound.h"
 #include "platform/tray.h"
 #include "ui/host.h"
 
@@ -32,6 +34,8 @@ struct Services {
   platform::Tray& tray;
   platform::RunAtLogon& runAtLogon;
   platform::CodePage& codePage;
+  platform::Sound& sound;
+  platform::CaptureSources& captureSources;
 
   // Settings of application Vardex.
   std::string Setting(const std::string& section, const std::string& key) const {

@@ -1,6 +1,7 @@
-// This program as a process: whether another copy runs, where it lives.
+// This program as a process: whether another copy runs, where it lives; ending another one.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -15,6 +16,9 @@ class Processes {
   virtual std::string ProgramFolder() = 0;
   // The program's file name without folder and extension ("tavik").
   virtual std::string ProgramName() = 0;
+  // Ends another process with exit code 0, opening it with the right to terminate and no
+  // other. False when it could not be opened or ended.
+  virtual bool Terminate(std::uint32_t processId) = 0;
 };
 
 }  // namespace platform

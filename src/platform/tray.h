@@ -1,6 +1,7 @@
 // The program's icon in the notification area, and what the operator does with the mouse on it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,9 @@ class Tray {
   // than the field are cut.
   virtual void Show(const std::string& tip) = 0;
   virtual void Remove() = 0;
+  // Removes the icon `id` that another program's window `window` put in the notification area
+  // (a program that is about to be ended cannot remove its own).
+  virtual void RemoveIconOf(std::uintptr_t window, unsigned id) = 0;
   std::function<void(TrayEvent event)> onEvent;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,11 +13,13 @@
 #include <vector>
 
 #include "common/text.h"
+#include "platform/capture_sources.h"
 #include "platform/code_page.h"
 #include "platform/processes.h"
 #include "platform/run_at_logon.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/sound.h"
 #include "platform/tray.h"
 
 namespace testing_support {
@@ -62,7 +65,13 @@ class FakeProcesses : public platform::Processes {
   bool AnotherInstanceRunning() override { return otherInstance; }
   std::string ProgramFolder() override { return folder; }
   std::string ProgramName() override { return "tavik"; }
+  bool Terminate(std::uint32_t processId) override {
+    terminated.push_back(processId);
+    return terminates;
+  }
   bool otherInstance = false;
+  bool terminates = true;
+  std::vector<std::uint32_t> terminated;
   std::string folder = "C:\\Program Files\\Tavik";
 };
 
@@ -82,11 +91,39 @@ class FakeTray : public platform::Tray {
     this->tip = tip.substr(0, platform::kTrayTipChars);
   }
   void Remove() override { shown = false; }
+  void RemoveIconOf(std::uintptr_t window, unsigned id) override {
+    removedOfOthers.emplace_back(window, id);
+  }
   void Event(platform::TrayEvent event) {
     if (onEvent) onEvent(event);
   }
   bool shown = false;
   std::string tip;
+  std::vector<std::pair<std::uintptr_t, unsigned>> removedOfOthers;
+};
+
+class FakeSound : public platform::Sound {
+ public:
+  void PlayAsync(const std::string& path) override { played.push_back(path); }
+  std::vector<std::string> played;
+};
+
+// A sound card's capture sources; a set takes unless `setterMissing` or `setIgnored`.
+class FakeCaptureSources : public platform::CaptureSources {
+ public:
+  std::vector<platform::CaptureSource> Sources() override { return sources; }
+  std::optional<std::string> DefaultId() override { return defaultId; }
+  bool SetDefault(const std::string& id) override {
+    sets.push_back(id);
+    if (setterMissing) return false;
+    if (!setIgnored) defaultId = id;
+    return true;
+  }
+  std::vector<platform::CaptureSource> sources;
+  std::optional<std::string> defaultId;
+  bool setterMissing = false;  // no way to set the default (as under Wine)
+  bool setIgnored = false;     // the call succeeds and nothing changes
+  std::vector<std::string> sets;
 };
 
 class FakeRunAtLogon : public platform::RunAtLogon {

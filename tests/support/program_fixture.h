@@ -24,7 +24,8 @@ struct ProgramFixture {
       this->room.React();
     });
     program = std::make_unique<app::Program>(app::Services{
-        host, desktop, keyboard, clock, settings, processes, shell, tray, runAtLogon, codePage});
+        host, desktop, keyboard, clock, settings, processes, shell, tray, runAtLogon, codePage,
+        sound, captureSources});
   }
 
   bool Start() { return program->Start(); }
@@ -47,6 +48,8 @@ struct ProgramFixture {
   FakeTray tray;
   FakeRunAtLogon runAtLogon;
   FakeCodePage codePage;
+  FakeSound sound;
+  FakeCaptureSources captureSources;
   std::unique_ptr<app::Program> program;
 };
 

@@ -109,7 +109,7 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
   &Always On Top
   &Run On Startup
   Loa&d In Tray
-  Disable Mic/&Wave [grey]
+  Disable Mic/&Wave
   &Button Color
   -
   &Edit
@@ -133,9 +133,9 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
     Ban &Nick
     B&an Nick / Ip [checked]
   -
-  S&et Snapshot Delay [grey]
-  &Set HotKeys [grey]
-  &Disable All &Hotkeys [grey]
+  S&et Snapshot Delay
+  &Set HotKeys
+  &Disable All &Hotkeys
   -
   Personnel &Caption
 &Cmds
@@ -155,7 +155,7 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
   N&otify On
   &Notify Off
   -
-  &Hands Free Snapshot [grey]
+  &Hands Free Snapshot
   &Play BlackJack
 &AdvCmds
   &Add Op

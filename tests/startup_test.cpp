@@ -22,7 +22,7 @@ ui::Point Position(ProgramFixture& f) { return {f.cops().Left(), f.cops().Top()}
 
 }  // namespace
 
-TEST(StartUp, AFreshAccountGetsACentredNormalWindowAndOnlyTheReasonPathStored) {
+TEST(StartUp, AFreshAccountGetsACentredNormalWindowWithTheReasonPathAndDefaultKeysStored) {
   ProgramFixture f;
   ASSERT_TRUE(f.Start());
   EXPECT_EQ(Position(f), Centred(f));
@@ -30,7 +30,11 @@ TEST(StartUp, AFreshAccountGetsACentredNormalWindowAndOnlyTheReasonPathStored) {
   EXPECT_FALSE(f.cops().menus.mnuAOT.Checked());
   EXPECT_TRUE(f.cops().menus.mnu_BanSettings[2]->Checked());
   EXPECT_EQ(Get(f, "Reason", "Lists"), "C:\\Program Files\\Tavik\\Default Reasons.r");
-  EXPECT_EQ(f.settings.Count(), 1u);
+  const std::pair<const char*, const char*> keys[] = {
+      {"MicBlock", "&H74"}, {"MicUnBlock", "&H75"}, {"MicIn", "&H76"},
+      {"WaveOut", "&H77"},  {"Panic", "&H78"},      {"SnapShot", "&H72"}};
+  for (const auto& [key, text] : keys) EXPECT_EQ(Get(f, "HotKeys", key), text) << key;
+  EXPECT_EQ(f.settings.Count(), 7u);
   EXPECT_EQ(f.cops().Caption(), "Tavik 5.04");
   EXPECT_EQ(f.cops().BackColor(), ui::Rgb(98, 98, 98));
   EXPECT_EQ(f.cops().frControl.Caption(), "Control Panel");

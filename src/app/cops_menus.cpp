@@ -164,11 +164,8 @@ CopsMenus::CopsMenus(ui::Form& form)
   MnuAdds.SetVisible(false);
   MnuBlockMic.SetVisible(false);
 
-  // Entries whose windows and services come with later work: shown, greyed.
-  for (MenuItem* item : {&mnuCheckNew, &mnu_DisableMicWave, &mnuLoadSnapfrm, &mnuSetHotKeys,
-                         &mnuDisableHotkeys, &mnu_SnapShotDelay}) {
-    item->SetEnabled(false);
-  }
+  // The version check comes with its own work: shown, greyed.
+  mnuCheckNew.SetEnabled(false);
 }
 
 std::vector<FileMenuRow> FileMenuTable(CopsMenus& m) {

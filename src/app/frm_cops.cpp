@@ -53,6 +53,8 @@ FrmCops::FrmCops(const Services& services, SharedValues& values)
   }
   wink.SetVisible(false);
   imgWave.SetVisible(false);
+  imgMic.SetToolTip("SWITCH TO WAVE");
+  imgWave.SetToolTip("SWITCH TO MIC");
   imgHold.SetVisible(false);
   imgX.SetVisible(false);
   ui::Control* const customCursor[] = {&Image1, &Image2, &wink, &imgMic, &imgWave};
@@ -141,6 +143,7 @@ void FrmCops::PlaceWindow() {
 void FrmCops::FormActivate() {
   if (activated_) return;
   activated_ = true;
+  if (loadHotkeys) loadHotkeys();
   const std::string caption = services_.Setting("Personnel", "Caption");
   if (!caption.empty()) frControl.SetCaption(caption);
   TimerWink.SetEnabled(true);
@@ -149,6 +152,11 @@ void FrmCops::FormActivate() {
 
 bool FrmCops::Shutdown() {
   if (mayEnd && !mayEnd()) return false;
+  EndNow();
+  return true;
+}
+
+void FrmCops::EndNow() {
   services_.StoreSetting("StartUpPosition", "Left", std::to_string(Left()));
   services_.StoreSetting("StartUpPosition", "Top", std::to_string(Top()));
   CheckForName.SetEnabled(false);
@@ -156,7 +164,6 @@ bool FrmCops::Shutdown() {
   // stay behind in the tray for a program that is gone.
   if (values_.InTray) services_.tray.Remove();
   services_.host.Quit();
-  return true;
 }
 
 void FrmCops::ToggleAlwaysOnTop() {

@@ -60,6 +60,10 @@ class FrmCops : public ui::Form {
   bool Shutdown();
   // Asked first by Shutdown: false keeps the program running (an editor the operator kept).
   std::function<bool()> mayEnd;
+  // Shutdown without asking (the panic key): the position is stored, the icon goes, the end.
+  void EndNow();
+  // The hotkeys' loading at the first activation, before the poll starts.
+  std::function<void()> loadHotkeys;
   void ToggleAlwaysOnTop();
   void ChooseButtonColor();
   void ChoosePunishTime(int index);

@@ -30,7 +30,8 @@ Program::Program(Services services)
           }}),
       controlPanel(frmCops, *this, listMenus, room, trayMode, {frmBan, frmBlackJack, frmAbout}),
       composers(frmCops, *this, *this, room),
-      listEditors(frmCops, *this) {
+      listEditors(frmCops, *this),
+      hotkeySetup(frmCops, *this, *this, poll) {
   listMenus.openAdEditor = [this] { listEditors.OpenAds(); };
   // Open editors close first, the way their own Close does; one the operator keeps open keeps
   // the program running.

@@ -8,6 +8,7 @@
 #include "app/composers.h"
 #include "app/control_panel.h"
 #include "app/frm_cops.h"
+#include "app/hotkey_setup.h"
 #include "app/list_editors.h"
 #include "app/services.h"
 #include "app/tray_mode.h"
@@ -51,6 +52,7 @@ class Program : public Services, public SharedValues {
   ControlPanel controlPanel;
   Composers composers;
   ListEditors listEditors;
+  HotkeySetup hotkeySetup;
 };
 
 }  // namespace app

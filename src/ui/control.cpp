@@ -68,6 +68,12 @@ void Control::SetMousePointer(Cursor cursor) {
   Notify(Change::Cursor);
 }
 
+void Control::SetToolTip(std::string text) {
+  if (text == toolTip_) return;
+  toolTip_ = std::move(text);
+  Notify(Change::ToolTip);
+}
+
 void Control::SetFocus() {
   if (kind_ == ControlKind::TextBox && static_cast<TextBox*>(this)->selectOnFocus) {
     static_cast<TextBox*>(this)->SelectAll();
@@ -200,15 +206,19 @@ void ComboBox::SetText(std::string text) {
     return;
   }
   if (text == text_) return;
+  // Typing into the edit leaves the list with the item of that text selected, or none. The
+  // window keeps its own list selection: telling it would rewrite the edit under the caret.
+  const auto it = std::find(Items().begin(), Items().end(), text);
+  SetIndexQuietly(it == Items().end() ? -1 : static_cast<int>(it - Items().begin()));
   text_ = std::move(text);
   Notify(Change::Text);
 }
 
 void ComboBox::ListIndexChanged() {
-  if (style_ == Style::DropDownCombo && ListIndex() >= 0) {
-    text_ = Items()[static_cast<std::size_t>(ListIndex())];
-    Notify(Change::Text);
-  }
+  if (style_ != Style::DropDownCombo) return;
+  // No item selected empties the edit, as it does in the window.
+  text_ = ListIndex() >= 0 ? Items()[static_cast<std::size_t>(ListIndex())] : "";
+  Notify(Change::Text);
 }
 
 void Image::SetPicture(std::string picture) {

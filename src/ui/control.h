@@ -84,6 +84,10 @@ class Control : public HasPeer {
   Cursor MousePointer() const { return cursor_; }
   void SetMousePointer(Cursor cursor);
 
+  // Shown while the mouse rests on the control; empty: none.
+  const std::string& ToolTip() const { return toolTip_; }
+  void SetToolTip(std::string text);
+
   // Moves the keyboard focus here (the renderer follows).
   void SetFocus();
 
@@ -105,6 +109,7 @@ class Control : public HasPeer {
   std::optional<Color> backColor_;
   std::optional<Color> foreColor_;
   Cursor cursor_ = Cursor::Default;
+  std::string toolTip_;
 };
 
 class Label : public Control {
@@ -217,6 +222,8 @@ class ListControl : public Control {
  protected:
   // After ListIndex changed, before the click handler runs.
   virtual void ListIndexChanged() {}
+  // Moves the selection without telling anyone (the edit of a combo box typed into).
+  void SetIndexQuietly(int index) { listIndex_ = index; }
 
  private:
   std::vector<std::string> items_;

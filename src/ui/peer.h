@@ -22,6 +22,7 @@ enum class Change {
   Menu,         // something in the form's menu tree changed
   Timer,        // timer enabled or interval
   Focus,
+  ToolTip,      // a control's tooltip text
 };
 
 class Peer {

@@ -1,0 +1,98 @@
+// The six system-wide hotkeys, read from the keyboard's state in the poll timer's tick (never
+// registered: a registered hotkey would take F5 away from the program that has the focus),
+// their group switches, and the recording-input display of the main window: the mic and wave
+// images, "Disable Mic/&Wave" and "&Disable All &Hotkeys".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "hotkeys/mixer.h"
+#include "platform/keyboard.h"
+#include "platform/settings.h"
+#include "ui/control.h"
+#include "ui/host.h"
+#include "ui/menu.h"
+
+namespace hotkeys {
+
+// The keys' defaults: F5, F6, F7, F8, F9 and F3.
+inline constexpr std::int32_t kDefaultBlockMic = 0x74;
+inline constexpr std::int32_t kDefaultUnblockMic = 0x75;
+inline constexpr std::int32_t kDefaultMic = 0x76;
+inline constexpr std::int32_t kDefaultWave = 0x77;
+inline constexpr std::int32_t kDefaultPanic = 0x78;
+inline constexpr std::int32_t kDefaultSnapShot = 0x72;
+// After an action no key is read for this many further ticks.
+inline constexpr std::uint16_t kLatchTicks = 50;
+
+inline constexpr char kSwitchToWave[] = "SWITCH TO WAVE";
+inline constexpr char kSwitchToMic[] = "SWITCH TO MIC";
+inline constexpr char kNotAvailable[] = "N/A";
+
+// The main window's parts that show and switch the recording input.
+struct MixerDisplay {
+  ui::Image& imgMic;   // shown while the microphone records
+  ui::Image& imgWave;  // shown while the playback mix records; same place as imgMic
+  ui::Image& imgHold;  // the microphone picture
+  ui::Image& imgX;     // the not-available picture
+  ui::MenuItem& mnu_DisableMicWave;
+  ui::MenuItem& mnuDisableHotkeys;
+};
+
+struct HotkeyActions {
+  std::function<void()> blockMic, unblockMic, snapshot;
+  std::function<void()> panic;  // ends the program
+};
+
+class Hotkeys {
+ public:
+  Hotkeys(platform::Keyboard& keyboard, platform::Settings& settings, ui::Host& host,
+          Mixer& mixer, MixerDisplay display, HotkeyActions actions);
+
+  // The hotkey step of the poll tick: the latch, then Panic, Block Mic, Unblock Mic,
+  // Snapshot, Mic and Wave, each independently.
+  void Tick();
+  // At the main window's first activation: the mixer display, the keys (all six defaults
+  // stored when the stored ones are incomplete or unreadable), the group switches.
+  void Load();
+
+  // Asks the mixer and shows its answer.
+  void ShowMixerState();
+  void ToggleDisableMicWave();
+  void ToggleDisableAll();
+  void MicImageClick();
+  void WaveImageClick();
+
+  // A group switch and its "Disable" setting together ("1" on, "0" off).
+  void SetMicBlockerOff(bool off);
+  void SetMixerKeysOff(bool off);
+  void SetPanicOff(bool off);
+  void SetSnapShotOff(bool off);
+  // The "Disable"/"AllKeys" mark and the menu's check mark.
+  void MarkAllDisabled(bool disabled);
+
+  std::int32_t KeyBlockMic = 0, KeyUnblockMic = 0, KeyMic = 0, KeyWave = 0, KeyPanic = 0,
+               KeySnapShot = 0;
+  bool MicBlockerOff = false, MixerKeysOff = false, PanicOff = false, SnapShotOff = false,
+       MixerOff = false;
+  bool KeyLatch = false;
+  std::uint16_t LatchTicks = 0;
+
+ private:
+  bool Pressed(std::int32_t key);
+  void ApplyMixerState(int state);
+  void ShowNotAvailable();
+  std::string Read(const char* section, const char* key);
+  void Store(const char* section, const char* key, const std::string& value);
+  void StoreSwitch(const char* key, bool off);
+
+  platform::Keyboard& keyboard_;
+  platform::Settings& settings_;
+  ui::Host& host_;
+  Mixer& mixer_;
+  MixerDisplay display_;
+  HotkeyActions actions_;
+};
+
+}  // namespace hotkeys

@@ -1,0 +1,110 @@
+// The hands-free snapshot and its delay window.
+#include "hotkeys/snapshot.h"
+
+#include <algorithm>
+
+#include "common/product.h"
+#include "common/stored_number.h"
+
+namespace hotkeys {
+
+namespace {
+
+constexpr std::intptr_t kClickPoint = (9 << 16) | 9;  // x 9, y 9 in the button
+constexpr int kFirstDelay = 5;
+constexpr int kLastDelay = 60;
+
+}  // namespace
+
+void Snapshot::Run() {
+  if (countingDown_) return;
+  context_.pollTimer.SetEnabled(false);
+  const platform::Window window = context_.desktop.FindTopLevel(kSnapshotTitle);
+  if (window) {
+    TakeSnapshot(window, context_.desktop.FindChild(window, kSnapButton, false));
+  } else {
+    context_.host.MsgBox(kOpenSnapshotFirst, ui::MsgButtons::Ok, ui::MsgIcon::Information,
+                         product::kTitle);
+  }
+  context_.pollTimer.SetEnabled(true);
+}
+
+void Snapshot::Wait(platform::Ticks ms) {
+  const platform::Ticks start = context_.clock.TickCount();
+  while (platform::Elapsed(start, context_.clock.TickCount()) < ms) context_.host.DoEvents();
+}
+
+void Snapshot::TakeSnapshot(platform::Window snapWindow, platform::Window snapButton) {
+  if (countingDown_) return;
+  countingDown_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{countingDown_};
+
+  const std::string stored = context_.settings.Read(product::kSettingsApp, "SnapShot", "Delay");
+  // Nothing chosen, or a text that is no whole number: the default delay.
+  const std::int64_t delay = stored::ParseNumber(stored).value_or(kDefaultDelay);
+  for (std::int64_t i = 0; i < delay; ++i) {
+    const platform::Ticks start = context_.clock.TickCount();
+    context_.desktop.SetText(snapWindow, 0,
+                             "Snap Shot In " + std::to_string(delay - i) + " Secs");
+    while (platform::Elapsed(start, context_.clock.TickCount()) < 1000) context_.host.DoEvents();
+    // The window was closed or changed meanwhile: no click.
+    if (!context_.desktop.FindChild(snapWindow, kSnapButton, false)) return;
+  }
+  context_.desktop.PostMouse(snapButton, platform::MouseMessage::LeftDown, kClickPoint);
+  Wait(5);
+  context_.desktop.PostMouse(snapButton, platform::MouseMessage::LeftDown, kClickPoint);
+  Wait(5);
+  context_.desktop.PostMouse(snapButton, platform::MouseMessage::LeftUp, kClickPoint);
+  Wait(5);
+  context_.desktop.SetText(snapWindow, 0, kSnapshotTitle);
+  context_.sound.PlayAsync(context_.soundFile);
+}
+
+FrmSnapShop::FrmSnapShop(ui::Host& host, platform::Settings& settings,
+                         const ui::Form& mainWindow)
+    : ui::Form("frmSnapShop", "Set Snap Shot Delay", {0, 0, 3300, 1800}),
+      Frame1(*this, "Frame1", "Delay Time", {120, 60, 1920, 1080}),
+      Combo1(Frame1, "Combo1", {150, 420, 900, 315}),
+      Label1(Frame1, "Label1", "Seconds", {1140, 450, 720, 255}),
+      cmdOK(*this, "cmdOK", "&Set", {2160, 420, 960, 375}),
+      host_(host),
+      settings_(settings) {
+  border = ui::BorderStyle::FixedToolWindow;
+  minButton = false;
+  cmdOK.isDefault = true;
+  onLoad = [this, &mainWindow] {
+    SetTopmost(true);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&Frame1, &Label1}) {
+      c->SetBackColor(ui::kPanelGrey);
+    }
+    SetBackColor(ui::kPanelGrey);
+    const ui::Point at = ui::CentredOver(mainWindow.Bounds(), {Width(), Height()});
+    Move(std::max(0, at.x), std::max(0, at.y));
+    std::vector<std::string> items;
+    for (int seconds = kFirstDelay; seconds <= kLastDelay; ++seconds) {
+      items.push_back(std::to_string(seconds));
+    }
+    Combo1.SetItems(std::move(items));
+  };
+  onActivate = [this] {
+    const std::string stored = settings_.Read(product::kSettingsApp, "SnapShot", "Delay");
+    if (stored.empty()) {
+      Combo1.SetListIndex(0);
+      return;
+    }
+    // A hand-made value outside the list shows no item; "&Set" then keeps it.
+    const auto seconds = stored::ParseNumberIn(stored, kFirstDelay, kLastDelay);
+    Combo1.SetListIndex(seconds ? *seconds - kFirstDelay : -1);
+  };
+  cmdOK.onClick = [this] {
+    if (Combo1.ListIndex() >= 0) {
+      settings_.Store(product::kSettingsApp, "SnapShot", "Delay", Combo1.Text());
+    }
+    host_.Unload(*this);
+  };
+}
+
+}  // namespace hotkeys

@@ -375,7 +375,7 @@ TEST(Panic, EndsTheClientWithItsIconAndClosesTavik) {
   }
 }
 
-TEST(Panic, WithoutAClientTavikStillCloses_AndCtrlOrPanicOffStopIt) {
+TEST(Panic, WithoutAClientTavikStillClosesAndCtrlOrPanicOffStopIt) {
   ProgramFixture f;
   f.Start();
   f.keyboard.down[platform::kVkControl] = true;

@@ -15,8 +15,10 @@
 #include "platform/keyboard.h"
 #include "platform/processes.h"
 #include "platform/run_at_logon.h"
+#include "platform/secrets.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/socket.h"
 #include "platform/sound.h"
 #include "platform/tray.h"
 #include "ui/host.h"
@@ -36,6 +38,8 @@ struct Services {
   platform::CodePage& codePage;
   platform::Sound& sound;
   platform::CaptureSources& captureSources;
+  platform::Socket& logSocket;  // the log server connection
+  platform::Secrets& secrets;
 
   // Settings of application Vardex.
   std::string Setting(const std::string& section, const std::string& key) const {

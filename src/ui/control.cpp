@@ -94,6 +94,15 @@ void TextBox::SetText(std::string text) {
   if (onChange) onChange();
 }
 
+void TextBox::AppendText(std::string_view text) {
+  if (text.empty()) return;
+  text_.append(text);
+  appended_.assign(text);
+  Notify(Change::TextAppended);
+  appended_.clear();
+  if (onChange) onChange();
+}
+
 char32_t TextBox::RaiseKeyPress(char32_t key) {
   if (onKeyPress) onKeyPress(key);
   return key;

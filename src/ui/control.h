@@ -132,6 +132,11 @@ class TextBox : public Control {
   // The renderer follows and onChange runs; the renderer reports the operator's typing the
   // same way (its own echo guard keeps the change from coming back to the window).
   void SetText(std::string text);
+  // Adds `text` at the end: the renderer adds it to the window without rewriting what is
+  // there, so a long log grows in time linear in its size.
+  void AppendText(std::string_view text);
+  // The text the last AppendText added (for the renderer).
+  std::string_view Appended() const { return appended_; }
   // Selects the whole text (the renderer follows).
   void SelectAll() {
     selStart_ = 0;
@@ -162,6 +167,7 @@ class TextBox : public Control {
 
   Style style_;
   std::string text_;
+  std::string appended_;
   int selStart_ = 0;
   int selLength_ = 0;
 };

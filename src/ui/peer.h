@@ -23,6 +23,7 @@ enum class Change {
   Timer,        // timer enabled or interval
   Focus,
   ToolTip,      // a control's tooltip text
+  TextAppended, // text added at the end of a text box (TextBox::Appended says what)
 };
 
 class Peer {

@@ -17,8 +17,10 @@
 #include "platform/code_page.h"
 #include "platform/processes.h"
 #include "platform/run_at_logon.h"
+#include "platform/secrets.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/socket.h"
 #include "platform/sound.h"
 #include "platform/tray.h"
 
@@ -100,6 +102,61 @@ class FakeTray : public platform::Tray {
   bool shown = false;
   std::string tip;
   std::vector<std::pair<std::uintptr_t, unsigned>> removedOfOthers;
+};
+
+// The log server connection as the tests play it: what was asked of it, and the events a test
+// raises as the server would.
+class FakeSocket : public platform::Socket {
+ public:
+  void Connect(const std::string& host, std::uint16_t port) override {
+    connects.emplace_back(host, port);
+    open = true;
+  }
+  bool Send(std::string_view bytes) override {
+    if (!open) return false;
+    sent.emplace_back(bytes);
+    return true;
+  }
+  void Close() override {
+    open = false;
+    ++closes;
+  }
+  bool IsOpen() const override { return open; }
+  // The server's side.
+  void Connected() {
+    if (onConnected) onConnected();
+  }
+  void Data(const std::string& bytes) {
+    if (onData) onData(bytes);
+  }
+  void ClosedByServer() {
+    open = false;
+    if (onClosed) onClosed();
+  }
+  void Error(int code, const std::string& description) {
+    open = false;
+    if (onError) onError(code, description);
+  }
+  std::vector<std::pair<std::string, std::uint16_t>> connects;
+  std::vector<std::string> sent;
+  int closes = 0;
+  bool open = false;
+};
+
+// Protection that a test can see through: the secret reversed behind a mark. Refuses when
+// `broken` (a system without the service).
+class FakeSecrets : public platform::Secrets {
+ public:
+  std::optional<std::string> Protect(std::string_view secret) override {
+    if (broken) return std::nullopt;
+    return "sealed:" + std::string(secret.rbegin(), secret.rend());
+  }
+  std::optional<std::string> Unprotect(std::string_view bytes) override {
+    if (broken || bytes.substr(0, 7) != "sealed:") return std::nullopt;
+    const std::string_view inner = bytes.substr(7);
+    return std::string(inner.rbegin(), inner.rend());
+  }
+  bool broken = false;
 };
 
 class FakeSound : public platform::Sound {

@@ -25,7 +25,7 @@ struct ProgramFixture {
     });
     program = std::make_unique<app::Program>(app::Services{
         host, desktop, keyboard, clock, settings, processes, shell, tray, runAtLogon, codePage,
-        sound, captureSources});
+        sound, captureSources, logSocket, secrets});
   }
 
   bool Start() { return program->Start(); }
@@ -50,6 +50,8 @@ struct ProgramFixture {
   FakeCodePage codePage;
   FakeSound sound;
   FakeCaptureSources captureSources;
+  FakeSocket logSocket;
+  FakeSecrets secrets;
   std::unique_ptr<app::Program> program;
 };
 

@@ -86,7 +86,7 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
       Lock &Room
       &UnLock Room
     S&ervers Status
-    C&onnect To Quibbet [grey]
+    C&onnect To Quibbet
     -
     -
   - [hidden]
@@ -187,7 +187,7 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
     Lock &Room
     &UnLock Room
   S&ervers Status
-  C&onnect To Quibbet [grey]
+  C&onnect To Quibbet
   - [hidden]
   - [hidden]
 &Users [hidden]

@@ -48,8 +48,6 @@ AdvancedCommands::AdvancedCommands(MenuItem& root, bool copy)
       mnuQuibbet(root, Named("mnuQuibbet", copy), "C&onnect To Quibbet"),
       line7(root, Line(7, copy), "-"),
       line8(root, Line(8, copy), "-") {
-  // Windows that later work brings: present, not yet usable.
-  mnuQuibbet.SetEnabled(false);
   if (!copy) {
     line7.SetVisible(false);
     line8.SetVisible(false);

@@ -31,7 +31,11 @@ Program::Program(Services services)
       controlPanel(frmCops, *this, listMenus, room, trayMode, {frmBan, frmBlackJack, frmAbout}),
       composers(frmCops, *this, *this, room),
       listEditors(frmCops, *this),
-      hotkeySetup(frmCops, *this, *this, poll) {
+      hotkeySetup(frmCops, *this, *this, poll),
+      logSession(logs::LogContext{host, settings, secrets, codePage, logSocket, frmCops,
+                                  frmCops.txtName, processes.ProgramFolder()}) {
+  frmCops.menus.adv.mnuQuibbet.onClick = [this] { logSession.OpenLogin(); };
+  frmCops.menus.advCopy.mnuQuibbet.onClick = [this] { logSession.OpenLogin(); };
   listMenus.openAdEditor = [this] { listEditors.OpenAds(); };
   // Open editors close first, the way their own Close does; one the operator keeps open keeps
   // the program running.

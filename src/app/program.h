@@ -18,6 +18,7 @@
 #include "commands/frm_msg_box.h"
 #include "commands/moderation.h"
 #include "lists/list_menus.h"
+#include "logs/log_session.h"
 #include "roomlink/poll_tick.h"
 #include "roomlink/room_link.h"
 #include "ui/window_slot.h"
@@ -53,6 +54,7 @@ class Program : public Services, public SharedValues {
   Composers composers;
   ListEditors listEditors;
   HotkeySetup hotkeySetup;
+  logs::LogSession logSession;
 };
 
 }  // namespace app

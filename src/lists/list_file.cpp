@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/atomic_file.h"
 #include "common/text.h"
 
 namespace lists {
@@ -138,18 +139,8 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// A path from the program's UTF-8: a folder whose name is outside the code page works.
-std::filesystem::path PathOf(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::FILE* Open(const std::filesystem::path& path, bool write) {
-#ifdef _WIN32
-  return _wfopen(path.c_str(), write ? L"wb" : L"rb");
-#else
-  return std::fopen(path.c_str(), write ? "wb" : "rb");
-#endif
-}
+using files::Open;
+using files::PathOf;
 
 bool IsAscii(std::string_view bytes) {
   for (char c : bytes) {
@@ -283,26 +274,8 @@ WriteResult WriteListFile(const std::string& path, const std::vector<ListEntry>&
   if (!formatted.Ok()) return {false, formatted.refusal, encoding};
   const std::string bytes = EncodeList(formatted.text, encoding, codePage);
 
-  const std::filesystem::path target = PathOf(path);
-  const std::filesystem::path partial = PathOf(path + ".new");
-  std::error_code ec;
-  std::FILE* out = Open(partial, true);
-  if (!out)
-    return {false, "The list cannot be saved: \"" + path + ".new\" cannot be created.", encoding};
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  const bool closed = std::fclose(out) == 0;
-  if (!written || !closed) {
-    std::filesystem::remove(partial, ec);
-    return {false, "The list cannot be saved: writing \"" + path + ".new\" failed.", encoding};
-  }
-  std::filesystem::rename(partial, target, ec);  // replaces the old file in one step
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    return {false,
-            "The list cannot be saved: \"" + path + "\" cannot be replaced (" + ec.message() + ").",
-            encoding};
-  }
+  const std::string failure = files::WriteAtomically(path, bytes);
+  if (!failure.empty()) return {false, "The list cannot be saved: " + failure, encoding};
   return {true, "", encoding};
 }
 

@@ -96,6 +96,9 @@ class Control : public HasPeer {
   std::function<void()> onClick;
   // The mouse moved over the control.
   std::function<void()> onMouseMove;
+  // The keyboard focus moved from this control to another control of the same form (raised
+  // by the renderer once the move is over, so a handler may move it back).
+  std::function<void()> onLostFocus;
 
  private:
   Container& parent_;

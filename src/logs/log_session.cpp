@@ -1,0 +1,271 @@
+// The log server session.
+#include "logs/log_session.h"
+
+#include <algorithm>
+
+#include "common/atomic_file.h"
+#include "common/product.h"
+#include "logs/log_dates.h"
+#include "logs/log_protocol.h"
+#include "logs/stored_password.h"
+
+namespace logs {
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string Duration(long long days) { return "Duration " + std::to_string(days) + " Days"; }
+
+constexpr char kBadDate[] = "This Isn 't A Valid Date, Date Format Must Be\r\nMM/DD/YY";
+constexpr char kWarning[] =
+    "*Warning* Seaching Connection Logs Over 30 Days Duration\r\n"
+    "Will Result In Slow Retrieval And Make Take Up To 5\r\n"
+    "Minutes Or Longer To Return. Do You Wish To Continue?";
+
+}  // namespace
+
+LogSession::LogSession(LogContext context)
+    : frmQuibbetLogin(context.host), frmAccess(context.host), context_(std::move(context)) {
+  platform::Socket& socket = context_.socket;
+  socket.onConnected = [this] { Connected(); };
+  socket.onData = [this](const std::string& bytes) { Arrived(bytes); };
+  socket.onClosed = [this] { ClosedByServer(); };
+  socket.onError = [this](int, const std::string& description) { Failed(description); };
+}
+
+void LogSession::Place(ui::Form& form) {
+  form.SetTopmost(true);
+  const ui::Point at = ui::CentredOver(context_.mainWindow.Bounds(), {form.Width(), form.Height()});
+  form.Move(std::max(0, at.x), std::max(0, at.y));
+}
+
+FrmQuibbetLogin& LogSession::Login() {
+  return frmQuibbetLogin.Open([this] {
+    auto window = std::make_unique<FrmQuibbetLogin>();
+    FrmQuibbetLogin& w = *window;
+    w.onLoad = [this, &w] {
+      auto read = [this](const char* key) {
+        return context_.settings.Read(product::kLoginSettingsApp, "Quibbet", key);
+      };
+      w.txtQuibbetIp.SetText(read("Ip"));
+      w.txtUserName.SetText(read("UserName"));
+      w.txtPass.SetText(ReadPassword(context_.settings, context_.secrets));
+      w.lblStat.SetCaption(kStatusIdle);
+      Place(w);
+      for (ui::Control* c : std::initializer_list<ui::Control*>{&w.Frame1, &w.Label1, &w.Label2,
+                                                                &w.Label3, &w.lblStat}) {
+        c->SetBackColor(ui::kPanelGrey);
+      }
+      w.SetBackColor(ui::kPanelGrey);
+    };
+    w.cmdConnect.onClick = [this] { Connect(); };
+    w.onUnload = [this] { End(); };
+    return window;
+  });
+}
+
+FrmAccess& LogSession::Access() {
+  return frmAccess.Open([this] {
+    auto window = std::make_unique<FrmAccess>();
+    FrmAccess& w = *window;
+    w.onLoad = [this, &w] {
+      w.opts[3]->SetValue(true);
+      Place(w);
+      w.OptChk[1]->SetValue(true);
+      w.txtNick.SetText(context_.txtName.Text());
+      w.SetBackColor(ui::kPanelGrey);
+      for (ui::Control* c : std::initializer_list<ui::Control*>{
+               &w.Frame1, &w.Frame2, &w.Frame3, &w.Label1, &w.Label2, &w.Label3, &w.Label4,
+               &w.Label5, &w.lblDays}) {
+        c->SetBackColor(ui::kPanelGrey);
+      }
+      for (auto& option : w.OptChk) option->SetBackColor(ui::kPanelGrey);
+      for (auto& option : w.opts) option->SetBackColor(ui::kPanelGrey);
+    };
+    w.txtStartDate.onLostFocus = [this, &w] { CheckDate(w.txtStartDate); };
+    w.txtFInnishDate.onLostFocus = [this, &w] { CheckDate(w.txtFInnishDate); };
+    w.cmdSearch.onClick = [this] { Search(); };
+    w.mnuSave.onClick = [this] { SaveLog(); };
+    w.onUnload = [this] { End(); };
+    return window;
+  });
+}
+
+void LogSession::OpenLogin() { context_.host.Show(Login()); }
+
+std::optional<std::string> LogSession::ForServer(const std::string& text, const char* what) {
+  std::optional<std::string> ansi = context_.codePage.FromUtf8(text);
+  if (!ansi) {
+    context_.host.MsgBox(std::string("The ") + what +
+                             " holds a character the log server cannot receive.",
+                         ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
+  }
+  return ansi;
+}
+
+void LogSession::Connect() {
+  FrmQuibbetLogin& w = Login();
+  if (w.txtQuibbetIp.Text().empty() || w.txtUserName.Text().empty() || w.txtPass.Text().empty()) {
+    context_.host.MsgBox(kMissingLogin, ui::MsgButtons::Ok, ui::MsgIcon::None, product::kTitle);
+    return;
+  }
+  // Refused before anything goes out: the server could not read the login anyway.
+  if (!ForServer(w.txtUserName.Text(), "user name") || !ForServer(w.txtPass.Text(), "password")) {
+    return;
+  }
+  w.lblStat.SetCaption(kStatusConnecting);
+  auto store = [this](const char* key, const std::string& value) {
+    context_.settings.Store(product::kLoginSettingsApp, "Quibbet", key, value);
+  };
+  store("Ip", w.txtQuibbetIp.Text());
+  store("UserName", w.txtUserName.Text());
+  StorePassword(context_.settings, context_.secrets, w.txtPass.Text());
+  Access();
+  // A Connect while a connection is open or opening starts over with what the boxes say now.
+  context_.socket.Connect(w.txtQuibbetIp.Text(), kLogServerPort);
+}
+
+void LogSession::Connected() {
+  FrmQuibbetLogin* w = frmQuibbetLogin.Get();
+  if (!w) return;
+  w->lblStat.SetCaption(kStatusAuthenticating);
+  const auto user = context_.codePage.FromUtf8(w->txtUserName.Text());
+  const auto password = context_.codePage.FromUtf8(w->txtPass.Text());
+  if (!user || !password) {
+    // Changed since Connect to something the server cannot read.
+    Failed("the user name or password holds a character the log server cannot receive.");
+    return;
+  }
+  context_.socket.Send(LoginMessage(*user, *password));
+}
+
+void LogSession::Arrived(const std::string& bytes) {
+  const Chunk chunk = Classify(bytes);
+  FrmQuibbetLogin* login = frmQuibbetLogin.Get();
+  if (chunk.kind == ChunkKind::Refused) {
+    if (login) login->lblStat.SetCaption(kStatusRefused);
+    context_.socket.Close();
+    return;
+  }
+  FrmAccess& access = Access();
+  if (chunk.kind == ChunkKind::Accepted) {
+    if (login) login->SetVisible(false);
+    const std::string finish = context_.codePage.ToUtf8(chunk.serverDate);
+    access.txtFInnishDate.SetText(finish);
+    // A server date that is no date leaves the start for the operator to fill in.
+    if (const auto date = ReadDate(finish)) {
+      access.txtStartDate.SetText(FormatDate(AddDays(*date, -7)));
+      access.lblDays.SetCaption(Duration(7));
+    }
+    context_.host.Show(access);
+    return;
+  }
+  access.txtLogs.AppendText(context_.codePage.ToUtf8(bytes));
+}
+
+void LogSession::Failed(const std::string& description) {
+  context_.socket.Close();
+  FrmQuibbetLogin* login = frmQuibbetLogin.Get();
+  if (!login) return;
+  login->lblStat.SetCaption(kStatusFailed + description);
+  // Logged in, the login window was hidden: it comes back to say why, ready to connect again.
+  if (!login->Visible()) context_.host.Show(*login);
+}
+
+void LogSession::ClosedByServer() {
+  if (FrmQuibbetLogin* login = frmQuibbetLogin.Get()) login->lblStat.SetCaption(kStatusTerminated);
+  context_.socket.Close();
+  End();
+}
+
+void LogSession::End() {
+  if (ending_) return;
+  ending_ = true;
+  context_.socket.Close();
+  frmAccess.Close();
+  frmQuibbetLogin.Close();
+  ending_ = false;
+}
+
+void LogSession::CheckDate(ui::TextBox& box) {
+  if (!ReadDate(box.Text())) {
+    context_.host.MsgBox(kBadDate, ui::MsgButtons::Ok, ui::MsgIcon::None, product::kTitle);
+  }
+  box.SetFocus();
+  box.SelectAll();
+}
+
+void LogSession::Search() {
+  FrmAccess& w = Access();
+  const auto start = ReadDate(w.txtStartDate.Text());
+  const auto finish = ReadDate(w.txtFInnishDate.Text());
+  // Dates that are no dates cannot be searched: the first such box says so.
+  if (!start || !finish) {
+    CheckDate(!start ? w.txtStartDate : w.txtFInnishDate);
+    return;
+  }
+  const long long days = DaysBetween(*start, *finish);
+  w.lblDays.SetCaption(Duration(days));
+  int match = -1;
+  for (int i = 0; i < 3 && match < 0; ++i) {
+    if (w.OptChk[i]->Value()) match = i;
+  }
+  if (match < 0) {
+    context_.host.MsgBox("Choose 'On User' Or 'From User' Or 'Nick-Ip'", ui::MsgButtons::Ok,
+                         ui::MsgIcon::Information, product::kTitle);
+    return;
+  }
+  if (w.txtNick.Text().empty()) {
+    context_.host.MsgBox("Enter A Nick First", ui::MsgButtons::Ok, ui::MsgIcon::None,
+                         product::kTitle);
+    return;
+  }
+  if (days > 30 && match == 2 &&
+      context_.host.MsgBox(kWarning, ui::MsgButtons::YesNo, ui::MsgIcon::None, product::kTitle) ==
+          ui::MsgResult::No) {
+    return;
+  }
+  w.txtLogs.SetText("");
+  int action = -1;
+  for (int i = 0; i < 4 && action < 0; ++i) {
+    if (w.opts[i]->Value()) action = i;
+  }
+  if (action < 0) return;
+  const auto request = ForServer(
+      SearchRequest(w.opts[action]->Caption(), Trimmed(w.txtNick.Text()), w.txtStartDate.Text(),
+                    w.txtFInnishDate.Text(), w.OptChk[match]->Caption()),
+      "nick");
+  if (!request) return;
+  if (!context_.socket.Send(*request)) {
+    context_.host.MsgBox("The connection to the log server is closed.", ui::MsgButtons::Ok,
+                         ui::MsgIcon::Exclamation, product::kTitle);
+  }
+}
+
+void LogSession::SaveLog() {
+  FrmAccess& w = Access();
+  if (w.txtLogs.Text().empty()) {
+    context_.host.MsgBox("No Logs", ui::MsgButtons::Ok, ui::MsgIcon::Information, product::kTitle);
+    return;
+  }
+  const auto path = context_.host.SaveFileDialog(
+      {"Quibbet Logs (*.txt)|*.txt", context_.programFolder, "", "txt"});
+  if (!path) return;
+  const std::string text = w.txtLogs.Text() + "\r\n";
+  // The server's code page, as the log came; a text it cannot hold (typed in by hand) is kept
+  // whole as UTF-8 with the byte-order mark.
+  const auto ansi = context_.codePage.FromUtf8(text);
+  const std::string failure =
+      files::WriteAtomically(*path, ansi ? *ansi : "\xEF\xBB\xBF" + text);
+  if (!failure.empty()) {
+    context_.host.MsgBox("The log cannot be saved: " + failure, ui::MsgButtons::Ok,
+                         ui::MsgIcon::Exclamation, product::kTitle);
+  }
+}
+
+}  // namespace logs

@@ -1,0 +1,80 @@
+// The password setting.
+#include "logs/stored_password.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "common/product.h"
+
+namespace logs {
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int ValueOf(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+}  // namespace
+
+std::string Base64(std::string_view bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+    if (n > 1) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (n > 2) v |= static_cast<unsigned char>(bytes[i + 2]);
+    out += kAlphabet[(v >> 18) & 63];
+    out += kAlphabet[(v >> 12) & 63];
+    out += n > 1 ? kAlphabet[(v >> 6) & 63] : '=';
+    out += n > 2 ? kAlphabet[v & 63] : '=';
+  }
+  return out;
+}
+
+std::optional<std::string> FromBase64(std::string_view text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); i += 4) {
+    int v[4];
+    int pad = 0;
+    for (int k = 0; k < 4; ++k) {
+      const char c = text[i + k];
+      if (c == '=' && i + 4 == text.size() && k >= 2) {
+        v[k] = 0;
+        ++pad;
+      } else if (pad > 0 || (v[k] = ValueOf(c)) < 0) {
+        return std::nullopt;
+      }
+    }
+    const unsigned bits = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
+    out += static_cast<char>((bits >> 16) & 0xFF);
+    if (pad < 2) out += static_cast<char>((bits >> 8) & 0xFF);
+    if (pad < 1) out += static_cast<char>(bits & 0xFF);
+  }
+  return out;
+}
+
+std::string ReadPassword(platform::Settings& settings, platform::Secrets& secrets) {
+  const std::string stored = settings.Read(product::kLoginSettingsApp, "Quibbet", "Password");
+  const std::string_view prefix = kProtectedPrefix;
+  if (stored.compare(0, prefix.size(), prefix) != 0) return stored;  // an earlier, clear value
+  const auto sealed = FromBase64(std::string_view(stored).substr(prefix.size()));
+  if (!sealed) return "";
+  return secrets.Unprotect(*sealed).value_or("");
+}
+
+void StorePassword(platform::Settings& settings, platform::Secrets& secrets,
+                   std::string_view password) {
+  const auto sealed = secrets.Protect(password);
+  settings.Store(product::kLoginSettingsApp, "Quibbet", "Password",
+                 sealed ? kProtectedPrefix + Base64(*sealed) : std::string());
+}
+
+}  // namespace logs

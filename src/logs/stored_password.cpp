@@ -54,6 +54,10 @@ std::optional<std::string> FromBase64(std::string_view text) {
       }
     }
     const unsigned bits = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
+    // Bits that the padding says are unused must be zero: one value, one spelling.
+    if ((pad == 1 && (bits & 0xFF) != 0) || (pad == 2 && (bits & 0xFFFF) != 0)) {
+      return std::nullopt;
+    }
     out += static_cast<char>((bits >> 16) & 0xFF);
     if (pad < 2) out += static_cast<char>((bits >> 8) & 0xFF);
     if (pad < 1) out += static_cast<char>(bits & 0xFF);

@@ -54,6 +54,7 @@ ControlPeer::~ControlPeer() {
 
 void ControlPeer::DestroyOwnWindow() {
   if (hwnd_ && IsWindow(hwnd_)) {
+    form_.Tips().Forget(hwnd_);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
   }
@@ -84,6 +85,8 @@ void ControlPeer::Create(int id, bool newGroup) {
     EchoGuard writing(echo_);
     SyncAll();
   }
+  // A tip given before the form was loaded.
+  form_.Tips().Set(form_.Hwnd(), hwnd_, control_->ToolTip());
   ApplyLook();
   EnableWindow(hwnd_, EnabledInModel(*control_));
   if (ShownInModel(*control_)) ShowWindow(hwnd_, SW_SHOWNA);
@@ -133,6 +136,9 @@ void ControlPeer::OnModelChanged(ui::Change what) {
       break;
     case ui::Change::Focus:
       if (IsWindowVisible(hwnd_) && IsWindowEnabled(hwnd_)) ::SetFocus(hwnd_);
+      break;
+    case ui::Change::ToolTip:
+      form_.Tips().Set(form_.Hwnd(), hwnd_, control_->ToolTip());
       break;
     default:
       break;

@@ -113,6 +113,7 @@ void FormWindow::Destroy() {
     if (form_->GetPeer() == this) form_->SetPeer(nullptr);
   }
   form_ = nullptr;
+  tips_.Destroy();
   if (hwnd_) {
     HWND hwnd = hwnd_;
     hwnd_ = nullptr;

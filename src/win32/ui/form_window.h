@@ -16,6 +16,7 @@
 #include "win32/ui/control_peer.h"
 #include "win32/ui/echo_guard.h"
 #include "win32/ui/timer_peer.h"
+#include "win32/ui/tool_tips.h"
 
 namespace win32 {
 
@@ -35,6 +36,7 @@ class FormWindow : public ui::Peer {
   HWND Hwnd() const { return hwnd_; }
   ui::Form* Model() const { return form_; }
   Win32Host& Host() const { return host_; }
+  ToolTips& Tips() { return tips_; }
   bool Unloading() const { return unloading_; }
   void SetUnloading() { unloading_ = true; }
 
@@ -72,6 +74,7 @@ class FormWindow : public ui::Peer {
   HWND hwnd_ = nullptr;
   HMENU bar_ = nullptr;
   HWND lastFocus_ = nullptr;
+  ToolTips tips_;  // before the controls: a peer that goes takes its tool along
   std::vector<std::unique_ptr<ControlPeer>> controls_;
   std::map<UINT_PTR, std::unique_ptr<TimerPeer>> timers_;
   int nextControlId_ = 1000;

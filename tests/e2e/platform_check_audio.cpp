@@ -242,6 +242,53 @@ std::wstring TempFolder() {
   return std::wstring(folder, length);
 }
 
+void WriteBytes(const std::wstring& path, const std::vector<unsigned char>& bytes) {
+  HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  REQUIRE(out != INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  const BOOL ok = WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(out);
+  REQUIRE(ok && written == bytes.size());
+}
+
+std::vector<unsigned char> ReadBytes(const std::wstring& path) {
+  std::vector<unsigned char> bytes;
+  HANDLE in = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (in == INVALID_HANDLE_VALUE) return bytes;
+  bytes.resize(1 << 20);
+  DWORD read = 0;
+  if (!ReadFile(in, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) read = 0;
+  CloseHandle(in);
+  bytes.resize(read);
+  return bytes;
+}
+
+std::uint32_t Field(const std::vector<unsigned char>& bytes, size_t at, int size) {
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[at + i];
+  return value;
+}
+
+// The snapshot sound the build puts beside the program: a short plain wave PlaySound takes.
+void CheckSnapFile(const std::string& path) {
+  const std::vector<unsigned char> bytes = ReadBytes(win32::Wide(path));
+  REQUIRE(bytes.size() >= 44);
+  CHECK_EQ(std::string(bytes.begin(), bytes.begin() + 4), std::string("RIFF"));
+  CHECK_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), std::string("WAVEfmt "));
+  CHECK_EQ(Field(bytes, 20, 2), 1u);      // PCM
+  CHECK_EQ(Field(bytes, 22, 2), 1u);      // mono
+  CHECK_EQ(Field(bytes, 24, 4), 22050u);  // samples a second
+  CHECK_EQ(Field(bytes, 34, 2), 16u);     // bits a sample
+  CHECK_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), std::string("data"));
+  const std::uint32_t data = Field(bytes, 40, 4);
+  CHECK_EQ(static_cast<size_t>(data) + 44, bytes.size());
+  const double seconds = data / (22050.0 * 2);
+  std::printf("the snapshot sound lasts %.2f s in %zu bytes\n", seconds, bytes.size());
+  CHECK(seconds > 0.1 && seconds < 0.5);
+}
+
 // 0.1 s of a 1 kHz tone, 22050 Hz mono 16-bit, written under a non-ASCII name.
 std::wstring WriteTone() {
   const std::wstring path = TempFolder() + L"tavik-check-\u00E9\u4F60.wav";
@@ -270,13 +317,7 @@ std::wstring WriteTone() {
     const std::int16_t value = ((i * 2000 / rate) % 2) ? 6000 : -6000;
     put(static_cast<std::uint16_t>(value), 2);
   }
-  HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-  REQUIRE(out != INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  const BOOL ok = WriteFile(out, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
-  CloseHandle(out);
-  REQUIRE(ok && written == file.size());
+  WriteBytes(path, file);
   return path;
 }
 
@@ -287,28 +328,24 @@ double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
          static_cast<double>(frequency.QuadPart);
 }
 
-void CheckSound() {
+void CheckSound(const std::string& snap) {
   const std::wstring tone = WriteTone();
   const std::wstring missing = TempFolder() + L"tavik-check-no-such-sound.wav";
   DeleteFileW(missing.c_str());
   const std::string garbage = win32::Utf8(TempFolder() + L"tavik-check-not-a-wave.wav");
-  {
-    HANDLE out = CreateFileW(win32::Wide(garbage).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    REQUIRE(out != INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(out, "not a wave file", 15, &written, nullptr);
-    CloseHandle(out);
-  }
+  const std::string text = "not a wave file";
+  WriteBytes(win32::Wide(garbage), std::vector<unsigned char>(text.begin(), text.end()));
   win32::Win32Sound sound;
-  const struct {
+  struct Play {
     const char* what;
     std::string path;
-  } plays[] = {{"a generated tone", win32::Utf8(tone)},
-               {"the tone again while it plays", win32::Utf8(tone)},
-               {"a missing file", win32::Utf8(missing)},
-               {"a file that is not a wave", garbage},
-               {"an empty name", ""}};
+  };
+  std::vector<Play> plays = {{"a generated tone", win32::Utf8(tone)},
+                             {"the tone again while it plays", win32::Utf8(tone)},
+                             {"a missing file", win32::Utf8(missing)},
+                             {"a file that is not a wave", garbage},
+                             {"an empty name", ""}};
+  if (!snap.empty()) plays.push_back({"the snapshot sound", snap});
   // What can go wrong here is a crash or a wait: either stops the program before the count
   // (ctest's time-out catches a wait that never ends). Durations are shown, not judged.
   int returned = 0;
@@ -324,7 +361,7 @@ void CheckSound() {
                 took > 500 ? " (slower than it should be)" : "");
   }
   std::fflush(stdout);
-  CHECK_EQ(returned, static_cast<int>(sizeof(plays) / sizeof(plays[0])));
+  CHECK_EQ(returned, static_cast<int>(plays.size()));
   PlaySoundW(nullptr, nullptr, 0);  // stop the tone before its file goes
   DeleteFileW(tone.c_str());
   DeleteFileW(win32::Wide(garbage).c_str());
@@ -404,7 +441,10 @@ int main(int argc, char** argv) {
   try {
     CheckCaptureSources();
     CheckChooserPrefersEndpoints();
-    CheckSound();
+    // The snapshot sound's path, when ctest gives it.
+    const std::string snap = argc == 2 ? argv[1] : "";
+    if (!snap.empty()) CheckSnapFile(snap);
+    CheckSound(snap);
     CheckTerminate();
     CheckRemoveIconOf();
   } catch (const check::Stopped&) {

@@ -3,7 +3,8 @@
 // tray icon, the tray's nick pop-up and run at log-on (tray_cases.cpp), and Tavik facing a
 // client that hangs or a room that closes mid-send, and the ban list window's activation
 // (fault_cases.cpp), and text in any script against roomsim --unicode: a captured nick, typed
-// nicks, and reason lists in UTF-8 and Windows-1252 (unicode_cases.cpp).
+// nicks, and reason lists in UTF-8 and Windows-1252 (unicode_cases.cpp); and the reason list
+// editor with the real Save dialog, the global message and topic windows (editor_cases.cpp).
 #pragma once
 
 #include "session.h"
@@ -21,5 +22,9 @@ void BanActivate(e2e::Scene& scene);
 void UnicodeCapture(e2e::Scene& scene);
 void UnicodeTyped(e2e::Scene& scene);
 void UnicodeLists(e2e::Scene& scene);
+void ReasonEditor(e2e::Scene& scene);
+void EditorClose(e2e::Scene& scene);
+void GlobalMessage(e2e::Scene& scene);
+void Topic(e2e::Scene& scene);
 
 }  // namespace cases

@@ -2,6 +2,7 @@
 // SendMessageTimeout so a hung program shows up as a failed check, not a stuck test.
 #include "driver.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -289,6 +290,66 @@ POINT CenterOf(HWND window) {
   return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
+std::vector<std::string> ListBoxRows(HWND listBox) {
+  std::vector<std::string> rows;
+  DWORD_PTR count = 0;
+  if (!SendMessageTimeoutW(listBox, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count) ||
+      static_cast<LRESULT>(count) == LB_ERR) {
+    return rows;
+  }
+  for (DWORD_PTR i = 0; i < count; ++i) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(listBox, LB_GETTEXTLEN, i, 0, SMTO_ABORTIFHUNG, 2000, &length) ||
+        static_cast<LRESULT>(length) == LB_ERR) {
+      rows.emplace_back();
+      continue;
+    }
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(listBox, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()),
+                             SMTO_ABORTIFHUNG, 2000, &copied) ||
+        static_cast<LRESULT>(copied) == LB_ERR) {
+      copied = 0;
+    }
+    text.resize(copied < length ? copied : length);
+    rows.push_back(Utf8(text));
+  }
+  return rows;
+}
+
+HWND NthChild(HWND parent, const char* className, int index) {
+  HWND child = nullptr;
+  for (int i = 0; i <= index; ++i) {
+    child = FindWindowExA(parent, child, className, nullptr);
+    if (!child) return nullptr;
+  }
+  return child;
+}
+
+HWND WaitForDialog(DWORD processId, DWORD timeoutMs, const std::function<bool(HWND)>& match) {
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND w : TopLevelsOf(processId, "#32770")) {
+          if (IsWindowVisible(w) && (!match || match(w))) {
+            found = w;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeoutMs);
+  return found;
+}
+
+std::string MessageOf(HWND messageBox) {
+  std::string message;
+  for (HWND w : Descendants(messageBox)) {
+    if (ClassOf(w) == "Static" && !TextOf(w).empty()) message = TextOf(w);
+  }
+  return message;
+}
+
 std::optional<POINT> UncoveredPointOf(HWND window) {
   // Only the client area: a click on a caption starts a move, one on a menu bar opens a menu.
   // A few pixels in from its edges, where a control's border may lie.
@@ -324,6 +385,24 @@ std::vector<std::string> ReadLines(const std::string& path) {
     lines.push_back(line);
   }
   return lines;
+}
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder, const std::string& pattern) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA((folder + "\\" + pattern).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string TempFile(const std::string& name) {

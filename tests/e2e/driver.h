@@ -78,6 +78,17 @@ void SetUnicodeTextOf(HWND window, const std::string& utf8);
 DWORD ProcessOf(HWND window);
 RECT ScreenRectOf(HWND window);
 POINT CenterOf(HWND window);
+// The rows of a list box of any process, as UTF-8 (read through the W messages).
+std::vector<std::string> ListBoxRows(HWND listBox);
+// The `index`-th (0-based) direct child of `parent` of this class, in creation order; 0 when
+// there are fewer.
+HWND NthChild(HWND parent, const char* className, int index);
+// A visible dialog-class window ("#32770": message boxes, common dialogs) of a process for
+// which `match` holds (any such when `match` is empty), once one shows within `timeoutMs`.
+HWND WaitForDialog(DWORD processId, DWORD timeoutMs,
+                   const std::function<bool(HWND)>& match = nullptr);
+// The message a message box shows: the text of its Static with text.
+std::string MessageOf(HWND messageBox);
 // A screen point in the client area of `window` where `window` itself is what the pointer is
 // over (not one of its children, not a window in front of it), searched from its top-left on
 // a grid; empty when there is none.
@@ -86,6 +97,9 @@ std::optional<POINT> UncoveredPointOf(HWND window);
 // Files.
 std::string ReadWholeFile(const std::string& path);           // "" when absent
 std::vector<std::string> ReadLines(const std::string& path);  // split on LF, CR dropped
+bool FileExists(const std::string& path);
+// The names of the files in `folder` that match `pattern` ("*.r"), sorted.
+std::vector<std::string> FilesIn(const std::string& folder, const std::string& pattern);
 // A fresh path in the temporary folder (the file itself is removed if it exists).
 std::string TempFile(const std::string& name);
 // Writes exactly these bytes (a list file in whatever encoding a case wants); false on failure.

@@ -313,6 +313,17 @@ HWND Scene::WaitForBanList() const {
   return window && IsWindowVisible(window) ? window : nullptr;
 }
 
+HWND Scene::WaitForWindow(const std::string& caption, DWORD timeoutMs) const {
+  HWND window = nullptr;
+  WaitUntil(
+      [&] {
+        window = FindTopLevel(caption, tavik_.Id());
+        return window && IsWindowVisible(window);
+      },
+      timeoutMs);
+  return window && IsWindowVisible(window) ? window : nullptr;
+}
+
 bool Scene::WaitForTranscriptLines(size_t count, DWORD timeoutMs) const {
   return WaitUntil([&] { return Transcript().size() >= count; }, timeoutMs);
 }

@@ -77,6 +77,9 @@ class Scene {
   HWND NickBox() const;  // the Edit in Tavik's main window
   // Tavik's ban list window ("Ban List") once it shows, 0 when it does not within 10 s.
   HWND WaitForBanList() const;
+  // A visible top-level window of Tavik's with this caption once it shows, 0 when it does not
+  // within `timeoutMs`.
+  HWND WaitForWindow(const std::string& caption, DWORD timeoutMs = 10000) const;
   // A button of Tavik's control panel by its caption ("&Punish").
   HWND PanelButton(const std::string& caption) const;
   // The folder tavik.exe is in (no trailing backslash).

@@ -193,6 +193,10 @@ int main(int argc, char** argv) {
       {"unicode_capture", cases::UnicodeCapture},
       {"unicode_typed", cases::UnicodeTyped},
       {"unicode_lists", cases::UnicodeLists},
+      {"reasoneditor", cases::ReasonEditor},
+      {"editorclose", cases::EditorClose},
+      {"globalmsg", cases::GlobalMessage},
+      {"topic", cases::Topic},
   };
   const std::string which = argc == 4 ? argv[1] : "";
   void (*run)(Scene&) = nullptr;

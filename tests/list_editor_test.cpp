@@ -120,6 +120,13 @@ const Flow kFlows[] = {
        EXPECT_TRUE(f.host.fileDialogs[0].save);
        EXPECT_EQ(f.host.fileDialogs[0].request,
                  (ui::FileDialogRequest{f.kind.filter, f.processes.folder, "", f.kind.extension}));
+       // Saved, the window edits that file: a later change is written back at close.
+       EXPECT_EQ(e.Caption(), path);
+       f.Add("Mind your language", "Lang");
+       e.cmdClose.Click();
+       EXPECT_TRUE(f.host.messages.empty());
+       EXPECT_EQ(f.FileAt(path), kThree);
+       EXPECT_EQ(f.host.fileDialogs.size(), 1u);
      }},
     {"a deleted row shows its marker and never reaches the file",
      [](EditorFixture& f) {

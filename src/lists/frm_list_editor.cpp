@@ -54,6 +54,7 @@ FrmListEditor::FrmListEditor(const ListEditorKind& kind, ListEditorContext conte
       kind_(kind),
       context_(std::move(context)) {
   maxButton = false;
+  cmdClose.isCancel = true;  // Esc closes, as in any dialog ("&Close" shares its letter)
   cmdAdd.onClick = [this] { Add(); };
   cmdEdit.onClick = [this] { Edit(); };
   cmdUpdate.onClick = [this] { Update(); };
@@ -232,6 +233,9 @@ bool FrmListEditor::Save() {
     return false;
   }
   listChanged_ = false;
+  // From now on the window edits the saved file: its caption says which, and closing writes
+  // later changes back to it, as a Windows editor does after "Save As".
+  SetCaption(*path);
   return true;
 }
 

@@ -363,18 +363,11 @@ void ReasonEditor(Scene& scene) {
            std::string("\xEF\xBB\xBF\"Flooding the room, stop\",\"Flood\"\r\n"));
   CHECK_EQ(e2e::ReadSetting("Vardex", "Reason", "Lists").value_or("<absent>"), saved.path);
 
-  // "&Close"; saved, the list closes without a question.
-  REQUIRE(PressAccessKey(editor, 'c'));
-  if (!CHECK(e2e::WaitUntil([&] { return !IsWindow(editor); }, 5000))) {
-    std::fprintf(stderr, "Alt+C left the editor open; rows %s, focus on \"%s\" (%s)\n",
-                 Joined(e2e::ListBoxRows(list)).c_str(), e2e::TextOf(e2e::FocusOf(editor)).c_str(),
-                 e2e::ClassOf(e2e::FocusOf(editor)).c_str());
-    // On with the rest: "&File" → "&Exit" closes it.
-    REQUIRE(PressAccessKey(editor, 'f'));
-    e2e::WaitUntil([&] { return e2e::VisiblePopupMenu(scene.tavik().Id()) != nullptr; }, 3000);
-    e2e::Letter('e');
-    REQUIRE(e2e::WaitUntil([&] { return !IsWindow(editor); }, 5000));
-  }
+  // "&Close" shares its letter with "&Clear", so the operator closes with Esc (the Close
+  // button is the window's cancel button); saved, the list closes without a question.
+  REQUIRE(e2e::BringToFront(editor));
+  e2e::Tap(VK_ESCAPE);
+  CHECK(e2e::WaitUntil([&] { return !IsWindow(editor); }, 5000));
   CHECK(!e2e::FindTopLevel("Edit Reasons", scene.tavik().Id()));
   CHECK(!WaitForMessageBox(scene, "Do you want to save the new list?", 1000));
   CHECK(scene.Transcript().empty());

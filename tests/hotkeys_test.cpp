@@ -123,6 +123,16 @@ TEST(HotkeyTick, KeysDownRunTheirActionsInTheirOrder) {
   }
 }
 
+TEST(HotkeyTick, AKeyThatIsUpAgainDoesNotFireLater) {
+  // Pressed and let go while Ctrl held the poll (or during the latch): the system still says
+  // "pressed since the last query", and that is no press now.
+  TickFixture f;
+  f.hotkeys.Load();
+  f.keyboard.pressedSince = {kF5, kF9};
+  f.hotkeys.Tick();
+  EXPECT_TRUE(f.ran.empty());
+}
+
 TEST(HotkeyTick, AHeldKeyFiresAgainAfterFiftyOneLatchedTicks) {
   TickFixture f;
   f.hotkeys.Load();

@@ -16,8 +16,11 @@ Hotkeys::Hotkeys(platform::Keyboard& keyboard, platform::Settings& settings, ui:
       actions_(std::move(actions)) {}
 
 bool Hotkeys::Pressed(std::int32_t key) {
-  // Codes outside the key table (a hand-edited setting) never fire.
-  return key > 0 && key < 256 && keyboard_.AsyncKeyState(key) != 0;
+  // Down now, not merely "pressed since the last query": a key pressed under Ctrl (which
+  // suspends the poll) or during the latch must not fire once they are over. Codes outside
+  // the key table (a hand-edited setting) never fire.
+  if (key <= 0 || key >= 256) return false;
+  return (static_cast<std::uint16_t>(keyboard_.AsyncKeyState(key)) & 0x8000) != 0;
 }
 
 void Hotkeys::Tick() {

@@ -147,9 +147,12 @@ class FakeKeyboard : public platform::Keyboard {
  public:
   std::int16_t AsyncKeyState(int virtualKey) override {
     auto it = down.find(virtualKey);
-    return it != down.end() && it->second ? static_cast<std::int16_t>(0x8000) : 0;
+    if (it != down.end() && it->second) return static_cast<std::int16_t>(0x8000);
+    // Up now, but pressed since the last query: the low bit, once.
+    return pressedSince.erase(virtualKey) != 0 ? 1 : 0;
   }
   std::map<int, bool> down;
+  std::set<int> pressedSince;
 };
 
 }  // namespace testing_support

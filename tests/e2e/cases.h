@@ -4,6 +4,8 @@
 // client that hangs or a room that closes mid-send, and the ban list window's activation
 // (fault_cases.cpp), and text in any script against roomsim --unicode: a captured nick, typed
 // nicks, and reason lists in UTF-8 and Windows-1252 (unicode_cases.cpp).
+// The system-wide hotkeys, panic, the hands-free snapshot and the hot key editor
+// (hotkey_cases.cpp).
 #pragma once
 
 #include "session.h"
@@ -21,5 +23,9 @@ void BanActivate(e2e::Scene& scene);
 void UnicodeCapture(e2e::Scene& scene);
 void UnicodeTyped(e2e::Scene& scene);
 void UnicodeLists(e2e::Scene& scene);
+void HotkeyBlock(e2e::Scene& scene);
+void Panic(e2e::Scene& scene);
+void Snapshot(e2e::Scene& scene);
+void HotkeyEdit(e2e::Scene& scene);
 
 }  // namespace cases

@@ -193,6 +193,10 @@ int main(int argc, char** argv) {
       {"unicode_capture", cases::UnicodeCapture},
       {"unicode_typed", cases::UnicodeTyped},
       {"unicode_lists", cases::UnicodeLists},
+      {"hotkeyblock", cases::HotkeyBlock},
+      {"panic", cases::Panic},
+      {"snapshot", cases::Snapshot},
+      {"hotkeyedit", cases::HotkeyEdit},
   };
   const std::string which = argc == 4 ? argv[1] : "";
   void (*run)(Scene&) = nullptr;

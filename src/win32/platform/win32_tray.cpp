@@ -90,6 +90,15 @@ void Win32Tray::Remove() {
   shown_ = false;
 }
 
+void Win32Tray::RemoveIconOf(std::uintptr_t window, unsigned id) {
+  // The shell knows an icon by its window and id alone; the rest stays empty.
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = reinterpret_cast<HWND>(window);
+  data.uID = id;
+  Shell_NotifyIconW(NIM_DELETE, &data);
+}
+
 LRESULT CALLBACK Win32Tray::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);

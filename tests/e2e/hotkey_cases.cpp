@@ -52,13 +52,29 @@ std::vector<std::string> SettledTranscript(const Scene& scene, size_t count) {
 // The room's message box gets the keyboard focus by a click, as an operator's would: the keys
 // that follow go to the chat client, not to Tavik.
 bool FocusRoom(Scene& scene) {
-  if (!e2e::BringToFront(scene.room())) return false;
-  e2e::ClickAt(e2e::CenterOf(scene.box()));
-  return e2e::WaitUntil(
-      [&] {
-        return GetForegroundWindow() == scene.room() && e2e::FocusOf(scene.box()) == scene.box();
-      },
-      3000);
+  if (!e2e::BringToFront(scene.room())) {
+    std::fprintf(stderr, "the room window did not come to the front\n");
+    scene.DescribeInputState(stderr);
+    return false;
+  }
+  // Tavik stays on top of other windows and may cover part of the box.
+  const std::optional<POINT> at = e2e::UncoveredPointOf(scene.box());
+  if (!at) {
+    std::fprintf(stderr, "no uncovered point of the room's box to click\n");
+    return false;
+  }
+  e2e::ClickAt(*at);
+  if (e2e::WaitUntil(
+          [&] {
+            return GetForegroundWindow() == scene.room() &&
+                   e2e::FocusOf(scene.box()) == scene.box();
+          },
+          3000)) {
+    return true;
+  }
+  std::fprintf(stderr, "the room's box did not take the focus\n");
+  scene.DescribeInputState(stderr);
+  return false;
 }
 
 bool AttachedScene(Scene& scene, const std::string& roomsimArguments = "") {
@@ -147,21 +163,6 @@ std::string MessageOf(HWND box) {
   return message;
 }
 
-// Every tray icon Wine's X11 driver shows in its own tray window (there is no other tray on
-// our display; tray_cases.cpp says more).
-std::vector<HWND> TrayIcons() {
-  std::vector<HWND> icons;
-  for (HWND tray = FindWindowExA(nullptr, nullptr, "__winex11_standalone_tray", nullptr); tray;
-       tray = FindWindowExA(nullptr, tray, "__winex11_standalone_tray", nullptr)) {
-    for (HWND icon : e2e::Descendants(tray)) {
-      if (e2e::ClassOf(icon) == "__winex11_tray_icon" && IsWindowVisible(icon)) {
-        icons.push_back(icon);
-      }
-    }
-  }
-  return icons;
-}
-
 std::string Twips(LONG pixels, int dpi) { return std::to_string(pixels * 1440 / dpi); }
 
 }  // namespace
@@ -189,17 +190,21 @@ void HotkeyBlock(Scene& scene) {
   e2e::WaitUntil([&] { return scene.Transcript().size() > 1; }, kQuietMs);
   CHECK_EQ(scene.Transcript().size(), static_cast<size_t>(1));
 
+  // Counted from here, so that a line the steps above should not have caused is not counted
+  // against this one.
+  const size_t before = scene.Transcript().size();
   REQUIRE(FocusRoom(scene));
   Press(VK_F6);
-  lines = SettledTranscript(scene, 2);
-  CHECK_EQ(lines.size(), static_cast<size_t>(2));
-  CHECK_EQ(lines.size() > 1 ? lines[1] : std::string(), kUnblockLine);
+  lines = SettledTranscript(scene, before + 1);
+  CHECK_EQ(lines.size(), before + 1);
+  CHECK_EQ(lines.size() > before ? lines[before] : std::string(), kUnblockLine);
   CHECK_EQ(std::count(lines.begin(), lines.end(), kBlockLine), 1);
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
 }
 
 // F9 ends the chat client and Tavik (exit code 0), and keeps where Tavik's window was last
-// moved to, in twips.
+// moved to, in twips. (Whether Tavik takes the client's tray icon away cannot be seen here:
+// under Wine the icon goes with the ended process anyway.)
 void Panic(Scene& scene) {
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
@@ -210,9 +215,6 @@ void Panic(Scene& scene) {
   HWND window = scene.tavikWindow();
   HWND client = e2e::FindTopLevel("Camfrog Video Chat", scene.roomsim().Id());
   REQUIRE(client != nullptr);
-  const size_t iconsBefore = TrayIcons().size();
-  std::printf("tray icons before panic: %zu\n", iconsBefore);
-  CHECK(iconsBefore >= 1);  // roomsim's
 
   // Moved from outside, as a drag by the operator moves it.
   const LONG left = 212;
@@ -243,8 +245,6 @@ void Panic(Scene& scene) {
            Twips(left, dpi));
   CHECK_EQ(e2e::ReadSetting("Vardex", "StartUpPosition", "Top").value_or("<absent>"),
            Twips(top, dpi));
-  // The client's icon is gone with it.
-  CHECK(e2e::WaitUntil([&] { return TrayIcons().size() < iconsBefore; }, 5000));
 }
 
 // F3 counts down from the stored delay in the snapshot window's title, once a second, then

@@ -1,7 +1,8 @@
 // Text in every script through the Windows side: the UTF-8/UTF-16 pair on a table of cases, the
-// desktop reading and setting texts on a Unicode Edit of our own, the ANSI code page service,
-// and the registry stores and the program folder keeping non-ASCII names exactly. Expected
-// values are written out as bytes and units, never computed with the code under test.
+// desktop reading and setting texts on a Unicode Edit of our own, the ANSI code page service and
+// its upper case, and the registry stores and the program folder keeping non-ASCII names
+// exactly. Expected values are written out as bytes and units, never computed with the code
+// under test.
 #include <windows.h>
 
 #include <cstdint>
@@ -201,6 +202,35 @@ void CheckCodePage() {
   CHECK(!codePage.FromUtf8("a\xFF").has_value());  // malformed: U+FFFD has no place either
 }
 
+// Upper case as Windows gives it for the operator's language: one unit for one unit, so a
+// nick keeps its length; "ß" has no single capital and stays as it is.
+void CheckUpperCase() {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string upper;
+  };
+  const std::vector<Case> cases = {
+      {"ASCII", "tavik 42 ok!", "TAVIK 42 OK!"},
+      {"mixed", "abc \xC3\xA9 \xD0\xB6 \xC3\x9F",                   // "abc é ж ß"
+       "ABC \xC3\x89 \xD0\x96 \xC3\x9F"},                           // "ABC É Ж ß"
+      {"Latin-1", "caf\xC3\xA9 \xC3\xBF", "CAF\xC3\x89 \xC5\xB8"},  // "café ÿ" -> "CAFÉ Ÿ"
+      {"Cyrillic", "\xD0\xB6\xD1\x83\xD0\xBA", "\xD0\x96\xD0\xA3\xD0\x9A"},  // "жук"
+      {"Greek final sigma", "\xCF\x83\xCF\x82", "\xCE\xA3\xCE\xA3"},         // "σς" -> "ΣΣ"
+      {"fullwidth", "\xEF\xBD\x81", "\xEF\xBC\xA1"},                         // "ａ" -> "Ａ"
+      {"no case", Table()[4].utf8 + " \xF0\x9F\x98\x80", Table()[4].utf8 + " \xF0\x9F\x98\x80"},
+      {"upper already", "\xC3\x89\xD0\x96", "\xC3\x89\xD0\x96"},
+      {"empty", "", ""},
+  };
+  win32::Win32CodePage codePage;
+  for (const Case& row : cases) {
+    const std::string got = codePage.UpperCase(row.text);
+    check::RecordEqual(Hex(got), Hex(row.upper), __FILE__, __LINE__, row.what, "its upper case");
+    check::RecordEqual(win32::Wide(got).size(), win32::Wide(row.text).size(), __FILE__, __LINE__,
+                       row.what, "the same number of units");
+  }
+}
+
 std::wstring RawReadW(const std::wstring& subKey, const std::wstring& value) {
   wchar_t data[256] = {};
   DWORD size = sizeof(data);
@@ -300,6 +330,7 @@ void CheckText() {
   CheckConversions();
   CheckDesktopText();
   CheckCodePage();
+  CheckUpperCase();
   CheckStores();
   CheckProgramFolder();
 }

@@ -3,7 +3,9 @@
 // exception thrown by a handler ends the program with exit code 3; the echo rule (the
 // operator's change reaches the model once, and what a handler makes of it shows in the
 // window); the one release queue; when a form's activation is raised; the monitors' work areas;
-// text in other scripts through the windows, the clipboard and the font.
+// text in other scripts through the windows, the clipboard and the font. The operator's typing,
+// pasting and clicks in text boxes and lists (platform_check_ui_input.cpp) and the open and save
+// dialogs (platform_check_ui_files.cpp) have files of their own.
 // Some cases need a second process (this program started again): one that quits, and one that
 // owns a window of another program.
 #include <windows.h>
@@ -424,6 +426,9 @@ void CheckUnicode() {
   CHECK_EQ(host.Run(), 0);
 }
 
+void CheckTextInput();
+void CheckFileDialogs();
+
 int main(int argc, char** argv) {
   const std::string mode = argc >= 2 ? argv[1] : "";
   if (mode == "--quit-clean") return QuitChild(false);
@@ -437,6 +442,8 @@ int main(int argc, char** argv) {
     CheckActivation();
     CheckWorkAreas();
     CheckUnicode();
+    CheckTextInput();
+    CheckFileDialogs();
   } catch (const check::Stopped&) {
     // Reported where it happened.
   }

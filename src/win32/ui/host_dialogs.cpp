@@ -1,8 +1,11 @@
-// The host's system services: pop-up menus, message boxes, the colour dialog, the screen size,
-// the monitors' work areas and the clipboard. Message boxes and the colour dialog disable the
-// program's other forms while they are open, as an application-modal box should.
+// The host's system services: pop-up menus, message boxes, the colour and file dialogs, the
+// screen size, the monitors' work areas and the clipboard. Message boxes and the dialogs
+// disable the program's other forms while they are open, as an application-modal box should.
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/menu.h"
@@ -67,6 +70,71 @@ BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     return TRUE;
   });
 }
+
+// Room for a long path with several folders in another script.
+constexpr size_t kFileBufferUnits = 32768;
+
+// The open or save dialog's settings for one request; the strings it points into live here.
+class FileDialog {
+ public:
+  FileDialog(const ui::FileDialogRequest& request, HWND owner, DWORD flags)
+      : filter_(FilterList(request.filter)),
+        folder_(Wide(request.initialFolder)),
+        extension_(Wide(request.defaultExtension)),
+        file_(kFileBufferUnits, L'\0') {
+    // A proposal too long to make a path is left out: the dialog may refuse to open with it,
+    // and Wine's overruns its own buffers once the operator accepts it.
+    const std::wstring name = Wide(request.fileName);
+    if (folder_.size() + 1 + name.size() + 1 + extension_.size() < MAX_PATH) {
+      std::copy(name.begin(), name.end(), file_.begin());
+    }
+    dialog_.lStructSize = sizeof dialog_;
+    dialog_.hwndOwner = owner;
+    dialog_.lpstrFilter = filter_.empty() ? nullptr : filter_.c_str();
+    dialog_.nFilterIndex = 1;
+    dialog_.lpstrFile = file_.data();
+    dialog_.nMaxFile = static_cast<DWORD>(file_.size());
+    dialog_.lpstrInitialDir = folder_.empty() ? nullptr : folder_.c_str();
+    dialog_.lpstrDefExt = extension_.empty() ? nullptr : extension_.c_str();
+    dialog_.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | flags;
+  }
+  OPENFILENAMEW* Data() { return &dialog_; }
+  HWND Owner() const { return dialog_.hwndOwner; }
+  // The chosen path, or nothing when the operator cancelled or the dialog failed
+  // (CommDlgExtendedError would tell why; either way there is no file).
+  std::optional<std::string> Result(BOOL chosen) const {
+    if (!chosen) return std::nullopt;
+    const size_t length = std::find(file_.begin(), file_.end(), L'\0') - file_.begin();
+    if (length == 0) return std::nullopt;
+    return Utf8(std::wstring_view(file_.data(), length));
+  }
+
+ private:
+  // "Text files (*.txt)|*.txt|..." as the dialog wants it: every part ended by a null and the
+  // list by one more. A pair with an empty half would end the list early, so it is left out.
+  static std::wstring FilterList(const std::string& filter) {
+    std::vector<std::wstring> parts;
+    for (size_t start = 0;;) {
+      const size_t bar = filter.find('|', start);
+      parts.push_back(Wide(filter.substr(start, bar == std::string::npos ? bar : bar - start)));
+      if (bar == std::string::npos) break;
+      start = bar + 1;
+    }
+    std::wstring list;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+      if (parts[i].empty() || parts[i + 1].empty()) continue;
+      list += parts[i] + L'\0' + parts[i + 1] + L'\0';
+    }
+    if (!list.empty()) list += L'\0';
+    return list;
+  }
+
+  std::wstring filter_;
+  std::wstring folder_;
+  std::wstring extension_;
+  std::vector<wchar_t> file_;
+  OPENFILENAMEW dialog_{};
+};
 
 ui::MsgResult ResultOf(int answer) {
   switch (answer) {
@@ -138,6 +206,24 @@ std::optional<ui::Color> Win32Host::PickColor(ui::Color initial) {
   Enable(disabled);
   if (!chosen) return std::nullopt;
   return static_cast<ui::Color>(choose.rgbResult);
+}
+
+std::optional<std::string> Win32Host::OpenFileDialog(const ui::FileDialogRequest& request) {
+  if (quitting_) return std::nullopt;
+  FileDialog dialog(request, OwnerForDialogs(), 0);
+  const std::vector<HWND> disabled = DisableOthers(dialog.Owner());
+  const BOOL chosen = ::GetOpenFileNameW(dialog.Data());
+  Enable(disabled);
+  return dialog.Result(chosen);
+}
+
+std::optional<std::string> Win32Host::SaveFileDialog(const ui::FileDialogRequest& request) {
+  if (quitting_) return std::nullopt;
+  FileDialog dialog(request, OwnerForDialogs(), OFN_OVERWRITEPROMPT);
+  const std::vector<HWND> disabled = DisableOthers(dialog.Owner());
+  const BOOL chosen = ::GetSaveFileNameW(dialog.Data());
+  Enable(disabled);
+  return dialog.Result(chosen);
 }
 
 ui::Size Win32Host::ScreenSize() const {

@@ -1,5 +1,8 @@
 // A ListBox: a single-selection list. The window keeps the model's exact height (no integral
-// height) so the forms' layouts hold.
+// height) so the forms' layouts hold. Every change of the items refills the window, keeping
+// where the operator had scrolled to.
+#include <algorithm>
+
 #include "win32/text.h"
 #include "win32/ui/control_peer.h"
 
@@ -36,8 +39,17 @@ class ListBoxPeer : public ControlPeer {
   }
   void Sync(ui::Change what) override {
     if (what == ui::Change::Items) {
+      // Editing one row of a long list must not take the operator back to its top.
+      const LRESULT top = SendMessageW(hwnd_, LB_GETTOPINDEX, 0, 0);
+      SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
       FillItems();
       ShowSelection();
+      const LRESULT count = SendMessageW(hwnd_, LB_GETCOUNT, 0, 0);
+      if (top > 0 && count > 0) {
+        SendMessageW(hwnd_, LB_SETTOPINDEX, static_cast<WPARAM>(std::min(top, count - 1)), 0);
+      }
+      SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+      InvalidateRect(hwnd_, nullptr, TRUE);
     } else if (what == ui::Change::Selection) {
       ShowSelection();
     }
@@ -45,13 +57,10 @@ class ListBoxPeer : public ControlPeer {
 
  private:
   void FillItems() {
-    SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
     for (const std::string& item : list_.Items()) {
       SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
     }
-    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(hwnd_, nullptr, TRUE);
   }
   void ShowSelection() {
     SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(list_.ListIndex()), 0);

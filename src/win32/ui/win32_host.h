@@ -40,6 +40,8 @@ class Win32Host : public ui::Host {
   ui::MsgResult MsgBox(const std::string& text, ui::MsgButtons buttons, ui::MsgIcon icon,
                        const std::string& title) override;
   std::optional<ui::Color> PickColor(ui::Color initial) override;
+  std::optional<std::string> OpenFileDialog(const ui::FileDialogRequest& request) override;
+  std::optional<std::string> SaveFileDialog(const ui::FileDialogRequest& request) override;
   ui::Size ScreenSize() const override;
   std::vector<ui::Rect> WorkAreas() const override;
   void SetClipboardText(const std::string& text) override;

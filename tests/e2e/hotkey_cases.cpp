@@ -99,8 +99,7 @@ HWND WaitForTavikWindow(Scene& scene, const std::string& caption) {
 // chooses the first entry of a letter at once.
 void ChooseFromPrefsBottom(Scene& scene, int upsFromEnd) {
   scene.ChooseFromMenuBar("P");
-  CHECK(e2e::WaitUntil([&] { return e2e::VisiblePopupMenu(scene.tavik().Id()) != nullptr; },
-                       3000));
+  CHECK(e2e::WaitUntil([&] { return e2e::VisiblePopupMenu(scene.tavik().Id()) != nullptr; }, 3000));
   e2e::Tap(VK_END);
   for (int i = 0; i < upsFromEnd; ++i) e2e::Tap(VK_UP);
   e2e::Tap(VK_RETURN);
@@ -188,7 +187,12 @@ void HotkeyBlock(Scene& scene) {
   e2e::KeyUp(VK_CONTROL);
   // Nothing of the press made under Ctrl is acted on later either.
   e2e::WaitUntil([&] { return scene.Transcript().size() > 1; }, kQuietMs);
-  CHECK_EQ(scene.Transcript().size(), static_cast<size_t>(1));
+  lines = scene.Transcript();
+  if (!CHECK_EQ(lines.size(), static_cast<size_t>(1))) {
+    for (size_t i = 1; i < lines.size(); ++i) {
+      std::fprintf(stderr, "after Ctrl was let go: %s\n", lines[i].c_str());
+    }
+  }
 
   // Counted from here, so that a line the steps above should not have caused is not counted
   // against this one.
@@ -291,8 +295,8 @@ void Snapshot(Scene& scene) {
   size_t next = 0;
   bool inOrder = true;
   for (const std::string& title : counted) {
-    const auto at = std::find(countdown.begin() + static_cast<std::ptrdiff_t>(next),
-                              countdown.end(), title);
+    const auto at =
+        std::find(countdown.begin() + static_cast<std::ptrdiff_t>(next), countdown.end(), title);
     if (at == countdown.end()) {
       std::fprintf(stderr, "unexpected title \"%s\"\n", title.c_str());
       inOrder = false;

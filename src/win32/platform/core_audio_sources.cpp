@@ -12,6 +12,7 @@
 #include <functiondiscoverykeys_devpkey.h>
 #include <mmdeviceapi.h>
 
+#include <memory>
 #include <optional>
 
 #include "win32/text.h"
@@ -84,9 +85,9 @@ class HeldValue {
 std::string IdOf(IMMDevice& device) {
   LPWSTR id = nullptr;
   if (FAILED(device.GetId(&id)) || !id) return {};
-  std::string text = Utf8(id);
-  CoTaskMemFree(id);
-  return text;
+  // Freed however the conversion ends.
+  const std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> owned(id, &CoTaskMemFree);
+  return Utf8(id);
 }
 
 std::string TextProperty(IPropertyStore& store, const PROPERTYKEY& key) {

@@ -1,6 +1,7 @@
-// Shell_NotifyIconW around one icon of id 1. The shell reports the icon's mouse events as our
-// callback message with the mouse message in the low word of lParam; here, and only here, they
-// become the tray events the program speaks of.
+// Shell_NotifyIconW around one icon of id 1, and removing another program's by its window and
+// id. The shell reports the icon's mouse events as our callback message with the mouse message
+// in the low word of lParam; here, and only here, they become the tray events the program
+// speaks of.
 #include "platform/win32_tray.h"
 
 #include <shellapi.h>

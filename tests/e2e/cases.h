@@ -3,8 +3,10 @@
 // tray icon, the tray's nick pop-up and run at log-on (tray_cases.cpp), and Tavik facing a
 // client that hangs or a room that closes mid-send, and the ban list window's activation
 // (fault_cases.cpp), and text in any script against roomsim --unicode: a captured nick, typed
-// nicks, and reason lists in UTF-8 and Windows-1252 (unicode_cases.cpp); and the reason list
-// editor with the real Save dialog, the global message and topic windows (editor_cases.cpp).
+// nicks, and reason lists in UTF-8 and Windows-1252 (unicode_cases.cpp); the reason list
+// editor with the real Save dialog, the global message and topic windows (editor_cases.cpp);
+// the system-wide hotkeys, panic, the hands-free snapshot and the hot key editor
+// (hotkey_cases.cpp).
 #pragma once
 
 #include "session.h"
@@ -26,5 +28,9 @@ void ReasonEditor(e2e::Scene& scene);
 void EditorClose(e2e::Scene& scene);
 void GlobalMessage(e2e::Scene& scene);
 void Topic(e2e::Scene& scene);
+void HotkeyBlock(e2e::Scene& scene);
+void Panic(e2e::Scene& scene);
+void Snapshot(e2e::Scene& scene);
+void HotkeyEdit(e2e::Scene& scene);
 
 }  // namespace cases

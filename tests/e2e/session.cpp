@@ -156,6 +156,12 @@ void Scene::EndTavik() {
   CHECK_EQ(code, static_cast<DWORD>(0));
 }
 
+std::optional<DWORD> Scene::WaitForTavikEnd(DWORD timeoutMs) {
+  const std::optional<DWORD> code = tavik_.WaitExit(timeoutMs);
+  if (code) tavikEndChecked_ = true;
+  return code;
+}
+
 HWND Scene::NickBox() const {
   return FindDescendant(tavikWindow_, [](HWND w) { return ClassOf(w) == "Edit"; });
 }

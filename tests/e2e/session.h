@@ -62,6 +62,10 @@ class Scene {
   // The last step of every case: a Tavik that still runs is closed as above; one that ended
   // some other way since its start must have ended with 0 as well.
   void EndTavik();
+  // For a case in which Tavik ends by itself: waits up to `timeoutMs` for it to end and
+  // gives its exit code, which the case then checks (EndTavik leaves it alone). Nothing when
+  // it still runs.
+  std::optional<DWORD> WaitForTavikEnd(DWORD timeoutMs);
 
   // Chooses "&AdvCmds" → "&Set Connections" until its line shows in the room's box: the sign
   // that Tavik found the room. Leaves the box empty again. False when it never did.

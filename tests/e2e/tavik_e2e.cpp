@@ -197,6 +197,10 @@ int main(int argc, char** argv) {
       {"editorclose", cases::EditorClose},
       {"globalmsg", cases::GlobalMessage},
       {"topic", cases::Topic},
+      {"hotkeyblock", cases::HotkeyBlock},
+      {"panic", cases::Panic},
+      {"snapshot", cases::Snapshot},
+      {"hotkeyedit", cases::HotkeyEdit},
   };
   const std::string which = argc == 4 ? argv[1] : "";
   void (*run)(Scene&) = nullptr;

@@ -1,0 +1,597 @@
+// logserver_check: starts logserver.exe as a child process (with a ready file, on a free port)
+// and drives it with a plain client socket, the way Tavik talks to the log server, checking the
+// bytes that come back and what --record wrote. Usage: logserver_check PATH\TO\logserver.exe.
+// Prints one "ok"/"FAIL" line per check; exit code 0 when every check passed, 1 otherwise.
+// Waits are bounded (generously: the programs run under Wine on a loaded machine) so a broken
+// server fails a check instead of hanging the test; nothing here asserts how long anything took.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+// After winsock2.h, which must come first.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kStartLimitMs = 60000;
+constexpr DWORD kReadLimitMs = 30000;
+constexpr DWORD kExitLimitMs = 30000;
+
+const std::string kRefused("@@**~*\x60", 7);
+const std::string kAccepted("@@*~**\x60", 7);
+const std::string kLogin = "ann*s3cret";  // made up for these checks
+const std::string kSearch = "/kick*bob*01/08/06*01/15/06*From User*";
+
+std::string g_exe;
+int g_failures = 0, g_passes = 0;
+std::vector<std::string> g_tempFiles;
+
+bool Expect(bool cond, const std::string& what) {
+  std::printf("%s %s\n", cond ? "ok  " : "FAIL", what.c_str());
+  std::fflush(stdout);
+  (cond ? g_passes : g_failures)++;
+  return cond;
+}
+
+// Non-printable bytes as \xHH, so a mismatch shows what differed.
+std::string Show(const std::string& bytes, std::size_t limit = 120) {
+  std::string out;
+  char hex[8];
+  for (std::size_t i = 0; i < bytes.size() && i < limit; ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b >= 0x20 && b < 0x7F && b != '\\') {
+      out += static_cast<char>(b);
+    } else {
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    }
+  }
+  if (bytes.size() > limit) out += "... (" + std::to_string(bytes.size()) + " bytes)";
+  return out;
+}
+
+bool ExpectBytes(const std::string& got, const std::string& want, const std::string& what) {
+  const bool same = got == want;
+  if (!same) {
+    std::size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+    std::printf(
+        "     got  %zu bytes \"%s\"\n     want %zu bytes \"%s\"\n     first difference at %zu\n",
+        got.size(), Show(got).c_str(), want.size(), Show(want).c_str(), at);
+  }
+  return Expect(same, what);
+}
+
+std::string TempPath(const char* tag) {
+  char dir[MAX_PATH] = {};
+  char file[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, dir);
+  GetTempFileNameA(dir, tag, 0, file);
+  DeleteFileA(file);  // the server creates it
+  g_tempFiles.push_back(file);
+  return file;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& out) {
+  out.clear();
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  char buf[65536];
+  DWORD got = 0;
+  while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) out.append(buf, got);
+  CloseHandle(f);
+  return true;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const BOOL ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(f);
+  return ok && written == bytes.size();
+}
+
+// ctest passes the build's Unix path; under Wine that is drive Z:.
+std::string WindowsPath(const std::string& path) {
+  if (path.empty() || path[0] != '/') return path;
+  std::string out = "Z:" + path;
+  for (char& c : out) c = c == '/' ? '\\' : c;
+  return out;
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+HANDLE InheritableFile(const std::string& path) {
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Starts logserver with `args`, its stdout and stderr going to the files `out` and `err`.
+bool StartProcess(const std::string& args, const std::string& out, const std::string& err,
+                  PROCESS_INFORMATION& pi) {
+  std::string cmd = Quote(g_exe) + " " + args;
+  HANDLE outFile = InheritableFile(out), errFile = InheritableFile(err);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = outFile;
+  si.hStdError = errFile;
+  const bool started = outFile != INVALID_HANDLE_VALUE && errFile != INVALID_HANDLE_VALUE &&
+                       CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &si, &pi) != 0;
+  if (outFile != INVALID_HANDLE_VALUE) CloseHandle(outFile);
+  if (errFile != INVALID_HANDLE_VALUE) CloseHandle(errFile);
+  return started;
+}
+
+// Exit code, or -1 when the process had not ended within `limitMs` (it is then terminated).
+int WaitExit(PROCESS_INFORMATION& pi, DWORD limitMs) {
+  int result = -1;
+  if (WaitForSingleObject(pi.hProcess, limitMs) == WAIT_OBJECT_0) {
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    result = static_cast<int>(code);
+  } else {
+    TerminateProcess(pi.hProcess, 9);
+    WaitForSingleObject(pi.hProcess, 5000);
+  }
+  return result;
+}
+
+struct Run {
+  int code = -1;
+  std::string out, err;
+};
+
+Run RunToExit(const std::string& args) {
+  Run run;
+  const std::string out = TempPath("out"), err = TempPath("err");
+  PROCESS_INFORMATION pi{};
+  if (!StartProcess(args, out, err, pi)) return run;
+  run.code = WaitExit(pi, kStartLimitMs);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  ReadFileBytes(out, run.out);
+  ReadFileBytes(err, run.err);
+  return run;
+}
+
+// One logserver child, on a port of its own choosing, with its ready file.
+class Server {
+ public:
+  Server() = default;
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+  // Shows what the server printed when a check failed while it ran.
+  ~Server() {
+    if (!pi_.hProcess) return;
+    if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 9);
+    WaitForSingleObject(pi_.hProcess, 5000);
+    CloseHandle(pi_.hProcess);
+    CloseHandle(pi_.hThread);
+    if (g_failures > failuresAtStart_) {
+      std::printf("     logserver's stdout:\n%s     logserver's stderr:\n%s", Output().c_str(),
+                  Errors().c_str());
+    }
+  }
+
+  // Starts `logserver --port 0 --ready-file F args` and waits for the ready file; checks its
+  // content names the child's own pid and a port.
+  bool Start(const std::string& args) {
+    failuresAtStart_ = g_failures;
+    const std::string ready = TempPath("rdy");
+    out_ = TempPath("out");
+    err_ = TempPath("err");
+    if (!StartProcess("--port 0 --ready-file " + Quote(ready) + " " + args, out_, err_, pi_)) {
+      return Expect(false, "logserver starts: " + args);
+    }
+    const ULONGLONG until = GetTickCount64() + kStartLimitMs;
+    while (GetFileAttributesA(ready.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT && GetTickCount64() < until) {
+      Sleep(20);
+    }
+    std::string text;
+    ReadFileBytes(ready, text);
+    unsigned port = 0, pid = 0;
+    const bool parsed = std::sscanf(text.c_str(), "port %u\npid %u\n", &port, &pid) == 2;
+    const std::string want =
+        "port " + std::to_string(port) + "\npid " + std::to_string(pi_.dwProcessId) + "\n";
+    if (!Expect(parsed && port > 0 && port < 65536 && text == want,
+                "logserver " + args + ": ready file holds its port and pid")) {
+      std::printf("     ready file \"%s\", child pid %lu\n", Show(text).c_str(),
+                  static_cast<unsigned long>(pi_.dwProcessId));
+      return false;
+    }
+    port_ = static_cast<int>(port);
+    return true;
+  }
+
+  std::string Output() const {
+    std::string text;
+    ReadFileBytes(out_, text);
+    return text;
+  }
+  std::string Errors() const {
+    std::string text;
+    ReadFileBytes(err_, text);
+    return text;
+  }
+  int port() const { return port_; }
+  // Exit code once the server ends by itself (after --once), -1 when it did not.
+  int WaitForExit() { return WaitExit(pi_, kExitLimitMs); }
+
+ private:
+  PROCESS_INFORMATION pi_{};
+  int port_ = 0;
+  int failuresAtStart_ = 0;
+  std::string out_, err_;
+};
+
+// A plain blocking client socket with bounded reads.
+class Client {
+ public:
+  Client() = default;
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+  ~Client() { Close(); }
+
+  bool Connect(int port) {
+    s_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<u_short>(port));
+    inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+    return s_ != INVALID_SOCKET &&
+           connect(s_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+
+  // One send() call, as Tavik sends each message.
+  bool Send(const std::string& bytes) {
+    return send(s_, bytes.data(), static_cast<int>(bytes.size()), 0) ==
+           static_cast<int>(bytes.size());
+  }
+
+  // Reads until `size` bytes have arrived, the server closed, or `limitMs` passed.
+  std::string Read(std::size_t size, DWORD limitMs = kReadLimitMs) {
+    std::string out;
+    const ULONGLONG until = GetTickCount64() + limitMs;
+    char buf[65536];
+    while (out.size() < size && !closed_ && !reset_) {
+      const ULONGLONG now = GetTickCount64();
+      if (now >= until) break;
+      const ULONGLONG left = until - now;
+      fd_set readable;
+      FD_ZERO(&readable);
+      FD_SET(s_, &readable);
+      timeval tv{static_cast<long>(left / 1000), static_cast<long>(left % 1000) * 1000};
+      const int ready = select(0, &readable, nullptr, nullptr, &tv);
+      if (ready == 0) break;
+      if (ready == SOCKET_ERROR) {
+        reset_ = true;
+        break;
+      }
+      const std::size_t want = size - out.size() < sizeof buf ? size - out.size() : sizeof buf;
+      const int n = recv(s_, buf, static_cast<int>(want), 0);
+      if (n == 0) {
+        closed_ = true;
+      } else if (n < 0) {
+        reset_ = true;
+      } else {
+        out.append(buf, static_cast<std::size_t>(n));
+      }
+    }
+    return out;
+  }
+
+  // Reads until the server closes (or `limitMs` passes).
+  std::string ReadToClose(DWORD limitMs = kReadLimitMs) {
+    return Read(static_cast<std::size_t>(-1), limitMs);
+  }
+
+  bool closed() const { return closed_; }  // the server ended the stream (FIN)
+  bool reset() const { return reset_; }    // the connection failed
+  void Close() {
+    if (s_ != INVALID_SOCKET) closesocket(s_);
+    s_ = INVALID_SOCKET;
+  }
+
+ private:
+  SOCKET s_ = INVALID_SOCKET;
+  bool closed_ = false, reset_ = false;
+};
+
+// Connects and logs in with kLogin; checks the acceptance with `date`.
+bool LogIn(Server& server, Client& client, const std::string& date, const std::string& what) {
+  if (!Expect(client.Connect(server.port()), what + ": connects")) return false;
+  client.Send(kLogin);
+  return Expect(client.Read(15) == kAccepted + date, what + ": login accepted with " + date);
+}
+
+std::string GeneratedBy(std::size_t size) {
+  const std::string path = TempPath("gen");
+  const int code =
+      RunToExit("--log-size " + std::to_string(size) + " --write-log " + Quote(path)).code;
+  std::string bytes;
+  const bool read = ReadFileBytes(path, bytes);
+  Expect(code == 0 && read && bytes.size() == size,
+         "--log-size " + std::to_string(size) + " --write-log writes " + std::to_string(size) +
+             " bytes and exits 0 (exit " + std::to_string(code) + ", " +
+             std::to_string(bytes.size()) + " bytes)");
+  return bytes;
+}
+
+void ExitCodes() {
+  const struct {
+    std::string args;
+    int want;
+  } rows[] = {
+      {"--help", 0},
+      {"--no-such-option", 2},
+      {"--port", 2},
+      {"--port 65536", 2},
+      {"--bind localhost", 2},
+      {"--date 1/15/06", 2},
+      {"--user ann", 2},
+      {"--chunk 0", 2},
+      {"--silent --refuse", 2},
+      {"--write-log x.log", 2},
+      {"--log-file Z:\\no\\such\\file.log", 1},
+  };
+  const std::string usage = "usage: logserver ";
+  for (const auto& row : rows) {
+    const Run run = RunToExit(row.args);
+    Expect(run.code == row.want, "logserver " + row.args + " exits with " +
+                                     std::to_string(row.want) + " (got " +
+                                     std::to_string(run.code) + ")");
+    if (row.want == 0) {
+      Expect(run.out.rfind(usage, 0) == 0 && run.err.empty(),
+             "logserver " + row.args + ": the usage on stdout, nothing on stderr");
+    } else if (row.want == 2) {
+      Expect(run.err.find(usage) != std::string::npos && run.out.empty(),
+             "logserver " + row.args + ": the usage on stderr, nothing on stdout");
+    } else {
+      Expect(run.err.find("cannot read") != std::string::npos,
+             "logserver " + row.args + ": says it cannot read the file (stderr \"" + Show(run.err) +
+                 "\")");
+    }
+  }
+}
+
+void Refusals() {
+  {
+    Server server;
+    if (!server.Start("--refuse --once")) return;
+    Client client;
+    if (!Expect(client.Connect(server.port()), "--refuse: connects")) return;
+    client.Send(kLogin);
+    ExpectBytes(client.ReadToClose(), kRefused,
+                "--refuse: the answer is exactly the 7 refusal bytes");
+    Expect(client.closed(), "--refuse: the server closes after refusing");
+    Expect(server.WaitForExit() == 0, "--refuse --once: exits 0 after the connection");
+  }
+  Server server;
+  if (!server.Start("--user ann --password s3cret --date 01/15/06")) return;
+  {
+    Client client;
+    if (!Expect(client.Connect(server.port()), "--user/--password: connects")) return;
+    client.Send("ann*wrong");
+    ExpectBytes(client.ReadToClose(), kRefused, "--user/--password: a wrong password is refused");
+  }
+  {
+    Client client;
+    if (!Expect(client.Connect(server.port()), "--user/--password: connects again")) return;
+    client.Send("bob*s3cret");
+    ExpectBytes(client.ReadToClose(), kRefused, "--user/--password: another user is refused");
+  }
+  Client client;
+  if (!Expect(client.Connect(server.port()), "--user/--password: connects a third time")) return;
+  client.Send(kLogin);
+  ExpectBytes(client.Read(15), kAccepted + "01/15/06",
+              "--user/--password: the right login gets the marker and --date (15 bytes)");
+  Expect(!client.closed() && !client.reset(), "the connection stays open after the acceptance");
+}
+
+void Searches() {
+  // Every byte value a log might hold, CR LF line ends among them.
+  std::string log = "01/09/06 18:02:11 bob kicked by ann\r\n";
+  for (int b = 0; b < 256; ++b) log += static_cast<char>(b);
+  log += "\r\nlast line\r\n";
+  const std::string path = TempPath("log");
+  if (!Expect(WriteFileBytes(path, log), "a log file is written")) return;
+
+  Server server;
+  if (!server.Start("--log-file " + Quote(path) + " --date 12/31/99")) return;
+  Client client;
+  if (!LogIn(server, client, "12/31/99", "--log-file")) return;
+  client.Send(kSearch);
+  ExpectBytes(client.Read(log.size()), log, "a search gets the log file's bytes");
+  client.Send("/ban*carol*01/01/06*");
+  client.Send("01/31/06*On User*");
+  ExpectBytes(client.Read(log.size()), log, "a request split over two sends gets one answer");
+  client.Send(kSearch + "All*dave*01/01/06*01/31/06*Nick-Ip*");
+  ExpectBytes(client.Read(2 * log.size()), log + log,
+              "two requests in one send get one answer each");
+  client.Send(kSearch);
+  ExpectBytes(client.Read(log.size()), log, "a later search gets the log again");
+  Expect(!client.closed() && !client.reset(), "the connection stays open between searches");
+  const std::string said =
+      "answered a search with " + std::to_string(log.size()) + " bytes in 1 send";
+  Expect(server.Output().find(said) != std::string::npos,
+         "without --chunk the server reports each answer in one send");
+}
+
+void DefaultAnswers() {
+  SYSTEMTIME before{};
+  GetLocalTime(&before);
+  Server server;
+  if (!server.Start("")) return;
+  Client client;
+  if (!Expect(client.Connect(server.port()), "defaults: connects")) return;
+  client.Send("anyone*anything");
+  const std::string welcome = client.Read(15);
+  SYSTEMTIME after{};
+  GetLocalTime(&after);
+  auto mmddyy = [](const SYSTEMTIME& t) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u/%02u/%02u", static_cast<unsigned>(t.wMonth),
+                  static_cast<unsigned>(t.wDay), static_cast<unsigned>(t.wYear % 100));
+    return std::string(text);
+  };
+  const std::string date = welcome.size() == 15 ? welcome.substr(7) : "";
+  Expect(welcome.substr(0, 7) == kAccepted && (date == mmddyy(before) || date == mmddyy(after)),
+         "defaults: any login is accepted with today's date as MM/DD/YY (got \"" + Show(welcome) +
+             "\")");
+  client.Send("/ban*bob*01/08/06*01/15/06*Nick-Ip*");
+  const std::string want =
+      "Log of /ban for bob, 01/08/06 to 01/15/06, Nick-Ip\r\n"
+      "01/08/06 20:15:02 bob /ban by anyone\r\n"
+      "01/15/06 21:40:37 bob /ban by anyone\r\n"
+      "2 entries\r\n";
+  ExpectBytes(client.Read(want.size()), want,
+              "defaults: the made-up log repeats the request's fields, lines end CR LF");
+}
+
+void LargeChunked() {
+  const std::size_t size = 1048576;
+  const std::string want = GeneratedBy(size);
+  Expect(want.rfind("00000001 /kick user001 by op\r\n00000002 /kick user002 by op\r\n", 0) == 0,
+         "the generated log starts with lines 1 and 2 as described");
+  {
+    Server server;
+    if (!server.Start("--log-size 1048576 --chunk 997 --date 01/15/06 --once")) return;
+    Client client;
+    if (!LogIn(server, client, "01/15/06", "--log-size --chunk")) return;
+    client.Send(kSearch);
+    const std::string got = client.Read(size);
+    ExpectBytes(got, want,
+                "--log-size 1048576 --chunk 997: the answer arrives whole, equal to --write-log's");
+    client.Close();
+    Expect(server.WaitForExit() == 0, "--once: exits 0 after the connection");
+    // TCP keeps no send boundaries, so the count can only be the server's own word.
+    const std::string said = "answered a search with 1048576 bytes in 1052 sends";
+    Expect(server.Output().find(said) != std::string::npos,
+           "--chunk 997: the server reports ceil(1048576 / 997) = 1052 sends");
+  }
+  const std::string small = GeneratedBy(5000);
+  Server server;
+  if (!server.Start("--log-size 5000 --chunk 1000 --chunk-delay 50 --date 01/15/06")) return;
+  Client client;
+  if (!LogIn(server, client, "01/15/06", "--chunk-delay")) return;
+  client.Send(kSearch);
+  ExpectBytes(client.Read(small.size()), small,
+              "--chunk 1000 --chunk-delay 50: the answer arrives whole");
+}
+
+void EarlyCloses() {
+  {
+    Server server;
+    if (!server.Start("--close-after-login --date 01/15/06 --once")) return;
+    Client client;
+    if (!Expect(client.Connect(server.port()), "--close-after-login: connects")) return;
+    client.Send(kLogin);
+    ExpectBytes(client.ReadToClose(), kAccepted + "01/15/06",
+                "--close-after-login: the acceptance and nothing more");
+    Expect(client.closed() && !client.reset(), "--close-after-login: then the server closes");
+    Expect(server.WaitForExit() == 0, "--close-after-login --once: exits 0");
+  }
+  const std::size_t size = 100000;
+  const std::string whole = GeneratedBy(size);
+  Server server;
+  if (!server.Start("--log-size 100000 --chunk 997 --close-mid-log --date 01/15/06 --once")) return;
+  Client client;
+  if (!LogIn(server, client, "01/15/06", "--close-mid-log")) return;
+  client.Send(kSearch);
+  ExpectBytes(client.ReadToClose(), whole.substr(0, size / 2),
+              "--close-mid-log: the first half of the answer, exactly");
+  Expect(client.closed() && !client.reset(), "--close-mid-log: then the server closes");
+  Expect(server.WaitForExit() == 0, "--close-mid-log --once: exits 0");
+  Expect(server.Output().find("sent 50000 of 100000 bytes in 51 sends") != std::string::npos,
+         "--close-mid-log --chunk 997: the server reports 50000 of 100000 bytes in 51 sends");
+}
+
+void Silent() {
+  const std::string record = TempPath("rec");
+  Server server;
+  if (!server.Start("--silent --once --record " + Quote(record))) return;
+  Client client;
+  if (!Expect(client.Connect(server.port()), "--silent: connects")) return;
+  client.Send(kLogin);
+  std::string got = client.Read(1, 1000);
+  Expect(got.empty() && !client.closed() && !client.reset(),
+         "--silent: no answer to the login within a second, connection open (got \"" + Show(got) +
+             "\")");
+  Expect(client.Send(kSearch), "--silent: a search can still be sent");
+  got = client.Read(1, 1000);
+  Expect(got.empty() && !client.closed() && !client.reset(),
+         "--silent: no answer to the search within a second, connection open");
+  client.Close();
+  Expect(server.WaitForExit() == 0, "--silent --once: exits 0 once the client closed");
+  std::string text;
+  ReadFileBytes(record, text);
+  ExpectBytes(text, "login " + kLogin + "\nsearch " + kSearch + "\n",
+              "--silent --record: the login and the search were still received");
+}
+
+void Recording() {
+  const std::string record = TempPath("rec");
+  const std::string log = "one line\r\n";
+  const std::string logPath = TempPath("log");
+  WriteFileBytes(logPath, log);
+  Server server;
+  if (!server.Start("--record " + Quote(record) + " --log-file " + Quote(logPath) +
+                    " --date 01/15/06 --once")) {
+    return;
+  }
+  Client client;
+  if (!LogIn(server, client, "01/15/06", "--record")) return;
+  // Every kind of byte the escaping treats apart.
+  const std::string odd =
+      std::string("/kick*b\\ob\r\n\x01\t\x7F\xE9\xFF ") + '\0' + "*01/08/06*01/15/06*From User*";
+  client.Send(odd);
+  ExpectBytes(client.Read(log.size()), log, "--record: the search is answered");
+  client.Send("All*eve*");  // unfinished: recorded, never answered
+  client.Close();
+  Expect(server.WaitForExit() == 0, "--record --once: exits 0 once the client closed");
+  std::string text;
+  ReadFileBytes(record, text);
+  const std::string want =
+      "login ann*s3cret\n"
+      "search /kick*b\\\\ob\\r\\n\\x01\\x09\\x7F\\xE9\\xFF \\x00*01/08/06*01/15/06*From User*\n"
+      "search All*eve*\n";
+  ExpectBytes(text, want, "--record: login and searches, escaped, byte-exact");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: logserver_check PATH-TO-logserver.exe\n");
+    return 2;
+  }
+  g_exe = WindowsPath(argv[1]);
+  WSADATA wsa{};
+  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) {
+    std::fprintf(stderr, "Winsock did not start\n");
+    return 1;
+  }
+  ExitCodes();
+  Refusals();
+  Searches();
+  DefaultAnswers();
+  LargeChunked();
+  EarlyCloses();
+  Silent();
+  Recording();
+  for (const auto& f : g_tempFiles) DeleteFileA(f.c_str());
+  WSACleanup();
+  std::printf("%d passed, %d failed\n", g_passes, g_failures);
+  return g_failures == 0 && g_passes > 0 ? 0 : 1;
+}

@@ -1,0 +1,171 @@
+#include "options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+const char* const kUsage =
+    "usage: logserver [--port N] [--bind ADDR] [--user NAME --password PW | --refuse]\n"
+    "                 [--date MM/DD/YY] [--log-file PATH | --log-size N [--write-log PATH]]\n"
+    "                 [--chunk N] [--chunk-delay MS]\n"
+    "                 [--close-after-login | --close-mid-log | --silent]\n"
+    "                 [--record PATH] [--ready-file PATH] [--once] [--help]\n"
+    "  --port N            listen on port N (default 1979; 0 = any free port)\n"
+    "  --bind ADDR         listen on this IPv4 address (default 127.0.0.1)\n"
+    "  --user NAME         with --password: the one login accepted (default: any login)\n"
+    "  --password PW\n"
+    "  --refuse            refuse every login\n"
+    "  --date MM/DD/YY     the date sent with an acceptance (default: today's)\n"
+    "  --log-file PATH     answer every search with this file's bytes\n"
+    "  --log-size N        answer every search with N bytes of generated log lines\n"
+    "  --write-log PATH    write the --log-size bytes to PATH and exit\n"
+    "  --chunk N           send an answer in sends of at most N bytes (default: one send)\n"
+    "  --chunk-delay MS    wait MS ms between those sends (default 0)\n"
+    "  --close-after-login close the connection right after accepting the login\n"
+    "  --close-mid-log     close after sending half of an answer\n"
+    "  --silent            accept connections but never answer anything\n"
+    "  --record PATH       append every message received to PATH, escaped, one a line\n"
+    "  --ready-file PATH   written once listening: \"port N\" and \"pid N\"\n"
+    "  --once              exit after the first connection ends\n"
+    "  --help              print this and exit\n";
+
+namespace {
+
+bool ParseNumber(const std::string& text, std::uint64_t max, std::uint64_t& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out <= max;
+}
+
+// Four dot-separated decimal numbers 0..255.
+bool IsIpv4(const std::string& text) {
+  int parts = 0;
+  std::size_t at = 0;
+  while (parts < 4) {
+    std::size_t dot = text.find('.', at);
+    std::string part = text.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+    std::uint64_t value = 0;
+    if (part.size() > 3 || !ParseNumber(part, 255, value)) return false;
+    ++parts;
+    if (dot == std::string::npos) break;
+    at = dot + 1;
+  }
+  return parts == 4 && std::count(text.begin(), text.end(), '.') == 3;
+}
+
+}  // namespace
+
+bool IsDateShape(const std::string& text) {
+  if (text.size() != 8) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool slash = i == 2 || i == 5;
+    if (slash ? text[i] != '/' : (text[i] < '0' || text[i] > '9')) return false;
+  }
+  return true;
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+  out = Options{};
+  bool hasUser = false, hasPassword = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& dest) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      dest = args[++i];
+      return true;
+    };
+    auto number = [&](std::uint64_t min, std::uint64_t max, std::uint64_t& dest) {
+      std::string text;
+      if (!value(text)) return false;
+      if (!ParseNumber(text, max, dest) || dest < min) {
+        error = a + " takes a whole number from " + std::to_string(min) + " to " +
+                std::to_string(max) + ", not \"" + text + "\"";
+        return false;
+      }
+      return true;
+    };
+    std::uint64_t n = 0;
+    if (a == "--port") {
+      if (!number(0, 65535, n)) return false;
+      out.port = static_cast<int>(n);
+    } else if (a == "--bind") {
+      if (!value(out.bind)) return false;
+      if (!IsIpv4(out.bind)) {
+        error = "--bind takes an IPv4 address such as 127.0.0.1, not \"" + out.bind + "\"";
+        return false;
+      }
+    } else if (a == "--user") {
+      if (!value(out.user)) return false;
+      hasUser = true;
+    } else if (a == "--password") {
+      if (!value(out.password)) return false;
+      hasPassword = true;
+    } else if (a == "--refuse") {
+      out.refuse = true;
+    } else if (a == "--date") {
+      if (!value(out.date)) return false;
+      if (!IsDateShape(out.date)) {
+        error = "--date takes MM/DD/YY (8 characters), not \"" + out.date + "\"";
+        return false;
+      }
+    } else if (a == "--log-file") {
+      if (!value(out.logFile)) return false;
+    } else if (a == "--log-size") {
+      if (!number(0, kMaxLogSize, n)) return false;
+      out.logSize = static_cast<std::size_t>(n);
+      out.hasLogSize = true;
+    } else if (a == "--write-log") {
+      if (!value(out.writeLog)) return false;
+    } else if (a == "--chunk") {
+      if (!number(1, kMaxLogSize, n)) return false;
+      out.chunk = static_cast<std::size_t>(n);
+    } else if (a == "--chunk-delay") {
+      if (!number(0, 60000, n)) return false;
+      out.chunkDelayMs = static_cast<int>(n);
+    } else if (a == "--close-after-login") {
+      out.closeAfterLogin = true;
+    } else if (a == "--close-mid-log") {
+      out.closeMidLog = true;
+    } else if (a == "--silent") {
+      out.silent = true;
+    } else if (a == "--record") {
+      if (!value(out.record)) return false;
+    } else if (a == "--ready-file") {
+      if (!value(out.readyFile)) return false;
+    } else if (a == "--once") {
+      out.once = true;
+    } else if (a == "--help") {
+      out.help = true;
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return false;
+    }
+  }
+  if (hasUser != hasPassword) {
+    error = "--user and --password go together";
+    return false;
+  }
+  out.hasLogin = hasUser;
+  if (!out.logFile.empty() && out.hasLogSize) {
+    error = "--log-file and --log-size exclude each other";
+    return false;
+  }
+  if (!out.writeLog.empty() && !out.hasLogSize) {
+    error = "--write-log needs --log-size";
+    return false;
+  }
+  const int faults = int{out.closeAfterLogin} + int{out.closeMidLog} + int{out.silent};
+  if (faults > 1) {
+    error = "--close-after-login, --close-mid-log and --silent exclude each other";
+    return false;
+  }
+  if (out.refuse && (out.hasLogin || faults > 0)) {
+    error = "--refuse excludes --user, --password, --close-after-login, --close-mid-log, --silent";
+    return false;
+  }
+  return true;
+}

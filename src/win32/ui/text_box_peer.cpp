@@ -8,6 +8,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ namespace win32 {
 namespace {
 
 bool IsSurrogate(WPARAM unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+// Posted to the EDIT when it lost the focus, so onLostFocus runs once the move is complete.
+constexpr UINT kLostFocusMessage = WM_APP + 0x51;
 
 // The clipboard's Unicode text; nothing when it holds none or another program keeps it open.
 std::optional<std::wstring> ClipboardText(HWND owner) {
@@ -55,7 +59,11 @@ class TextBoxPeer : public ControlPeer {
       clickFocus_ = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
       return;
     }
-    if (code == EN_KILLFOCUS) clickFocus_ = false;
+    if (code == EN_KILLFOCUS) {
+      clickFocus_ = false;
+      if (box_.onLostFocus) PostMessageW(hwnd_, kLostFocusMessage, 0, 0);
+      return;
+    }
     if (code != EN_CHANGE) return;
     FromWindow(ui::Change::Text, [&] { box_.SetText(WindowText(hwnd_)); });
   }
@@ -101,6 +109,15 @@ class TextBoxPeer : public ControlPeer {
                    static_cast<LPARAM>(Wide(text.substr(0, std::min(end, text.size()))).size()));
       return;
     }
+    if (what == ui::Change::TextAppended) {
+      // At the end, without rewriting what the window holds: a long log grows linearly. The
+      // caret follows the end, as a log window's reader expects.
+      const std::wstring added = Wide(box_.Appended());
+      const LRESULT end = GetWindowTextLengthW(hwnd_);
+      SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(end), end);
+      SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
+      return;
+    }
     if (what != ui::Change::Text) return;
     // maxLength and readOnly are plain fields: pick up any change with the next text.
     SendMessageW(hwnd_, EM_SETREADONLY, box_.readOnly ? TRUE : FALSE, 0);
@@ -115,6 +132,7 @@ class TextBoxPeer : public ControlPeer {
   bool Attached(HWND hwnd) const { return control_ && hwnd_ == hwnd && IsWindow(hwnd); }
   LRESULT OnChar(HWND hwnd, WPARAM wParam, LPARAM lParam);
   LRESULT OnPaste(HWND hwnd, WPARAM wParam, LPARAM lParam);
+  void OnLostFocus(HWND hwnd);
   static LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT_PTR id, DWORD_PTR data);
 
@@ -160,6 +178,17 @@ LRESULT TextBoxPeer::OnPaste(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+void TextBoxPeer::OnLostFocus(HWND hwnd) {
+  // Only a move to another control of the same window counts: not to a message box, another
+  // window or another program.
+  HWND now = GetFocus();
+  if (!box_.onLostFocus || !now || now == hwnd) return;
+  if (GetAncestor(now, GA_ROOT) != GetAncestor(hwnd, GA_ROOT)) return;
+  Win32Host::DispatchScope scope(form_.Host());
+  const std::function<void()> handler = box_.onLostFocus;
+  handler();
+}
+
 LRESULT CALLBACK TextBoxPeer::EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR id, DWORD_PTR data) {
   return Guarded("TextBoxPeer", 0, [&]() -> LRESULT {
@@ -176,6 +205,9 @@ LRESULT CALLBACK TextBoxPeer::EditProc(HWND hwnd, UINT message, WPARAM wParam, L
       case WM_PASTE:
         if (ours) return self->OnPaste(hwnd, wParam, lParam);
         break;
+      case kLostFocusMessage:
+        if (ours) self->OnLostFocus(hwnd);
+        return 0;
       case WM_LBUTTONUP:
         if (ours && self->clickFocus_) {
           const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Draws the program's pictures with ImageMagick: the window and tray icon, the custom mouse
 # cursor, the two frames of the logo animation, the web-link picture and the four mixer state
-# pictures. The results are committed in assets/, so a build never needs this script; run it
-# again after changing a drawing. Bitmaps use pure magenta for their see-through parts (the
+# pictures; and makes the snapshot sound with Python's standard library. The results are
+# committed in assets/, so a build never needs this script; run it again after changing a
+# drawing or the sound. Bitmaps use pure magenta for their see-through parts (the
 # renderer leaves those pixels unpainted); the icon and cursor carry real transparency.
 set -euo pipefail
 
@@ -85,5 +86,45 @@ bitmap 16x16 hold.bmp \
   -fill "$AMBER" -draw 'rectangle 3,2 6,13' -draw 'rectangle 9,2 12,13'
 bitmap 16x16 x.bmp \
   -fill none -stroke '#d03a2f' -strokewidth 3 -draw 'line 3,3 12,12' -draw 'line 12,3 3,12'
+
+# The snapshot sound: a camera shutter's two clicks (the blade opening, then closing), each a
+# short burst of crisp noise over a brief ring and a low thump, in 0.3 s of 22050 Hz mono
+# 16-bit. The noise comes from a fixed seed, so the same file comes out every time.
+python3 - "$OUT/Snap.wav" <<'PY'
+import math, random, struct, sys, wave
+
+RATE = 22050
+samples = [0.0] * int(RATE * 0.3)
+noise = random.Random(5)
+
+def click(start, loudness, ring_hz, thump_hz):
+    previous = 0.0
+    first = int(start * RATE)
+    for i in range(first, min(len(samples), first + int(0.1 * RATE))):
+        t = (i - first) / RATE
+        attack = min(1.0, t / 0.0005)
+        white = noise.uniform(-1.0, 1.0)
+        crisp = white - previous  # a first difference: the hiss without its rumble
+        previous = white
+        value = 0.55 * crisp * math.exp(-t / 0.004)
+        value += 0.35 * math.sin(2 * math.pi * ring_hz * t) * math.exp(-t / 0.006)
+        value += 0.45 * math.sin(2 * math.pi * thump_hz * t) * math.exp(-t / 0.018)
+        samples[i] += loudness * attack * value
+
+click(0.004, 1.0, 2400, 150)
+click(0.115, 0.7, 2900, 190)
+
+peak = max(abs(s) for s in samples) or 1.0
+fade = int(0.02 * RATE)
+frames = bytearray()
+for i, s in enumerate(samples):
+    tail = min(1.0, (len(samples) - 1 - i) / fade)
+    frames += struct.pack("<h", int(round(s / peak * 0.8 * tail * 32767)))
+with wave.open(sys.argv[1], "wb") as out:
+    out.setnchannels(1)
+    out.setsampwidth(2)
+    out.setframerate(RATE)
+    out.writeframes(bytes(frames))
+PY
 
 ls -l "$OUT"

@@ -3,6 +3,7 @@
 
 #include "app/program.h"
 #include "platform/registry_settings.h"
+#include "platform/win32_capture_sources.h"
 #include "platform/win32_clock.h"
 #include "platform/win32_code_page.h"
 #include "platform/win32_desktop.h"
@@ -10,6 +11,7 @@
 #include "platform/win32_processes.h"
 #include "platform/win32_run_at_logon.h"
 #include "platform/win32_shell.h"
+#include "platform/win32_sound.h"
 #include "platform/win32_tray.h"
 #include "ui/win32_host.h"
 
@@ -24,8 +26,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   win32::Win32Tray tray(instance);
   win32::Win32RunAtLogon runAtLogon;
   win32::Win32CodePage codePage;
-  app::Program program(
-      {host, desktop, keyboard, clock, settings, processes, shell, tray, runAtLogon, codePage});
+  win32::Win32Sound sound;
+  // Starts COM on this, the UI thread, when first asked, and ends it when WinMain returns.
+  win32::Win32CaptureSources captureSources;
+  app::Program program({host, desktop, keyboard, clock, settings, processes, shell, tray,
+                        runAtLogon, codePage, sound, captureSources});
   if (!program.Start()) return 0;
   return host.Run();
 }

@@ -64,4 +64,13 @@ std::string Win32Processes::ProgramFolder() { return FolderOf(ModulePath()); }
 
 std::string Win32Processes::ProgramName() { return NameWithoutExtension(ModulePath()); }
 
+bool Win32Processes::Terminate(std::uint32_t processId) {
+  // The right to end it and nothing more: all access is refused far more often.
+  HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, processId);
+  if (!process) return false;
+  const bool ended = TerminateProcess(process, 0) != FALSE;
+  CloseHandle(process);
+  return ended;
+}
+
 }  // namespace win32

@@ -1,8 +1,10 @@
 // The Windows side of platform::Processes: the single-instance token (a named mutex in the
 // session's Local\ namespace, created at the first question and held as long as this object
-// lives, which is the life of the program) and where the program file is.
+// lives, which is the life of the program), where the program file is, and ending another
+// process.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,6 +26,7 @@ class Win32Processes : public platform::Processes {
   bool AnotherInstanceRunning() override;
   std::string ProgramFolder() override;
   std::string ProgramName() override;
+  bool Terminate(std::uint32_t processId) override;
 
  private:
   std::string mutexName_;

@@ -1,6 +1,7 @@
-// Shell_NotifyIconW around one icon of id 1. The shell reports the icon's mouse events as our
-// callback message with the mouse message in the low word of lParam; here, and only here, they
-// become the tray events the program speaks of.
+// Shell_NotifyIconW around one icon of id 1, and removing another program's by its window and
+// id. The shell reports the icon's mouse events as our callback message with the mouse message
+// in the low word of lParam; here, and only here, they become the tray events the program
+// speaks of.
 #include "platform/win32_tray.h"
 
 #include <shellapi.h>
@@ -88,6 +89,15 @@ void Win32Tray::Remove() {
   NOTIFYICONDATAW data = Record();
   Shell_NotifyIconW(NIM_DELETE, &data);
   shown_ = false;
+}
+
+void Win32Tray::RemoveIconOf(std::uintptr_t window, unsigned id) {
+  // The shell knows an icon by its window and id alone; the rest stays empty.
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = reinterpret_cast<HWND>(window);
+  data.uID = id;
+  Shell_NotifyIconW(NIM_DELETE, &data);
 }
 
 LRESULT CALLBACK Win32Tray::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

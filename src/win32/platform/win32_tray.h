@@ -7,6 +7,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/tray.h"
@@ -22,6 +23,7 @@ class Win32Tray : public platform::Tray {
 
   void Show(const std::string& tip) override;
   void Remove() override;
+  void RemoveIconOf(std::uintptr_t window, unsigned id) override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

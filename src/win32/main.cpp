@@ -10,7 +10,9 @@
 #include "platform/win32_keyboard.h"
 #include "platform/win32_processes.h"
 #include "platform/win32_run_at_logon.h"
+#include "platform/win32_secrets.h"
 #include "platform/win32_shell.h"
+#include "platform/win32_socket.h"
 #include "platform/win32_sound.h"
 #include "platform/win32_tray.h"
 #include "ui/win32_host.h"
@@ -29,8 +31,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   win32::Win32Sound sound;
   // Starts COM on this, the UI thread, when first asked, and ends it when WinMain returns.
   win32::Win32CaptureSources captureSources;
+  win32::Win32Socket logSocket;
+  win32::Win32Secrets secrets;
   app::Program program({host, desktop, keyboard, clock, settings, processes, shell, tray,
-                        runAtLogon, codePage, sound, captureSources});
+                        runAtLogon, codePage, sound, captureSources, logSocket, secrets});
   if (!program.Start()) return 0;
   return host.Run();
 }

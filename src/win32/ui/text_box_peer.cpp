@@ -1,7 +1,11 @@
 // A TextBox: an EDIT control, single-line, multi-line or password. What the operator types
 // goes to the model as it happens (EN_CHANGE); text set from code is written only when it
 // differs from what the window shows, so the operator's caret stays put. Typed characters and
-// pasted text pass the box's handlers first (the EDIT is subclassed for WM_CHAR and WM_PASTE).
+// pasted text pass the box's handlers first: a box with key or paste handlers, or one that
+// selects on focus, has its EDIT subclassed for WM_CHAR, WM_PASTE and the click that focuses it.
+// The others keep the EDIT's own procedure, message for message: under Wine even a subclass
+// that only passes messages on was seen to change how an Alt tap lands just after another
+// program took the foreground.
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>  // needs <windows.h> first
@@ -53,6 +57,9 @@ class TextBoxPeer : public ControlPeer {
   TextBoxPeer(FormWindow& form, ui::TextBox& textBox) : ControlPeer(form, textBox), box_(textBox) {}
 
   void OnCommand(int code) override {
+    // Handlers are plain fields, set at any time: the box's notifications pick them up, and
+    // the focus always comes before the keys and Ctrl+V.
+    Subclass();
     if (code == EN_SETFOCUS && box_.selectOnFocus) {
       SendMessageW(hwnd_, EM_SETSEL, 0, -1);
       // A click places the caret when it ends, over this selection: select again then.
@@ -94,7 +101,7 @@ class TextBoxPeer : public ControlPeer {
     return style;
   }
   void SyncAll() override {
-    SetWindowSubclass(hwnd_, EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    Subclass();
     SendMessageW(hwnd_, EM_SETLIMITTEXT,
                  static_cast<WPARAM>(box_.maxLength > 0 ? box_.maxLength : 0), 0);
     WriteWindowText(box_.Text());
@@ -119,6 +126,7 @@ class TextBoxPeer : public ControlPeer {
       return;
     }
     if (what != ui::Change::Text) return;
+    Subclass();
     // maxLength and readOnly are plain fields: pick up any change with the next text.
     SendMessageW(hwnd_, EM_SETREADONLY, box_.readOnly ? TRUE : FALSE, 0);
     SendMessageW(hwnd_, EM_SETLIMITTEXT,
@@ -130,6 +138,10 @@ class TextBoxPeer : public ControlPeer {
   // Still showing its box: a handler may have unloaded the form (or the model let go of the
   // box) while a message box of its own was up.
   bool Attached(HWND hwnd) const { return control_ && hwnd_ == hwnd && IsWindow(hwnd); }
+  void Subclass() {
+    if (subclassed_ || !hwnd_ || !(box_.onKeyPress || box_.onPaste || box_.selectOnFocus)) return;
+    subclassed_ = SetWindowSubclass(hwnd_, EditProc, 1, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+  }
   LRESULT OnChar(HWND hwnd, WPARAM wParam, LPARAM lParam);
   LRESULT OnPaste(HWND hwnd, WPARAM wParam, LPARAM lParam);
   void OnLostFocus(HWND hwnd);
@@ -138,6 +150,7 @@ class TextBoxPeer : public ControlPeer {
 
   ui::TextBox& box_;
   bool clickFocus_ = false;
+  bool subclassed_ = false;
 };
 
 LRESULT TextBoxPeer::OnChar(HWND hwnd, WPARAM wParam, LPARAM lParam) {

@@ -139,7 +139,10 @@ class TextBoxPeer : public ControlPeer {
   // box) while a message box of its own was up.
   bool Attached(HWND hwnd) const { return control_ && hwnd_ == hwnd && IsWindow(hwnd); }
   void Subclass() {
-    if (subclassed_ || !hwnd_ || !(box_.onKeyPress || box_.onPaste || box_.selectOnFocus)) return;
+    if (subclassed_ || !hwnd_ ||
+        !(box_.onKeyPress || box_.onPaste || box_.selectOnFocus || box_.onLostFocus)) {
+      return;
+    }
     subclassed_ = SetWindowSubclass(hwnd_, EditProc, 1, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
   }
   LRESULT OnChar(HWND hwnd, WPARAM wParam, LPARAM lParam);

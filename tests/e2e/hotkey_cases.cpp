@@ -49,6 +49,14 @@ std::vector<std::string> SettledTranscript(const Scene& scene, size_t count) {
   return scene.Transcript();
 }
 
+// Waits until Tavik's window thread has handled everything before now. Under Wine without a
+// window manager, taking a window of Tavik's off the screen holds that thread for about two
+// seconds; a key pressed and let go meanwhile is over before the next poll could see it.
+bool WaitUntilTavikIdle(const Scene& scene) {
+  DWORD_PTR answer = 0;
+  return SendMessageTimeoutW(scene.tavikWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;
+}
+
 // The room's message box gets the keyboard focus by a click, as an operator's would: the keys
 // that follow go to the chat client, not to Tavik.
 bool FocusRoom(Scene& scene) {
@@ -313,7 +321,7 @@ void Snapshot(Scene& scene) {
   CHECK_EQ(e2e::TextOf(snapshot), std::string(kSnapshotCaption));
 }
 
-// Block Mic moved to F12 in the hot key editor works at once and F5 no longer does; giving it
+// Block Mic moved to F11 in the hot key editor works at once and F5 no longer does; giving it
 // Panic's F9 is refused with a message and the editor stays open.
 void HotkeyEdit(Scene& scene) {
   REQUIRE(AttachedScene(scene, std::string("--mic ") + kMicHolder));
@@ -323,14 +331,15 @@ void HotkeyEdit(Scene& scene) {
   HWND blockList = ListInFrame(editor, "Block Mic");
   REQUIRE(blockList != nullptr);
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(blockList) == "F5"; }, 5000));
-  CHECK(ChooseKey(editor, blockList, "F12", VK_DOWN));
+  CHECK(ChooseKey(editor, blockList, "F11", VK_DOWN));
   e2e::AltLetter('O');
   CHECK(e2e::WaitUntil([&] { return !IsWindow(editor) || !IsWindowVisible(editor); }, 5000));
   // Taken without a word.
   CHECK(WaitForMessageBox(scene, 1000) == nullptr);
+  REQUIRE(WaitUntilTavikIdle(scene));
 
   REQUIRE(FocusRoom(scene));
-  Press(VK_F12);
+  Press(VK_F11);
   std::vector<std::string> lines = SettledTranscript(scene, 1);
   CHECK_EQ(lines.size(), static_cast<size_t>(1));
   CHECK_EQ(lines.empty() ? std::string() : lines[0], kBlockLine);
@@ -346,7 +355,7 @@ void HotkeyEdit(Scene& scene) {
   REQUIRE(editor != nullptr);
   blockList = ListInFrame(editor, "Block Mic");
   REQUIRE(blockList != nullptr);
-  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(blockList) == "F12"; }, 5000));
+  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(blockList) == "F11"; }, 5000));
   CHECK(ChooseKey(editor, blockList, "F9", VK_UP));
   e2e::AltLetter('O');
   HWND box = WaitForMessageBox(scene);
@@ -357,7 +366,7 @@ void HotkeyEdit(Scene& scene) {
   CHECK(e2e::WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000));
   CHECK(IsWindow(editor) && IsWindowVisible(editor));
   // The refused list shows its stored key again.
-  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(blockList) == "F12"; }, 5000));
+  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(blockList) == "F11"; }, 5000));
 
   // Closed by its close box's key.
   REQUIRE(e2e::BringToFront(editor));
@@ -367,7 +376,7 @@ void HotkeyEdit(Scene& scene) {
   CHECK(e2e::WaitUntil([&] { return !IsWindow(editor) || !IsWindowVisible(editor); }, 5000));
   CHECK(scene.tavik().Running());
   CHECK_EQ(e2e::ReadSetting("Vardex", "HotKeys", "MicBlock").value_or("<absent>"),
-           std::string("&H7B"));
+           std::string("&H7A"));
   CHECK_EQ(e2e::ReadSetting("Vardex", "HotKeys", "Panic").value_or("<absent>"),
            std::string("&H78"));
 }

@@ -266,6 +266,7 @@ void Scene::ChooseFromMenuBar(const std::string& accessKeys) {
   if (accessKeys.empty()) return;
   // Keys injected right after a start are now and then lost under Wine. Until the first menu
   // has opened nothing has been chosen, so only then is the whole path tried again.
+  bool opened = false;
   for (int attempt = 0; attempt < 3; ++attempt) {
     BringToFront(tavikWindow_);
     // A letter pressed while the menu bar is not in keyboard mode would be typed into the
@@ -282,14 +283,24 @@ void Scene::ChooseFromMenuBar(const std::string& accessKeys) {
       Tap(VK_MENU);
       WaitUntil(inMenuMode, 1000, 10);
     }
+    // Another window taking the foreground between the Alt press and its release (Wine does
+    // that now and then right after a start) leaves the bar out of keyboard mode: then no
+    // letter may go out, it would land in the focused box.
+    if (!inMenuMode()) {
+      std::fprintf(stderr, "the menu bar is not in keyboard mode (attempt %d); again\n",
+                   attempt + 1);
+      continue;
+    }
     Letter(accessKeys[0]);
     if (accessKeys.size() == 1 || WaitUntil([] { return VisiblePopupMenu() != nullptr; }, 2000)) {
+      opened = true;
       break;
     }
     std::fprintf(stderr, "the menu bar did not open (attempt %d); trying again\n", attempt + 1);
     Tap(VK_ESCAPE);
     Tap(VK_ESCAPE);
   }
+  if (!opened) return;  // the case then fails on what it expected to see
   for (size_t i = 1; i < accessKeys.size(); ++i) {
     WaitUntil([] { return VisiblePopupMenu() != nullptr; }, 3000);
     Letter(accessKeys[i]);

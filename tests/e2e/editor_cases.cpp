@@ -17,10 +17,15 @@
 #include "cases.h"
 #include "check.h"
 #include "driver.h"
+#include "transcripts.h"
 
 namespace cases {
 
 namespace {
+
+using e2e::CountOf;
+using e2e::SettledTranscript;
+using e2e::LineAt;
 
 using e2e::Scene;
 
@@ -36,21 +41,6 @@ struct ScratchFile {
   ~ScratchFile() { DeleteFileA(path.c_str()); }
   std::string path;
 };
-
-size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
-  return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
-}
-
-// The transcript once it holds `count` lines and a further line has had time to arrive.
-std::vector<std::string> SettledTranscript(Scene& scene, size_t count) {
-  CHECK(scene.WaitForTranscriptLines(count));
-  e2e::WaitUntil([&] { return scene.Transcript().size() > count; }, 2000);
-  return scene.Transcript();
-}
-
-std::string LineAt(const std::vector<std::string>& lines, size_t index) {
-  return index < lines.size() ? lines[index] : std::string("<no line>");
-}
 
 std::string Joined(const std::vector<std::string>& rows) {
   std::string out;

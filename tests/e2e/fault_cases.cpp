@@ -14,10 +14,13 @@
 #include "cases.h"
 #include "check.h"
 #include "driver.h"
+#include "transcripts.h"
 
 namespace cases {
 
 namespace {
+
+using e2e::CountOf;
 
 using e2e::Scene;
 
@@ -29,10 +32,6 @@ const char* const kNextLine = "/setopt punish_timeout 21600";
 
 // Long enough for several responsiveness probes, each of which may wait up to two seconds.
 constexpr int kHangMs = 6000;
-
-size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
-  return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
-}
 
 bool Logged(const Scene& scene, const std::string& event) {
   return CountOf(scene.Events(), event) > 0;

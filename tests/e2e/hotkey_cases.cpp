@@ -15,10 +15,13 @@
 #include "cases.h"
 #include "check.h"
 #include "driver.h"
+#include "transcripts.h"
 
 namespace cases {
 
 namespace {
+
+using e2e::SettledTranscript;
 
 using e2e::Scene;
 
@@ -40,13 +43,6 @@ void Press(WORD virtualKey) {
   Sleep(80);
   e2e::KeyUp(virtualKey);
   Sleep(60);
-}
-
-// The transcript once no new line has come for a while after it held `count` lines.
-std::vector<std::string> SettledTranscript(const Scene& scene, size_t count) {
-  scene.WaitForTranscriptLines(count);
-  e2e::WaitUntil([&] { return scene.Transcript().size() > count; }, kQuietMs);
-  return scene.Transcript();
 }
 
 // Waits until Tavik's window thread has handled everything before now. Under Wine without a
@@ -182,7 +178,7 @@ void HotkeyBlock(Scene& scene) {
 
   REQUIRE(FocusRoom(scene));
   Press(VK_F5);
-  std::vector<std::string> lines = SettledTranscript(scene, 1);
+  std::vector<std::string> lines = SettledTranscript(scene, 1, kQuietMs);
   CHECK_EQ(lines.size(), static_cast<size_t>(1));
   CHECK_EQ(lines.empty() ? std::string() : lines[0], kBlockLine);
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
@@ -207,7 +203,7 @@ void HotkeyBlock(Scene& scene) {
   const size_t before = scene.Transcript().size();
   REQUIRE(FocusRoom(scene));
   Press(VK_F6);
-  lines = SettledTranscript(scene, before + 1);
+  lines = SettledTranscript(scene, before + 1, kQuietMs);
   CHECK_EQ(lines.size(), before + 1);
   CHECK_EQ(lines.size() > before ? lines[before] : std::string(), kUnblockLine);
   CHECK_EQ(std::count(lines.begin(), lines.end(), kBlockLine), 1);
@@ -315,7 +311,7 @@ void Snapshot(Scene& scene) {
   CHECK(inOrder);
   CHECK(!snappedDuringCountdown);
 
-  const std::vector<std::string> lines = SettledTranscript(scene, 1);
+  const std::vector<std::string> lines = SettledTranscript(scene, 1, kQuietMs);
   CHECK_EQ(lines.size(), static_cast<size_t>(1));
   CHECK_EQ(lines.empty() ? std::string() : lines[0], std::string(kSnapLine));
   CHECK_EQ(e2e::TextOf(snapshot), std::string(kSnapshotCaption));
@@ -340,7 +336,7 @@ void HotkeyEdit(Scene& scene) {
 
   REQUIRE(FocusRoom(scene));
   Press(VK_F11);
-  std::vector<std::string> lines = SettledTranscript(scene, 1);
+  std::vector<std::string> lines = SettledTranscript(scene, 1, kQuietMs);
   CHECK_EQ(lines.size(), static_cast<size_t>(1));
   CHECK_EQ(lines.empty() ? std::string() : lines[0], kBlockLine);
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));

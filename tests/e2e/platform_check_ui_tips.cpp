@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "check.h"
+#include "driver.h"
 #include "ui/control.h"
 #include "ui/form.h"
 #include "win32/text.h"
@@ -102,18 +103,6 @@ std::string ToolTextUtf8(HWND tip, HWND form, HWND control) {
   return win32::Utf8(ToolText(tip, form, control));
 }
 
-// The pointer to `screen`, by injected input, as the operator's mouse would move it.
-void MovePointer(POINT screen) {
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = static_cast<LONG>((screen.x * 65536LL + width - 1) / (width > 0 ? width : 1));
-  input.mi.dy = static_cast<LONG>((screen.y * 65536LL + height - 1) / (height > 0 ? height : 1));
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &input, sizeof(INPUT));
-}
-
 // The tool the tooltip shows now, nullptr when none.
 HWND CurrentTool(HWND tip, HWND form) {
   std::vector<wchar_t> buffer(1024, L'\0');
@@ -126,18 +115,18 @@ void CheckHover(win32::Win32Host& host, HWND form, HWND tip, HWND image) {
   RECT r{};
   GetWindowRect(image, &r);
   const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  MovePointer(POINT{centre.x, r.bottom + 200});  // off the form first, so the next is an entry
+  e2e::MoveMouse(POINT{centre.x, r.bottom + 200});  // off the form first, so the next is an entry
   Settle(host, 20);
   CHECK(!IsWindowVisible(tip));
   bool shown = false;
   for (int i = 0; i < 300 && !shown; ++i) {
-    if (i < 3) MovePointer(POINT{centre.x + i, centre.y});
+    if (i < 3) e2e::MoveMouse(POINT{centre.x + i, centre.y});
     Settle(host, 1);
     shown = IsWindowVisible(tip) && CurrentTool(tip, form) == image;
   }
   CHECK(shown);
   CHECK(CurrentTool(tip, form) == image);
-  MovePointer(POINT{centre.x, r.bottom + 200});
+  e2e::MoveMouse(POINT{centre.x, r.bottom + 200});
   Settle(host, 20);
 }
 

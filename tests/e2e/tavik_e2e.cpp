@@ -13,16 +13,15 @@
 #include "check.h"
 #include "driver.h"
 #include "session.h"
+#include "transcripts.h"
 
 namespace {
+
+using e2e::CountOf;
 
 using e2e::Scene;
 
 const char* const kTwoHoursLine = "/setopt punish_timeout 7200";
-
-size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
-  return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
-}
 
 // A line chosen from Tavik's menu arrives in the room: Tavik found the room by itself.
 void Attach(Scene& scene) {

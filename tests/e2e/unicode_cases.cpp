@@ -12,10 +12,14 @@
 #include "cases.h"
 #include "check.h"
 #include "driver.h"
+#include "transcripts.h"
 
 namespace cases {
 
 namespace {
+
+using e2e::SettledTranscript;
+using e2e::LineAt;
 
 using e2e::Scene;
 
@@ -34,17 +38,6 @@ HWND FocusEmptyNickBox(Scene& scene) {
   e2e::Tap(VK_DELETE);
   CHECK(e2e::WaitUntil([&] { return e2e::WideTextOf(nickBox).empty(); }, 3000));
   return nickBox;
-}
-
-// The transcript once it holds `count` lines and a further line has had time to arrive.
-std::vector<std::string> SettledTranscript(Scene& scene, size_t count) {
-  CHECK(scene.WaitForTranscriptLines(count));
-  e2e::WaitUntil([&] { return scene.Transcript().size() > count; }, 2000);
-  return scene.Transcript();
-}
-
-std::string LineAt(const std::vector<std::string>& lines, size_t index) {
-  return index < lines.size() ? lines[index] : std::string("<no line>");
 }
 
 // Entry `row` (1-based) of the pop-up that "&Kick" opens at the middle of Tavik's window.

@@ -281,7 +281,11 @@ void Snapshot(Scene& scene) {
         const std::string title = e2e::TextOf(snapshot);
         if (seen.empty() || seen.back() != title) seen.push_back(title);
         const bool snapped = !scene.Transcript().empty();
-        if (snapped && title != kSnapshotCaption) snappedDuringCountdown = true;
+        // The click and the title's return are two messages to roomsim: the snap may be in the
+        // transcript a moment before the last countdown title goes. Any earlier is too early.
+        if (snapped && title != kSnapshotCaption && title != countdown.back()) {
+          snappedDuringCountdown = true;
+        }
         return snapped && title == kSnapshotCaption && seen.size() > 1;
       },
       30000, 50);

@@ -315,9 +315,11 @@ TEST(LogSession, ADateBoxLeftWithNoDateSaysSoAndKeepsTheFocus) {
   ASSERT_EQ(f.host.messages.size(), 1u);
   EXPECT_EQ(f.host.messages[0].text, "This Isn 't A Valid Date, Date Format Must Be\r\nMM/DD/YY");
   EXPECT_EQ(a.txtStartDate.SelLength(), 8);
+  // A good date lets the focus go where the operator sent it.
   a.txtFInnishDate.SetText("2/1/2006");
   a.txtFInnishDate.onLostFocus();
   EXPECT_EQ(f.host.messages.size(), 1u);
+  EXPECT_EQ(a.txtFInnishDate.SelLength(), 0);
 }
 
 TEST(LogSession, SavingWritesTheLogAndALineEndOrSaysWhyNot) {

@@ -193,9 +193,10 @@ void LogSession::End() {
 }
 
 void LogSession::CheckDate(ui::TextBox& box) {
-  if (!ReadDate(box.Text())) {
-    context_.host.MsgBox(kBadDate, ui::MsgButtons::Ok, ui::MsgIcon::None, product::kTitle);
-  }
+  // Only a box left without a date keeps the focus: taking it back from a good one too would
+  // hold the operator in the two date boxes for good.
+  if (ReadDate(box.Text())) return;
+  context_.host.MsgBox(kBadDate, ui::MsgButtons::Ok, ui::MsgIcon::None, product::kTitle);
   box.SetFocus();
   box.SelectAll();
 }

@@ -274,8 +274,8 @@ void CheckSameBytes(const std::string& actual, const std::string& expected, cons
   if (CHECK(actual == expected)) return;
   size_t at = 0;
   while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-  std::fprintf(stderr, "%s: %zu bytes, %zu expected; they part at byte %zu\n", what,
-               actual.size(), expected.size(), at);
+  std::fprintf(stderr, "%s: %zu bytes, %zu expected; they part at byte %zu\n", what, actual.size(),
+               expected.size(), at);
   const auto around = [at](const std::string& text) {
     const size_t from = at > 40 ? at - 40 : 0;
     std::string piece = text.substr(std::min(from, text.size()), 80);
@@ -309,8 +309,7 @@ HWND WaitForFileDialog(Scene& scene) {
 // "&File" → "&Save Log", the path typed into the Save dialog's name box, Enter.
 void SaveLogAs(Scene& scene, const AccessWindow& access, const std::string& path) {
   REQUIRE(PressAccessKey(access.window, 'f'));
-  CHECK(e2e::WaitUntil([&] { return e2e::VisiblePopupMenu(scene.tavik().Id()) != nullptr; },
-                       3000));
+  CHECK(e2e::WaitUntil([&] { return e2e::VisiblePopupMenu(scene.tavik().Id()) != nullptr; }, 3000));
   e2e::Letter('s');
   HWND dialog = WaitForFileDialog(scene);
   REQUIRE(dialog != nullptr);
@@ -495,10 +494,15 @@ void LogSearch(Scene& scene) {
   CHECK(!Checked(kick) && !Checked(punish) && !Checked(ban) && Checked(all));
 
   REQUIRE(e2e::BringToFront(access.window));
-  e2e::ClickAt(e2e::CenterOf(kick));
-  CHECK(e2e::WaitUntil([&] { return Checked(kick); }, 3000));
-  e2e::ClickAt(e2e::CenterOf(onUser));
-  CHECK(e2e::WaitUntil([&] { return Checked(onUser); }, 3000));
+  for (HWND option : {kick, onUser}) {
+    e2e::ClickAt(e2e::CenterOf(option));
+    if (!CHECK(e2e::WaitUntil([&] { return Checked(option); }, 3000))) {
+      const HWND focus = e2e::FocusOf(access.window);
+      std::fprintf(stderr, "the click on \"%s\" did not take; the focus is on %s \"%s\"\n",
+                   e2e::TextOf(option).c_str(), e2e::ClassOf(focus).c_str(),
+                   e2e::TextOf(focus).c_str());
+    }
+  }
   // One choice in each group.
   CHECK(Checked(kick) && !Checked(punish) && !Checked(ban) && !Checked(all));
   CHECK(Checked(onUser) && !Checked(fromUser) && !Checked(nickIp));
@@ -506,8 +510,7 @@ void LogSearch(Scene& scene) {
   SearchAndSave(scene, access, *log, 60000);
   lines = SettledRecord(record.path, 2);
   CHECK_EQ(lines.size(), static_cast<size_t>(2));
-  CHECK_EQ(LineAt(lines, 1),
-           std::string("search /kick*") + kNick + "*01/08/06*01/15/06*On User*");
+  CHECK_EQ(LineAt(lines, 1), std::string("search /kick*") + kNick + "*01/08/06*01/15/06*On User*");
   // Nothing more was asked for.
   CHECK_EQ(e2e::ReadLines(record.path).size(), static_cast<size_t>(2));
   CloseAll(scene);
@@ -528,7 +531,7 @@ void LogBig(Scene& scene) {
   const AccessWindow access = WaitForAccess(scene);
   CHECK_EQ(e2e::TextOf(access.nick), std::string(kNick));
 
-  SearchAndSave(scene, access, *log, 400000);
+  SearchAndSave(scene, access, *log, 240000);
   const auto lines = SettledRecord(record.path, 2);
   CHECK_EQ(lines.size(), static_cast<size_t>(2));
   CHECK_EQ(LineAt(lines, 0), Login());
@@ -587,10 +590,10 @@ void LogTimeout(Scene& scene) {
   const auto probe = [&](HWND window, const std::string& caption) {
     DWORD_PTR copied = 0;
     char text[128] = {};
-    const bool ok = SendMessageTimeoutA(window, WM_GETTEXT, sizeof(text),
-                                        reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
-                                        &copied) != 0 &&
-                    caption == text;
+    const bool ok =
+        SendMessageTimeoutA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text),
+                            SMTO_ABORTIFHUNG, 2000, &copied) != 0 &&
+        caption == text;
     ++(ok ? answered : unanswered);
   };
   const bool ended = e2e::WaitUntil(

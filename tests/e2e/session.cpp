@@ -205,8 +205,8 @@ bool Scene::StopLogserver() {
 std::optional<std::string> Scene::GeneratedLog(size_t size) const {
   const std::string path = TempFile("generated-log.txt");
   Process writer;
-  if (!writer.Start(Quote(logserverExe_) + " --log-size " + std::to_string(size) +
-                    " --write-log " + Quote(path))) {
+  if (!writer.Start(Quote(logserverExe_) + " --log-size " + std::to_string(size) + " --write-log " +
+                    Quote(path))) {
     return std::nullopt;
   }
   const std::optional<DWORD> code = writer.WaitExit(60000);

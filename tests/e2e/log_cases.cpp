@@ -1,5 +1,5 @@
 // End-to-end cases of fetching a room's connection logs, against the stand-in log server
-// logserver.exe on 127.0.0.1 and the log server's fixed port: "&AdvCmds" → "C&onnect To
+// logserver.exe on a loopback address and the log server's fixed port: "&AdvCmds" → "C&onnect To
 // Quibbet" opened by its access keys, the login typed with real keys, the search window's
 // options clicked, the search sent by its access key, the log read back out of the log box and
 // saved through the real Save dialog. Also a refused login, a server that closes right after
@@ -9,6 +9,7 @@
 #include <winsock2.h>
 // After winsock2.h, which must come first.
 #include <windows.h>
+#include <ws2tcpip.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,7 +29,7 @@ using e2e::Scene;
 
 const char* const kLoginCaption = "Connect To Quibbet";
 const char* const kAccessCaption = "Retrieve Logs";
-const char* const kAddress = "127.0.0.1";
+const char* const kAddress = e2e::kLogServerAddress;
 const char* const kUser = "opal";
 const char* const kPassword = "Lantern-42x";
 const char* const kNick = "bob";
@@ -379,13 +380,21 @@ class SilentListener {
     listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    inet_pton(AF_INET, e2e::kLogServerAddress, &address.sin_addr);
     address.sin_port = htons(static_cast<u_short>(e2e::kLogServerPort));
-    if (listener_ == INVALID_SOCKET ||
-        bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-        listen(listener_, 0) != 0) {
-      std::fprintf(stderr, "cannot listen on 127.0.0.1:%d (error %d)\n", e2e::kLogServerPort,
-                   WSAGetLastError());
+    // Another program may hold the port for a while.
+    int error = 0;
+    e2e::WaitUntil(
+        [&] {
+          const bool bound =
+              bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+          error = bound ? 0 : WSAGetLastError();
+          return bound || error != WSAEADDRINUSE;
+        },
+        90000, 1000);
+    if (listener_ == INVALID_SOCKET || error != 0 || listen(listener_, 0) != 0) {
+      std::fprintf(stderr, "cannot listen on %s:%d (error %d)\n", e2e::kLogServerAddress,
+                   e2e::kLogServerPort, error ? error : WSAGetLastError());
       return false;
     }
     bool pending = false;

@@ -173,27 +173,35 @@ bool Scene::StartLogserver(const std::string& arguments) {
     std::fprintf(stderr, "no logserver.exe was given on the command line\n");
     return false;
   }
-  DeleteFileA(logserverReady_.c_str());
   const std::string line = Quote(logserverExe_) + " --port " + std::to_string(kLogServerPort) +
-                           " --bind 127.0.0.1 " + arguments + " --ready-file " +
+                           " --bind " + kLogServerAddress + " " + arguments + " --ready-file " +
                            Quote(logserverReady_);
-  if (!logserver_.Start(line)) return false;
   const std::string listening = "port " + std::to_string(kLogServerPort);
-  bool ready = false;
-  WaitUntil(
-      [&] {
-        const auto lines = ReadLines(logserverReady_);
-        ready = std::find(lines.begin(), lines.end(), listening) != lines.end();
-        return ready || !logserver_.Running();
-      },
-      30000);
-  if (!ready) {
+  const DWORD start = GetTickCount();
+  for (int attempt = 1;; ++attempt) {
+    DeleteFileA(logserverReady_.c_str());
+    if (!logserver_.Start(line)) return false;
+    bool ready = false;
+    WaitUntil(
+        [&] {
+          const auto lines = ReadLines(logserverReady_);
+          ready = std::find(lines.begin(), lines.end(), listening) != lines.end();
+          return ready || !logserver_.Running();
+        },
+        30000);
+    if (ready) return true;
     const std::optional<DWORD> code = logserver_.WaitExit(0);
+    // Exit code 1 before listening: the port is taken (it says so on stderr), for now.
+    if (code == 1u && GetTickCount() - start < 90000) {
+      std::fprintf(stderr, "logserver could not listen (attempt %d); trying again\n", attempt);
+      WaitUntil([] { return false; }, 2000);
+      continue;
+    }
     std::fprintf(stderr, "logserver did not report listening on port %d (%s %lu): %s\n",
                  kLogServerPort, code ? "it ended with exit code" : "still running,",
                  code.value_or(0), line.c_str());
+    return false;
   }
-  return ready;
 }
 
 bool Scene::StopLogserver() {

@@ -29,8 +29,11 @@ inline constexpr const char* kRunValue = "Tavik";
 // Where Tavik keeps the log server's login: HKCU's settings branch of this name, this section.
 inline constexpr const char* kLoginSettingsApp = "Tavik";
 inline constexpr const char* kLoginSettingsSection = "Quibbet";
-// The log server's port, which Tavik does not let the operator change.
+// The log server's port, which Tavik does not let the operator change, and the loopback
+// address the stand-in listens on. Not 127.0.0.1: the machine's loopback may be shared with
+// other test runs, which would take that port there, or log in to our server.
 inline constexpr int kLogServerPort = 1979;
+inline constexpr const char* kLogServerAddress = "127.0.19.79";
 
 // A program path as ctest passes it ($<TARGET_FILE:...>, forward slashes; a Unix path under
 // Wine) made into one CreateProcess understands.
@@ -73,8 +76,9 @@ class Scene {
   // it still runs.
   std::optional<DWORD> WaitForTavikEnd(DWORD timeoutMs);
 
-  // Starts logserver on 127.0.0.1:kLogServerPort with `arguments` and waits until its ready
-  // file says it listens there. False (and why on stderr) when it did not.
+  // Starts logserver on kLogServerAddress:kLogServerPort with `arguments` and waits until its
+  // ready file says it listens there; while another program holds the port, it tries again
+  // for a while. False (and why on stderr) when it did not.
   bool StartLogserver(const std::string& arguments);
   // Ends a logserver that still runs; true when it was still running (it serves until killed).
   bool StopLogserver();

@@ -1,8 +1,8 @@
 // End-to-end cases of fetching a room's connection logs, against the stand-in log server
-// logserver.exe on a loopback address and the log server's fixed port: "&AdvCmds" → "C&onnect To
-// Quibbet" opened by its access keys, the login typed with real keys, the search window's
-// options clicked, the search sent by its access key, the log read back out of the log box and
-// saved through the real Save dialog. Also a refused login, a server that closes right after
+// logserver.exe on a loopback address and the log server's fixed port: "&AdvCmds" →
+// "C&onnect To Quibbet" opened by its access keys, the login typed with real keys, the search
+// window's options clicked, the search sent by its access key, the log read back out of the
+// log box and saved through the real Save dialog. Also a refused login, a server that closes right after
 // the login and one that never answers the connect.
 //
 // The logins and passwords here are made up; logserver records them in the clear.

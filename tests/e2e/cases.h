@@ -6,7 +6,9 @@
 // nicks, and reason lists in UTF-8 and Windows-1252 (unicode_cases.cpp); the reason list
 // editor with the real Save dialog, the global message and topic windows (editor_cases.cpp);
 // the system-wide hotkeys, panic, the hands-free snapshot and the hot key editor
-// (hotkey_cases.cpp).
+// (hotkey_cases.cpp); fetching logs from the stand-in log server: a refused login, a search
+// and its saved log, a log of 10 MB, the server closing after the login, and a server that
+// never answers (log_cases.cpp).
 #pragma once
 
 #include "session.h"
@@ -32,5 +34,10 @@ void HotkeyBlock(e2e::Scene& scene);
 void Panic(e2e::Scene& scene);
 void Snapshot(e2e::Scene& scene);
 void HotkeyEdit(e2e::Scene& scene);
+void LogRefused(e2e::Scene& scene);
+void LogSearch(e2e::Scene& scene);
+void LogBig(e2e::Scene& scene);
+void LogClose(e2e::Scene& scene);
+void LogTimeout(e2e::Scene& scene);
 
 }  // namespace cases

@@ -36,25 +36,31 @@ std::string WindowsPath(const std::string& path) {
   return out;
 }
 
-Scene::Scene(std::string tavikExe, std::string roomsimExe)
+Scene::Scene(std::string tavikExe, std::string roomsimExe, std::string logserverExe)
     : tavikExe_(WindowsPath(tavikExe)),
       roomsimExe_(WindowsPath(roomsimExe)),
+      logserverExe_(logserverExe.empty() ? std::string() : WindowsPath(logserverExe)),
       transcript_(TempFile("transcript.txt")),
       events_(TempFile("events.txt")),
-      ready_(TempFile("ready.txt")) {
+      ready_(TempFile("ready.txt")),
+      logserverReady_(TempFile("logserver-ready.txt")) {
   ResetSettings();
 }
 
 Scene::~Scene() {
   tavik_.Kill();
   roomsim_.Kill();
+  logserver_.Kill();
   DeleteFileA(transcript_.c_str());
   DeleteFileA(events_.c_str());
   DeleteFileA(ready_.c_str());
+  DeleteFileA(logserverReady_.c_str());
 }
 
 void Scene::ResetSettings() {
   ClearSettings("Vardex");
+  // The log server's login is kept apart from the other settings.
+  ClearSettings(kLoginSettingsApp);
   WriteSetting("Vardex", "Check", "Version", "0");
   HKEY run = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &run) == ERROR_SUCCESS) {
@@ -160,6 +166,66 @@ std::optional<DWORD> Scene::WaitForTavikEnd(DWORD timeoutMs) {
   const std::optional<DWORD> code = tavik_.WaitExit(timeoutMs);
   if (code) tavikEndChecked_ = true;
   return code;
+}
+
+bool Scene::StartLogserver(const std::string& arguments) {
+  if (logserverExe_.empty()) {
+    std::fprintf(stderr, "no logserver.exe was given on the command line\n");
+    return false;
+  }
+  const std::string line = Quote(logserverExe_) + " --port " + std::to_string(kLogServerPort) +
+                           " --bind " + kLogServerAddress + " " + arguments + " --ready-file " +
+                           Quote(logserverReady_);
+  const std::string listening = "port " + std::to_string(kLogServerPort);
+  const DWORD start = GetTickCount();
+  for (int attempt = 1;; ++attempt) {
+    DeleteFileA(logserverReady_.c_str());
+    if (!logserver_.Start(line)) return false;
+    bool ready = false;
+    WaitUntil(
+        [&] {
+          const auto lines = ReadLines(logserverReady_);
+          ready = std::find(lines.begin(), lines.end(), listening) != lines.end();
+          return ready || !logserver_.Running();
+        },
+        30000);
+    if (ready) return true;
+    const std::optional<DWORD> code = logserver_.WaitExit(0);
+    // Exit code 1 before listening: the port is taken (it says so on stderr), for now.
+    if (code == 1u && GetTickCount() - start < 90000) {
+      std::fprintf(stderr, "logserver could not listen (attempt %d); trying again\n", attempt);
+      WaitUntil([] { return false; }, 2000);
+      continue;
+    }
+    std::fprintf(stderr, "logserver did not report listening on port %d (%s %lu): %s\n",
+                 kLogServerPort, code ? "it ended with exit code" : "still running,",
+                 code.value_or(0), line.c_str());
+    return false;
+  }
+}
+
+bool Scene::StopLogserver() {
+  const bool running = logserver_.Running();
+  logserver_.Kill();
+  return running;
+}
+
+std::optional<std::string> Scene::GeneratedLog(size_t size) const {
+  const std::string path = TempFile("generated-log.txt");
+  Process writer;
+  if (!writer.Start(Quote(logserverExe_) + " --log-size " + std::to_string(size) + " --write-log " +
+                    Quote(path))) {
+    return std::nullopt;
+  }
+  const std::optional<DWORD> code = writer.WaitExit(60000);
+  std::optional<std::string> log;
+  if (code == 0u && FileExists(path)) log = ReadWholeFile(path);
+  DeleteFileA(path.c_str());
+  if (!log) {
+    std::fprintf(stderr, "logserver --write-log failed (exit code %ld)\n",
+                 code ? static_cast<long>(*code) : -1L);
+  }
+  return log;
 }
 
 HWND Scene::NickBox() const {

@@ -3,7 +3,8 @@
 // where each program keeps the windows a test looks at (the room's message box and user list,
 // Tavik's main window and nick box), how to wait for Tavik to have attached to the room without
 // sending anything, and how Tavik is to end: closed like an operator closes it, with exit code
-// 0 (Tavik ends with another code when it reported an internal fault).
+// 0 (Tavik ends with another code when it reported an internal fault). A scene that fetches
+// logs also runs the stand-in log server logserver.exe, on the log server's own port.
 #pragma once
 
 #include <windows.h>
@@ -25,6 +26,14 @@ inline constexpr const char* kSetConnectionsLine = "/setopt max_connections ";
 // Where Tavik asks to be started at log-on: a value of this name under HKCU's run list.
 inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr const char* kRunValue = "Tavik";
+// Where Tavik keeps the log server's login: HKCU's settings branch of this name, this section.
+inline constexpr const char* kLoginSettingsApp = "Tavik";
+inline constexpr const char* kLoginSettingsSection = "Quibbet";
+// The log server's port, which Tavik does not let the operator change, and the loopback
+// address the stand-in listens on. Not 127.0.0.1: the machine's loopback may be shared with
+// other test runs, which would take that port there, or log in to our server.
+inline constexpr int kLogServerPort = 1979;
+inline constexpr const char* kLogServerAddress = "127.0.19.79";
 
 // A program path as ctest passes it ($<TARGET_FILE:...>, forward slashes; a Unix path under
 // Wine) made into one CreateProcess understands.
@@ -32,11 +41,11 @@ std::string WindowsPath(const std::string& path);
 
 class Scene {
  public:
-  Scene(std::string tavikExe, std::string roomsimExe);
+  Scene(std::string tavikExe, std::string roomsimExe, std::string logserverExe = "");
   ~Scene();
 
-  // Clears the settings branch and Tavik's run-at-log-on value, then stores what every scene
-  // wants: no upgrade check at start-up (there is no web server to ask).
+  // Clears the settings branch, the log server's login and Tavik's run-at-log-on value, then
+  // stores what every scene wants: no upgrade check at start-up (there is no web server to ask).
   static void ResetSettings();
 
   // Starts roomsim with the room kRoomName (users kRoomUsers), which becomes the scene's room.
@@ -66,6 +75,18 @@ class Scene {
   // gives its exit code, which the case then checks (EndTavik leaves it alone). Nothing when
   // it still runs.
   std::optional<DWORD> WaitForTavikEnd(DWORD timeoutMs);
+
+  // Starts logserver on kLogServerAddress:kLogServerPort with `arguments` and waits until its
+  // ready file says it listens there; while another program holds the port, it tries again
+  // for a while. False (and why on stderr) when it did not.
+  bool StartLogserver(const std::string& arguments);
+  // Ends a logserver that still runs; true when it was still running (it serves until killed).
+  bool StopLogserver();
+  // Runs `logserver --log-size SIZE --write-log PATH` and gives the bytes it wrote: the log a
+  // server started with --log-size SIZE answers every search with. Nothing when it failed.
+  std::optional<std::string> GeneratedLog(size_t size) const;
+  const std::string& logserverExe() const { return logserverExe_; }
+  Process& logserver() { return logserver_; }
 
   // Chooses "&AdvCmds" → "&Set Connections" until its line shows in the room's box: the sign
   // that Tavik found the room. Leaves the box empty again. False when it never did.
@@ -112,11 +133,14 @@ class Scene {
 
   std::string tavikExe_;
   std::string roomsimExe_;
+  std::string logserverExe_;
   std::string transcript_;
   std::string events_;
   std::string ready_;
+  std::string logserverReady_;
   Process roomsim_;
   Process tavik_;
+  Process logserver_;
   bool tavikEndChecked_ = true;  // nothing to check until Tavik is started
   std::vector<HWND> rooms_;
   std::vector<std::string> roomUsers_;  // the user list roomsim was given, top to bottom

@@ -1,7 +1,8 @@
 // End-to-end tests of tavik.exe against the stand-in chat client, with real input injected
 // the way an operator works: menus by their access keys, the room's user menu by the mouse.
-// Run as "tavik_e2e CASE TAVIK_EXE ROOMSIM_EXE"; each case is its own ctest, and each ends by
-// closing Tavik and checking that it ended with exit code 0.
+// Run as "tavik_e2e CASE TAVIK_EXE ROOMSIM_EXE [LOGSERVER_EXE]" (the log cases need the stand-in
+// log server); each case is its own ctest, and each ends by closing Tavik and checking that it
+// ended with exit code 0.
 #include <windows.h>
 
 #include <algorithm>
@@ -200,19 +201,24 @@ int main(int argc, char** argv) {
       {"panic", cases::Panic},
       {"snapshot", cases::Snapshot},
       {"hotkeyedit", cases::HotkeyEdit},
+      {"logrefused", cases::LogRefused},
+      {"logsearch", cases::LogSearch},
+      {"logbig", cases::LogBig},
+      {"logclose", cases::LogClose},
+      {"logtimeout", cases::LogTimeout},
   };
-  const std::string which = argc == 4 ? argv[1] : "";
+  const std::string which = argc == 4 || argc == 5 ? argv[1] : "";
   void (*run)(Scene&) = nullptr;
   for (const Case& c : kCases) {
     if (which == c.name) run = c.run;
   }
   if (!run) {
-    std::fprintf(stderr, "usage: tavik_e2e CASE TAVIK ROOMSIM, CASE one of:");
+    std::fprintf(stderr, "usage: tavik_e2e CASE TAVIK ROOMSIM [LOGSERVER], CASE one of:");
     for (const Case& c : kCases) std::fprintf(stderr, " %s", c.name);
     std::fprintf(stderr, "\n");
     return 2;
   }
-  Scene scene(argv[2], argv[3]);
+  Scene scene(argv[2], argv[3], argc == 5 ? argv[4] : "");
   try {
     run(scene);
   } catch (const check::Stopped&) {

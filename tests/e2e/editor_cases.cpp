@@ -17,6 +17,7 @@
 #include "cases.h"
 #include "check.h"
 #include "driver.h"
+#include "operator_keys.h"
 #include "transcripts.h"
 
 namespace cases {
@@ -24,10 +25,12 @@ namespace cases {
 namespace {
 
 using e2e::CountOf;
-using e2e::SettledTranscript;
 using e2e::LineAt;
-
+using e2e::PressAccessKey;
+using e2e::SaveThroughDialog;
 using e2e::Scene;
+using e2e::SettledTranscript;
+using e2e::TypeNick;
 
 const std::vector<std::string> kNoListEntries = {"[ADD REASONS]"};
 const std::vector<std::string> kFloodEntries = {"Flood", "[CUSTOM KICK]"};
@@ -58,38 +61,10 @@ void NoReasonList() {
   e2e::WriteSetting("Vardex", "Reason", "Lists", e2e::TempFile("no-such-list.r"));
 }
 
-bool InMenuMode(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof(info);
-  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
-         (info.flags & GUI_INMENUMODE) != 0;
-}
-
-// Alt+letter in `window`: a button's access key. The Alt taps of BringToFront may have left
-// the menu bar in keyboard mode, where the letter would go to the menu bar instead.
-bool PressAccessKey(HWND window, char letter) {
-  if (!e2e::BringToFront(window)) return false;
-  if (InMenuMode(window)) e2e::Tap(VK_ESCAPE);
-  e2e::WaitUntil([&] { return !InMenuMode(window); }, 2000);
-  e2e::AltLetter(letter);
-  return true;
-}
-
 void AltF4() {
   e2e::KeyDown(VK_MENU);
   e2e::Tap(VK_F4);
   e2e::KeyUp(VK_MENU);
-}
-
-// Clicks into Tavik's nick box and types `nick` there.
-void TypeNick(Scene& scene, const std::string& nick) {
-  HWND nickBox = scene.NickBox();
-  REQUIRE(nickBox != nullptr);
-  REQUIRE(e2e::BringToFront(scene.tavikWindow()));
-  e2e::ClickAt(e2e::CenterOf(nickBox));
-  CHECK(e2e::WaitUntil([&] { return e2e::FocusOf(nickBox) == nickBox; }, 3000));
-  e2e::TypeText(nick);
-  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(nickBox) == nick; }, 3000));
 }
 
 // Clicks into `box` of the top-level `window` and waits for it to have the focus.
@@ -116,13 +91,6 @@ bool TabTo(HWND window, HWND target) {
 HWND WaitForMessageBox(Scene& scene, const std::string& message, DWORD timeoutMs = 5000) {
   return e2e::WaitForDialog(scene.tavik().Id(), timeoutMs, [&](HWND w) {
     return e2e::TextOf(w) == "Tavik" && e2e::MessageOf(w) == message;
-  });
-}
-
-// The real Save dialog: the dialog-class window of Tavik's with a text box in it.
-HWND WaitForFileDialog(Scene& scene) {
-  return e2e::WaitForDialog(scene.tavik().Id(), 10000, [](HWND w) {
-    return e2e::FindDescendant(w, [](HWND c) { return e2e::ClassOf(c) == "Edit"; }) != nullptr;
   });
 }
 
@@ -329,24 +297,7 @@ void ReasonEditor(Scene& scene) {
   CHECK(e2e::TextOf(shortBox).empty());
 
   // "&File" → "&Save": the real Save dialog, a full path typed without the extension.
-  REQUIRE(PressAccessKey(editor, 'f'));
-  CHECK(e2e::WaitUntil([&] { return e2e::VisiblePopupMenu(scene.tavik().Id()) != nullptr; }, 3000));
-  e2e::Letter('s');
-  HWND dialog = WaitForFileDialog(scene);
-  REQUIRE(dialog != nullptr);
-  std::printf("the save dialog: \"%s\"\n", e2e::TextOf(dialog).c_str());
-  HWND nameBox = nullptr;
-  CHECK(e2e::WaitUntil(
-      [&] {
-        nameBox = e2e::FocusOf(dialog);
-        return nameBox && e2e::ClassOf(nameBox) == "Edit" && IsChild(dialog, nameBox);
-      },
-      5000));
-  REQUIRE(nameBox != nullptr);
-  e2e::TypeText(typedName);
-  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(nameBox) == typedName; }, 5000));
-  e2e::Tap(VK_RETURN);
-  CHECK(e2e::WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+  REQUIRE(SaveThroughDialog(scene, editor, 's', typedName));
   CHECK(e2e::WaitUntil([&] { return e2e::FileExists(saved.path); }, 10000));
   CHECK(!e2e::FileExists(typedName));
   CHECK_EQ(e2e::ReadWholeFile(saved.path),

@@ -2,8 +2,8 @@
 // logserver.exe on a loopback address and the log server's fixed port: "&AdvCmds" →
 // "C&onnect To Quibbet" opened by its access keys, the login typed with real keys, the search
 // window's options clicked, the search sent by its access key, the log read back out of the
-// log box and saved through the real Save dialog. Also a refused login, a server that closes right after
-// the login and one that never answers the connect.
+// log box and saved through the real Save dialog. Also a refused login, a server that closes right
+// after the login and one that never answers the connect.
 //
 // The logins and passwords here are made up; logserver records them in the clear.
 #include <winsock2.h>
@@ -20,12 +20,16 @@
 #include "cases.h"
 #include "check.h"
 #include "driver.h"
+#include "operator_keys.h"
 
 namespace cases {
 
 namespace {
 
+using e2e::PressAccessKey;
+using e2e::SaveThroughDialog;
 using e2e::Scene;
+using e2e::TypeNick;
 
 const char* const kLoginCaption = "Connect To Quibbet";
 const char* const kAccessCaption = "Retrieve Logs";
@@ -68,23 +72,6 @@ struct ScratchFile {
   std::string path;
 };
 
-bool InMenuMode(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof(info);
-  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
-         (info.flags & GUI_INMENUMODE) != 0;
-}
-
-// Alt+letter in `window`. The Alt taps of BringToFront may have left the menu bar in keyboard
-// mode, where the letter would go to the menu bar instead.
-bool PressAccessKey(HWND window, char letter) {
-  if (!e2e::BringToFront(window)) return false;
-  if (InMenuMode(window)) e2e::Tap(VK_ESCAPE);
-  e2e::WaitUntil([&] { return !InMenuMode(window); }, 2000);
-  e2e::AltLetter(letter);
-  return true;
-}
-
 // Clicks into `box` of the top-level `window` and waits for it to have the focus.
 bool ClickInto(HWND window, HWND box) {
   if (!e2e::BringToFront(window)) return false;
@@ -96,14 +83,6 @@ bool ClickInto(HWND window, HWND box) {
 void TypeInto(HWND window, HWND box, const std::string& text) {
   REQUIRE(ClickInto(window, box));
   e2e::TypeText(text);
-}
-
-// Types `nick` into Tavik's main nick box, where the search window takes its nick from.
-void TypeNick(Scene& scene, const std::string& nick) {
-  HWND nickBox = scene.NickBox();
-  REQUIRE(nickBox != nullptr);
-  TypeInto(scene.tavikWindow(), nickBox, nick);
-  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(nickBox) == nick; }, 3000));
 }
 
 LONG_PTR StyleOf(HWND window) { return GetWindowLongPtrA(window, GWL_STYLE); }
@@ -300,33 +279,9 @@ std::string LineAt(const std::vector<std::string>& lines, size_t index) {
   return index < lines.size() ? lines[index] : std::string("<no line>");
 }
 
-// The real Save dialog: the dialog-class window of Tavik's with a text box in it.
-HWND WaitForFileDialog(Scene& scene) {
-  return e2e::WaitForDialog(scene.tavik().Id(), 10000, [](HWND w) {
-    return e2e::FindDescendant(w, [](HWND c) { return e2e::ClassOf(c) == "Edit"; }) != nullptr;
-  });
-}
-
 // "&File" → "&Save Log", the path typed into the Save dialog's name box, Enter.
 void SaveLogAs(Scene& scene, const AccessWindow& access, const std::string& path) {
-  REQUIRE(PressAccessKey(access.window, 'f'));
-  CHECK(e2e::WaitUntil([&] { return e2e::VisiblePopupMenu(scene.tavik().Id()) != nullptr; }, 3000));
-  e2e::Letter('s');
-  HWND dialog = WaitForFileDialog(scene);
-  REQUIRE(dialog != nullptr);
-  std::printf("the save dialog: \"%s\"\n", e2e::TextOf(dialog).c_str());
-  HWND nameBox = nullptr;
-  CHECK(e2e::WaitUntil(
-      [&] {
-        nameBox = e2e::FocusOf(dialog);
-        return nameBox && e2e::ClassOf(nameBox) == "Edit" && IsChild(dialog, nameBox);
-      },
-      5000));
-  REQUIRE(nameBox != nullptr);
-  e2e::TypeText(path);
-  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(nameBox) == path; }, 5000));
-  e2e::Tap(VK_RETURN);
-  CHECK(e2e::WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+  REQUIRE(SaveThroughDialog(scene, access.window, 's', path));
 }
 
 // The saved file once it is there and its size has settled (it is written whole, by a rename,

@@ -18,8 +18,8 @@ namespace cases {
 
 namespace {
 
-using e2e::SettledTranscript;
 using e2e::LineAt;
+using e2e::SettledTranscript;
 
 using e2e::Scene;
 

@@ -8,12 +8,6 @@
 
 namespace commands {
 
-std::string TrimBlanks(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 ComposerWindow::ComposerWindow(ComposerContext context, std::string name, std::string caption,
                                ui::Size size, std::string sendCaption)
     : ui::Form(std::move(name), std::move(caption), {0, 0, size.width, size.height}),
@@ -43,8 +37,7 @@ bool ComposerWindow::Send(const std::string& line) {
 }
 
 void ComposerWindow::Place(bool keepOnScreen) {
-  const ui::Point at = ui::CentredOver(context_.mainWindow.Bounds(), {Width(), Height()});
-  Move(keepOnScreen ? std::max(0, at.x) : at.x, keepOnScreen ? std::max(0, at.y) : at.y);
+  ui::CentreOver(*this, context_.mainWindow, keepOnScreen);
   SetBackColor(ui::kPanelGrey);
 }
 

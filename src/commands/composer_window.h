@@ -27,9 +27,6 @@ struct ComposerContext {
   ui::TextBox& txtName;  // the main window's nick box
 };
 
-// Leading and trailing blanks removed.
-std::string TrimBlanks(const std::string& text);
-
 class ComposerWindow : public ui::Form {
  public:
   ComposerWindow(ComposerContext context, std::string name, std::string caption, ui::Size size,

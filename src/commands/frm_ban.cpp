@@ -4,18 +4,9 @@
 #include "commands/frm_msg_box.h"
 #include "commands/lines.h"
 #include "common/product.h"
+#include "common/text.h"
 
 namespace commands {
-
-namespace {
-
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
 
 std::string BanListLine(const std::string& mode, const std::string& t) {
   if (mode == kModeBanNick) return lines::BanNick(t);
@@ -50,7 +41,7 @@ FrmBan::FrmBan(ui::Host& host, const ui::Form& mainWindow, roomlink::RoomLink& r
   lblBan.SetBackColor(ui::kPanelGrey);
   onLoad = [this, &mainWindow] {
     SetTopmost(true);
-    CentreOver(*this, mainWindow);
+    ui::CentreOver(*this, mainWindow, false);
   };
   onActivate = [this] {
     if (lblBan.Caption() == kModePersonnelCaption) txtBan.SetText(controlPanel_.Caption());
@@ -71,7 +62,7 @@ void FrmBan::Ok() {
     settings_.Store(product::kSettingsApp, "Personnel", "Caption", txtBan.Text());
     controlPanel_.SetCaption(txtBan.Text());
   } else {
-    const std::string line = BanListLine(mode, Trim(txtBan.Text()));
+    const std::string line = BanListLine(mode, text::TrimBlanks(txtBan.Text()));
     if (!line.empty()) room_.SendText(line, false, true);
   }
   host_.Unload(*this);

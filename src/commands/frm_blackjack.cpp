@@ -19,10 +19,11 @@ FrmBlackJack::FrmBlackJack(ui::Host& host, roomlink::RoomLink& room,
       cmdHold(Frame2, "cmdHold", "HOL&D", {1250, 780, 1000, 360}) {
   border = ui::BorderStyle::FixedToolWindow;
   minButton = false;
-  const std::pair<ui::Button*, const char*> buttons[] = {
-      {&cmdOn, lines::kBlackJackOn},   {&cmdOff, lines::kBlackJackOff},
-      {&cmdPlay, lines::kBlackJackPlay}, {&cmdHit, lines::kBlackJackHit},
-      {&cmdHold, lines::kBlackJackHold}};
+  const std::pair<ui::Button*, const char*> buttons[] = {{&cmdOn, lines::kBlackJackOn},
+                                                         {&cmdOff, lines::kBlackJackOff},
+                                                         {&cmdPlay, lines::kBlackJackPlay},
+                                                         {&cmdHit, lines::kBlackJackHit},
+                                                         {&cmdHold, lines::kBlackJackHold}};
   for (auto [button, line] : buttons) {
     button->onClick = [&room, text = std::string(line)] { room.SendText(text, false, true); };
   }

@@ -1,6 +1,8 @@
 // The global message and op list windows.
 #include "commands/frm_global.h"
 
+#include "common/text.h"
+
 namespace commands {
 
 namespace {
@@ -34,8 +36,8 @@ std::string OpListLine(const std::string& choice, const std::string& nick) {
 }
 
 FrmGlobal::FrmGlobal(ComposerContext context)
-    : ChoiceComposer(context, "frmGlobal", "Global Message", "&Send", "GWindow", "Send To:",
-                     "GlobalMsg") {
+    : ChoiceComposer(context, "frmGlobal", "Global Message", "&Send", "GWindow",
+                     "Send To:", "GlobalMsg") {
   onLoad = [this] { LoadChoices(kAudiences, 5); };
   CmdSend.onClick = [this] { SendMessage(); };
 }
@@ -67,7 +69,7 @@ FrmOpLlist::FrmOpLlist(ComposerContext context)
 
 void FrmOpLlist::SendCommand() {
   if (RefuseEmpty("Please Include A Nick Name")) return;
-  txtMsg.SetText(TrimBlanks(txtMsg.Text()));
+  txtMsg.SetText(text::TrimBlanks(txtMsg.Text()));
   // Blanks alone are no nick: the line would reach the room without one.
   if (RefuseEmpty("Please Include A Nick Name")) return;
   const std::string choice = cobSendTo.Text();

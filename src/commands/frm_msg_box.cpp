@@ -7,11 +7,6 @@
 
 namespace commands {
 
-void CentreOver(ui::Form& form, const ui::Form& mainWindow) {
-  const ui::Point at = ui::CentredOver(mainWindow.Bounds(), {form.Width(), form.Height()});
-  form.Move(at.x, at.y);
-}
-
 FrmMsgBox::FrmMsgBox(ui::Host& host, const ui::Form& mainWindow)
     : ui::Form("frmMsgBox", "Custom Reason", {0, 0, 4500, 1950}),
       lblAction(*this, "lblAction", "", {120, 120, 4140, 255}),
@@ -27,7 +22,7 @@ FrmMsgBox::FrmMsgBox(ui::Host& host, const ui::Form& mainWindow)
   lblAction.SetBackColor(ui::kPanelGrey);
   onLoad = [this, &mainWindow] {
     SetTopmost(true);
-    CentreOver(*this, mainWindow);
+    ui::CentreOver(*this, mainWindow, false);
   };
   onActivate = [this] { Text1.SetFocus(); };
   cmdOK.onClick = [this, &host] {

@@ -29,7 +29,4 @@ class FrmMsgBox : public ui::Form {
   std::optional<std::string> answer_;
 };
 
-// Puts `form` over the middle of `mainWindow`.
-void CentreOver(ui::Form& form, const ui::Form& mainWindow);
-
 }  // namespace commands

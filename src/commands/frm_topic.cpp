@@ -64,7 +64,7 @@ void Signature::ToggleEnabled() {
 }
 
 void Signature::Save(const std::string& typed) {
-  const std::string wrapped = " (" + TrimBlanks(typed) + ")";
+  const std::string wrapped = " (" + text::TrimBlanks(typed) + ")";
   Store("Custom", wrapped);
   const std::string enabled = Read("Enabled");
   if (enabled.empty()) {

@@ -74,6 +74,12 @@ std::string CutToUnits(std::string_view utf8, std::size_t units) {
   return std::string(utf8.substr(0, at));
 }
 
+std::string TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
 char32_t NextCharacter(std::string_view utf8, std::size_t& at) {
   std::size_t units = 0;
   const std::size_t length = CharacterAt(utf8, at, units);

@@ -21,6 +21,9 @@ std::size_t Utf16Length(std::string_view utf8);
 // character.
 std::string CutToUnits(std::string_view utf8, std::size_t units);
 
+// `text` without the blanks (spaces) before and after it.
+std::string TrimBlanks(std::string_view text);
+
 // The character at `at` (U+FFFD for a malformed byte), moving `at` past it.
 char32_t NextCharacter(std::string_view utf8, std::size_t& at);
 // Appends `code` in UTF-8 (a surrogate or a code past U+10FFFF as U+FFFD).

@@ -10,16 +10,15 @@ namespace hotkeys {
 
 namespace {
 
-const char* const kActionNames[kActions] = {"Block Mic", "Unblock Mic", "Mixer Mic",
-                                            "Mixer Wave", "Panic", "Snapshot"};
+const char* const kActionNames[kActions] = {"Block Mic",  "Unblock Mic", "Mixer Mic",
+                                            "Mixer Wave", "Panic",       "Snapshot"};
 
 // How each refusal names the action already holding the key: the messages grew one by one,
 // and their spelling is what operators know.
 const char* OtherName(HotkeyAction x, HotkeyAction y) {
   if (y == HotkeyAction::BlockMic) return "block Mic";
   if (y == HotkeyAction::UnblockMic) {
-    return x == HotkeyAction::MixerWave || x == HotkeyAction::Panic ? "UnBlock Mic"
-                                                                     : "Unblock Mic";
+    return x == HotkeyAction::MixerWave || x == HotkeyAction::Panic ? "UnBlock Mic" : "Unblock Mic";
   }
   return kActionNames[static_cast<int>(y)];
 }
@@ -78,8 +77,7 @@ FrmHotKeys::FrmHotKeys(ui::Host& host, platform::Settings& settings, Hotkeys& ho
   cmdSet.onClick = [this] { Ok(); };
   onLoad = [this, &mainWindow] {
     SetTopmost(true);
-    const ui::Point at = ui::CentredOver(mainWindow.Bounds(), {Width(), Height()});
-    Move(std::max(0, at.x), std::max(0, at.y));
+    ui::CentreOver(*this, mainWindow, true);
     SetBackColor(ui::kPanelGrey);
     for (ui::Control* c : std::initializer_list<ui::Control*>{
              &Frame1, &Frame2, &Frame3, &Frame4, &fraBlock, &fraUnblock, &fraMic, &fraWave,

@@ -7,7 +7,7 @@
 
 namespace hotkeys {
 
-const char* const kKeyNames[kKeyChoices] = {"F2", "F3", "F4", "F5",  "F6", "F7",
+const char* const kKeyNames[kKeyChoices] = {"F2", "F3", "F4",  "F5",  "F6", "F7",
                                             "F8", "F9", "F10", "F11", "F12"};
 
 std::string KeyTextOfPosition(int position) {

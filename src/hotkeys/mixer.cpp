@@ -29,10 +29,10 @@ std::string Folded(std::string_view name) {
 
 // Names sound cards give their playback mix, folded, in the languages drivers ship.
 constexpr std::string_view kMixNames[] = {
-    "stereo mix",      "stereomix",       "what u hear",   "what you hear", "wave out mix",
-    "wave-out mix",    "waveout mix",     "loopback",      "monitor of",
-    "rec. playback",   "mix stéréo",      "mixage stéréo", "mezcla estéreo", "missaggio stereo",
-    "mixagem estéreo", "mixagem estereo", "stereomixer",   "стерео микшер", "микшер",
+    "stereo mix",      "stereomix",     "what u hear",    "what you hear",    "wave out mix",
+    "wave-out mix",    "waveout mix",   "loopback",       "monitor of",       "rec. playback",
+    "mix stéréo",      "mixage stéréo", "mezcla estéreo", "missaggio stereo", "mixagem estéreo",
+    "mixagem estereo", "stereomixer",   "стерео микшер",  "микшер",
 };
 
 }  // namespace
@@ -41,9 +41,8 @@ bool IsPlaybackMix(const platform::CaptureSource& source) {
   if (source.hint == platform::SourceHint::Loopback) return true;
   if (source.hint == platform::SourceHint::Microphone) return false;
   const std::string name = Folded(source.name);
-  return std::any_of(std::begin(kMixNames), std::end(kMixNames), [&](std::string_view mix) {
-    return name.find(mix) != std::string::npos;
-  });
+  return std::any_of(std::begin(kMixNames), std::end(kMixNames),
+                     [&](std::string_view mix) { return name.find(mix) != std::string::npos; });
 }
 
 int Mixer::IsMic() {

@@ -47,8 +47,7 @@ void Snapshot::TakeSnapshot(platform::Window snapWindow, platform::Window snapBu
   const std::int64_t delay = stored::ParseNumber(stored).value_or(kDefaultDelay);
   for (std::int64_t i = 0; i < delay; ++i) {
     const platform::Ticks start = context_.clock.TickCount();
-    context_.desktop.SetText(snapWindow, 0,
-                             "Snap Shot In " + std::to_string(delay - i) + " Secs");
+    context_.desktop.SetText(snapWindow, 0, "Snap Shot In " + std::to_string(delay - i) + " Secs");
     while (platform::Elapsed(start, context_.clock.TickCount()) < 1000) context_.host.DoEvents();
     // The window was closed or changed meanwhile: no click.
     if (!context_.desktop.FindChild(snapWindow, kSnapButton, false)) return;
@@ -63,8 +62,7 @@ void Snapshot::TakeSnapshot(platform::Window snapWindow, platform::Window snapBu
   context_.sound.PlayAsync(context_.soundFile);
 }
 
-FrmSnapShop::FrmSnapShop(ui::Host& host, platform::Settings& settings,
-                         const ui::Form& mainWindow)
+FrmSnapShop::FrmSnapShop(ui::Host& host, platform::Settings& settings, const ui::Form& mainWindow)
     : ui::Form("frmSnapShop", "Set Snap Shot Delay", {0, 0, 3300, 1800}),
       Frame1(*this, "Frame1", "Delay Time", {120, 60, 1920, 1080}),
       Combo1(Frame1, "Combo1", {150, 420, 900, 315}),
@@ -81,8 +79,7 @@ FrmSnapShop::FrmSnapShop(ui::Host& host, platform::Settings& settings,
       c->SetBackColor(ui::kPanelGrey);
     }
     SetBackColor(ui::kPanelGrey);
-    const ui::Point at = ui::CentredOver(mainWindow.Bounds(), {Width(), Height()});
-    Move(std::max(0, at.x), std::max(0, at.y));
+    ui::CentreOver(*this, mainWindow, true);
     std::vector<std::string> items;
     for (int seconds = kFirstDelay; seconds <= kLastDelay; ++seconds) {
       items.push_back(std::to_string(seconds));

@@ -70,8 +70,7 @@ FrmListEditor::FrmListEditor(const ListEditorKind& kind, ListEditorContext conte
   onQueryUnload = [this](bool& cancel) { cancel = !MayClose(); };
   onLoad = [this] {
     SetTopmost(true);
-    const ui::Point at = ui::CentredOver(context_.mainWindow.Bounds(), {Width(), Height()});
-    Move(std::max(0, at.x), std::max(0, at.y));
+    ui::CentreOver(*this, context_.mainWindow, true);
     SetBackColor(ui::kPanelGrey);
     for (ui::Control* control : std::initializer_list<ui::Control*>{
              &LstReason, &txtReason, &txtShortName, &Label1, &Label2}) {
@@ -240,8 +239,7 @@ bool FrmListEditor::Save() {
 }
 
 std::string FrmListEditor::WriteList() {
-  const WriteResult result =
-      WriteListFile(listFileName_, entries_, encoding_, context_.codePage);
+  const WriteResult result = WriteListFile(listFileName_, entries_, encoding_, context_.codePage);
   if (!result.ok) return result.message;
   encoding_ = result.encoding;
   context_.settings.Store(product::kSettingsApp, kind_.section, "Lists", listFileName_);

@@ -5,6 +5,7 @@
 
 #include "common/atomic_file.h"
 #include "common/product.h"
+#include "common/text.h"
 #include "logs/log_dates.h"
 #include "logs/log_protocol.h"
 #include "logs/stored_password.h"
@@ -12,12 +13,6 @@
 namespace logs {
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string Duration(long long days) { return "Duration " + std::to_string(days) + " Days"; }
 
@@ -40,8 +35,7 @@ LogSession::LogSession(LogContext context)
 
 void LogSession::Place(ui::Form& form) {
   form.SetTopmost(true);
-  const ui::Point at = ui::CentredOver(context_.mainWindow.Bounds(), {form.Width(), form.Height()});
-  form.Move(std::max(0, at.x), std::max(0, at.y));
+  ui::CentreOver(form, context_.mainWindow, true);
 }
 
 FrmQuibbetLogin& LogSession::Login() {
@@ -79,9 +73,9 @@ FrmAccess& LogSession::Access() {
       w.OptChk[1]->SetValue(true);
       w.txtNick.SetText(context_.txtName.Text());
       w.SetBackColor(ui::kPanelGrey);
-      for (ui::Control* c : std::initializer_list<ui::Control*>{
-               &w.Frame1, &w.Frame2, &w.Frame3, &w.Label1, &w.Label2, &w.Label3, &w.Label4,
-               &w.Label5, &w.lblDays}) {
+      for (ui::Control* c : std::initializer_list<ui::Control*>{&w.Frame1, &w.Frame2, &w.Frame3,
+                                                                &w.Label1, &w.Label2, &w.Label3,
+                                                                &w.Label4, &w.Label5, &w.lblDays}) {
         c->SetBackColor(ui::kPanelGrey);
       }
       for (auto& option : w.OptChk) option->SetBackColor(ui::kPanelGrey);
@@ -101,9 +95,9 @@ void LogSession::OpenLogin() { context_.host.Show(Login()); }
 std::optional<std::string> LogSession::ForServer(const std::string& text, const char* what) {
   std::optional<std::string> ansi = context_.codePage.FromUtf8(text);
   if (!ansi) {
-    context_.host.MsgBox(std::string("The ") + what +
-                             " holds a character the log server cannot receive.",
-                         ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
+    context_.host.MsgBox(
+        std::string("The ") + what + " holds a character the log server cannot receive.",
+        ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
   }
   return ansi;
 }
@@ -238,8 +232,8 @@ void LogSession::Search() {
   }
   if (action < 0) return;
   const auto request = ForServer(
-      SearchRequest(w.opts[action]->Caption(), Trimmed(w.txtNick.Text()), w.txtStartDate.Text(),
-                    w.txtFInnishDate.Text(), w.OptChk[match]->Caption()),
+      SearchRequest(w.opts[action]->Caption(), text::TrimBlanks(w.txtNick.Text()),
+                    w.txtStartDate.Text(), w.txtFInnishDate.Text(), w.OptChk[match]->Caption()),
       "nick");
   if (!request) return;
   if (!context_.socket.Send(*request)) {
@@ -261,8 +255,7 @@ void LogSession::SaveLog() {
   // The server's code page, as the log came; a text it cannot hold (typed in by hand) is kept
   // whole as UTF-8 with the byte-order mark.
   const auto ansi = context_.codePage.FromUtf8(text);
-  const std::string failure =
-      files::WriteAtomically(*path, ansi ? *ansi : "\xEF\xBB\xBF" + text);
+  const std::string failure = files::WriteAtomically(*path, ansi ? *ansi : "\xEF\xBB\xBF" + text);
   if (!failure.empty()) {
     context_.host.MsgBox("The log cannot be saved: " + failure, ui::MsgButtons::Ok,
                          ui::MsgIcon::Exclamation, product::kTitle);

@@ -1,6 +1,8 @@
 // Form state and its events.
 #include "ui/form.h"
 
+#include <algorithm>
+
 #include "ui/menu.h"
 #include "ui/timer.h"
 
@@ -77,6 +79,11 @@ bool Form::RaiseQueryUnload() {
 
 void Form::RaiseUnload() {
   if (onUnload) onUnload();
+}
+
+void CentreOver(Form& form, const Form& over, bool keepOnScreen) {
+  const Point at = CentredOver(over.Bounds(), {form.Width(), form.Height()});
+  form.Move(keepOnScreen ? std::max(0, at.x) : at.x, keepOnScreen ? std::max(0, at.y) : at.y);
 }
 
 }  // namespace ui

@@ -103,4 +103,8 @@ class Form : public Container, public HasPeer {
   std::vector<Timer*> timers_;
 };
 
+// Puts `form` over the middle of `over`; with `keepOnScreen` not past the screen's top and left
+// edges.
+void CentreOver(Form& form, const Form& over, bool keepOnScreen);
+
 }  // namespace ui

@@ -42,8 +42,7 @@ FrmAbout::FrmAbout(ui::Host& host, platform::Shell& shell, ui::Form& mainWindow)
   lblDonation.SetMousePointer(ui::Cursor::Custom);
   onLoad = [this, &mainWindow] {
     SetTopmost(true);
-    const ui::Point at = ui::CentredOver(mainWindow.Bounds(), {Width(), Height()});
-    Move(std::max(0, at.x), std::max(0, at.y));
+    ui::CentreOver(*this, mainWindow, true);
     lblDonation.SetCaption(
         "Make A Donation To Tavik's\r\nDeveloper For His Hard Work.\r\n[Click Here]");
   };

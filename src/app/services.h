@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/desktop.h"
+#include "platform/http.h"
 #include "platform/keyboard.h"
 #include "platform/processes.h"
 #include "platform/run_at_logon.h"
@@ -40,6 +41,7 @@ struct Services {
   platform::CaptureSources& captureSources;
   platform::Socket& logSocket;  // the log server connection
   platform::Secrets& secrets;
+  platform::Http& http;  // the upgrade check
 
   // Settings of application Vardex.
   std::string Setting(const std::string& section, const std::string& key) const {

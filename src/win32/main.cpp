@@ -6,6 +6,7 @@
 #include "platform/win32_capture_sources.h"
 #include "platform/win32_clock.h"
 #include "platform/win32_code_page.h"
+#include "platform/win32_http.h"
 #include "platform/win32_desktop.h"
 #include "platform/win32_keyboard.h"
 #include "platform/win32_processes.h"
@@ -33,8 +34,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   win32::Win32CaptureSources captureSources;
   win32::Win32Socket logSocket;
   win32::Win32Secrets secrets;
+  win32::Win32Http http;
   app::Program program({host, desktop, keyboard, clock, settings, processes, shell, tray,
-                        runAtLogon, codePage, sound, captureSources, logSocket, secrets});
+                        runAtLogon, codePage, sound, captureSources, logSocket, secrets, http});
   if (!program.Start()) return 0;
   return host.Run();
 }

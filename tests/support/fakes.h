@@ -15,6 +15,7 @@
 #include "common/text.h"
 #include "platform/capture_sources.h"
 #include "platform/code_page.h"
+#include "platform/http.h"
 #include "platform/processes.h"
 #include "platform/run_at_logon.h"
 #include "platform/secrets.h"
@@ -75,6 +76,43 @@ class FakeProcesses : public platform::Processes {
   bool terminates = true;
   std::vector<std::uint32_t> terminated;
   std::string folder = "C:\\Program Files\\Tavik";
+};
+
+// The web: each GET is kept with its answer until the test answers it (Answer, Fail) or the
+// program cancels it.
+class FakeHttp : public platform::Http {
+ public:
+  struct Request {
+    std::string address;
+    unsigned timeoutMs = 0;
+    std::size_t maxBytes = 0;
+  };
+  void Get(const std::string& address, unsigned timeoutMs, std::size_t maxBytes,
+           Answer answer) override {
+    requests.push_back({address, timeoutMs, maxBytes});
+    pending_ = std::move(answer);
+  }
+  void Cancel() override {
+    if (pending_) ++cancels;
+    pending_ = nullptr;
+  }
+  bool Pending() const override { return static_cast<bool>(pending_); }
+  // The server's side: the page (cut to the request's limit, as the real one is) or a failure.
+  void Answer(const std::string& body) {
+    Finish(body.substr(0, requests.empty() ? body.size() : requests.back().maxBytes));
+  }
+  void Fail() { Finish(std::nullopt); }
+
+  std::vector<Request> requests;
+  int cancels = 0;
+
+ private:
+  void Finish(std::optional<std::string> body) {
+    auto answer = std::move(pending_);
+    pending_ = nullptr;
+    if (answer) answer(std::move(body));
+  }
+  platform::Http::Answer pending_;
 };
 
 class FakeShell : public platform::Shell {

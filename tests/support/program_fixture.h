@@ -25,7 +25,7 @@ struct ProgramFixture {
     });
     program = std::make_unique<app::Program>(app::Services{
         host, desktop, keyboard, clock, settings, processes, shell, tray, runAtLogon, codePage,
-        sound, captureSources, logSocket, secrets});
+        sound, captureSources, logSocket, secrets, http});
   }
 
   bool Start() { return program->Start(); }
@@ -52,6 +52,7 @@ struct ProgramFixture {
   FakeCaptureSources captureSources;
   FakeSocket logSocket;
   FakeSecrets secrets;
+  FakeHttp http;
   std::unique_ptr<app::Program> program;
 };
 

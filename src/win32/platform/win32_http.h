@@ -1,0 +1,41 @@
+// The web over WinHTTP with the user's proxy settings. Each GET runs on a worker thread of its
+// own and its answer is posted back to a hidden message-only window, so it reaches the owner on
+// the thread that made this object (the user-interface thread). Our own timer ends a GET that
+// has not answered in time; a worker that is still waiting then finishes on its own and its
+// result is dropped, and nothing ever waits for it (not even the destructor).
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/http.h"
+
+namespace win32 {
+
+class Win32Http : public platform::Http {
+ public:
+  Win32Http();
+  ~Win32Http() override;
+  Win32Http(const Win32Http&) = delete;
+  Win32Http& operator=(const Win32Http&) = delete;
+
+  void Get(const std::string& address, unsigned timeoutMs, std::size_t maxBytes,
+           Answer answer) override;
+  void Cancel() override;
+  bool Pending() const override;
+
+  struct Fetch;  // shared by this object and the worker thread of one GET
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  HWND window_ = nullptr;
+  std::shared_ptr<Fetch> fetch_;
+  Answer answer_;
+};
+
+}  // namespace win32

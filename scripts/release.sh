@@ -68,7 +68,10 @@ cmake --build "$BUILD" -j "$JOBS" --target tavik
 # The build puts the reason list and the snapshot sound beside tavik.exe; they go as it has
 # them.
 EXE_DIR="$BUILD/src/win32"
-cp "$EXE_DIR/tavik.exe" "$EXE_DIR/Default Reasons.r" "$FILES/"
+cp "$EXE_DIR/Default Reasons.r" "$FILES/"
+# Without the debugging sections the static runtime brings along (half the file's size).
+STRIP="$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$BUILD/CMakeCache.txt")"
+"${STRIP:-x86_64-w64-mingw32-strip}" -o "$FILES/tavik.exe" "$EXE_DIR/tavik.exe"
 with_snap=()
 if [ -f "$SRC/assets/Snap.wav" ]; then
   cp "$EXE_DIR/Snap.wav" "$FILES/"
@@ -83,7 +86,7 @@ crlf() { sed -e 's/\r$//' -e 's/$/\r/'; }
 crlf <"$SRC/installer/License.txt" >"$WORK/License.txt"
 
 # The files carry the commit's time, so the same commit makes the same zip.
-stamp="$(git -C "$ROOT" log -1 --format=%cI "$commit")"
+stamp="$(TZ=UTC git -C "$ROOT" log -1 --date=format-local:'%Y-%m-%d %H:%M:%S UTC' --format=%cd "$commit")"
 touch -d "$stamp" "$FILES"/*
 
 mkdir -p "$OUT"

@@ -93,6 +93,12 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 WINE="${WINE:-$(command -v wine64 || command -v wine)}"
 mkdir -p "$PREFIX"
 "$WINE" wineboot -i >"$WORK/wineboot.log" 2>&1 || true
+# No sound card: the machine running the check has none, and Wine's search for one only
+# fills the output with the sound library's complaints.
+"$WINE" reg add 'HKEY_CURRENT_USER\Software\Wine\Drivers' /v Audio /t REG_SZ /d '' /f \
+  >>"$WORK/wineboot.log" 2>&1 || true
+# The prefix's registry is on disk once its server has ended.
+"${WINESERVER:-wineserver}" -w 2>/dev/null || true
 if [ ! -f "$PREFIX/system.reg" ]; then
   cat "$WORK/wineboot.log" >&2
   echo "install check: the Wine prefix was not created" >&2

@@ -69,6 +69,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) Corvessa"
 !define MUI_COMPONENTSPAGE_NODESC
 
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
+!define MUI_COMPONENTSPAGE_TEXT_TOP \
+  "Tavik is installed for you alone. Tick the option to have Windows start it whenever you log on (Prefs > Run On Startup in Tavik switches it later)."
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -77,6 +79,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) Corvessa"
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_COMPONENTSPAGE_TEXT_TOP \
+  "Your settings stay for a later installation unless you tick the option. A Default Reasons.r you changed, and the lists you saved in Tavik's folder, always stay."
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 
@@ -237,7 +241,9 @@ Section "un.Tavik" UnSecProgram
   ; so does every list the operator saved beside it. The installed bytes travel inside this
   ; uninstaller for the comparison.
   InitPluginsDir
+  SetDetailsPrint none
   File "/oname=$PLUGINSDIR\${LIST_FILE}" "${FILES}\${LIST_FILE}"
+  SetDetailsPrint both
   Push "$INSTDIR\${LIST_FILE}"
   Push "$PLUGINSDIR\${LIST_FILE}"
   Call un.SameBytes

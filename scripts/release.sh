@@ -60,6 +60,12 @@ fi
 VERSION_QUAD="$((10#${VERSION%%.*})).$((10#${VERSION#*.})).0.0"
 echo "Tavik $VERSION from $(git -C "$ROOT" rev-parse --short "$commit")"
 
+# The commit's time stands for "now" wherever the tools would write a date (the linker's
+# time stamp in tavik.exe, the files' times in the zip and the installer), so the same commit
+# makes the same release.
+export SOURCE_DATE_EPOCH="$(git -C "$ROOT" log -1 --format=%ct "$commit")"
+stamp="$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC')"
+
 cmake -S "$SRC" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release >"$WORK/configure.log" ||
   { cat "$WORK/configure.log"; exit 1; }
@@ -85,9 +91,7 @@ crlf() { sed -e 's/\r$//' -e 's/$/\r/'; }
 } | crlf >"$FILES/ReadMe.txt"
 crlf <"$SRC/installer/License.txt" >"$WORK/License.txt"
 
-# The files carry the commit's time, so the same commit makes the same zip.
-stamp="$(TZ=UTC git -C "$ROOT" log -1 --date=format-local:'%Y-%m-%d %H:%M:%S UTC' --format=%cd "$commit")"
-touch -d "$stamp" "$FILES"/*
+touch -d "$stamp" "$FILES"/* "$WORK/License.txt"
 
 mkdir -p "$OUT"
 ZIP="$OUT/tavik-$VERSION.zip"

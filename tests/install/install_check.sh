@@ -53,6 +53,7 @@ cleanup() {
   [ "$own_display" -eq 0 ] || stop_xvfb
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 # The zip: exactly the program's files, the read-me for Notepad.
 expected=("Default Reasons.r" ReadMe.txt tavik.exe)
@@ -107,7 +108,9 @@ fi
 
 # Paths as Windows programs see them: the whole file system is drive Z:.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-if ! "$WINE" "$PROBE" "$(windows_path "$SETUP")" "$(windows_path "$WORK/zip")"; then
+# Every wait inside has its own time-out; this one bounds the whole, whatever happens.
+if ! timeout --kill-after=10 600 "$WINE" "$PROBE" "$(windows_path "$SETUP")" \
+  "$(windows_path "$WORK/zip")"; then
   fail "install_probe"
 fi
 

@@ -64,7 +64,7 @@ echo "Tavik $VERSION from $(git -C "$ROOT" rev-parse --short "$commit")"
 # time stamp in tavik.exe, the files' times in the zip and the installer), so the same commit
 # makes the same release.
 export SOURCE_DATE_EPOCH="$(git -C "$ROOT" log -1 --format=%ct "$commit")"
-stamp="$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC')"
+stamp="@$SOURCE_DATE_EPOCH"
 
 cmake -S "$SRC" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release >"$WORK/configure.log" ||
@@ -97,8 +97,9 @@ mkdir -p "$OUT"
 ZIP="$OUT/tavik-$VERSION.zip"
 SETUP="$OUT/tavik-$VERSION-setup.exe"
 rm -f "$ZIP" "$SETUP"
-(cd "$FILES" && LC_ALL=C ls -1 | tr '\n' '\0' |
-  xargs -0 cmake -E tar cf "$ZIP" --format=zip --mtime="$stamp")
+# Names and times only (-X: no Unix owners, no access times), in name order; a zip's times are
+# local times, so UTC's.
+(cd "$FILES" && LC_ALL=C ls -1 | tr '\n' '\0' | TZ=UTC xargs -0 zip -q -X -D "$ZIP")
 
 makensis -V2 -DVERSION="$VERSION" -DVERSION_QUAD="$VERSION_QUAD" -DFILES="$FILES" \
   -DLICENSE="$WORK/License.txt" -DICON="$SRC/assets/app.ico" -DOUTFILE="$SETUP" \

@@ -94,6 +94,7 @@ crlf <"$SRC/installer/License.txt" >"$WORK/License.txt"
 touch -d "$stamp" "$FILES"/* "$WORK/License.txt"
 
 mkdir -p "$OUT"
+OUT="$(cd "$OUT" && pwd)"
 ZIP="$OUT/tavik-$VERSION.zip"
 SETUP="$OUT/tavik-$VERSION-setup.exe"
 rm -f "$ZIP" "$SETUP"

@@ -131,7 +131,7 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// Every entry of a folder, files and folders alike, sorted.
+// The names of the files in a folder, sorted.
 std::vector<std::string> EntriesOf(const std::string& folder) { return e2e::FilesIn(folder, "*"); }
 
 std::string Join(const std::vector<std::string>& names) {

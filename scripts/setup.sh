@@ -19,6 +19,8 @@ PACKAGES=(
   libxxf86vm1 libfreetype6 fontconfig
   xvfb xauth x11-apps x11-utils imagemagick
   util-linux procps
+  # The release: the export of the committed tree, the Windows installer (makensis), the zip.
+  git nsis zip
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -93,6 +93,12 @@ if step "windows configure" configure_windows_build &&
   step "windows build" cmake --build "$WIN_BUILD" -j "$JOBS"; then
   if step "virtual display" start_xvfb && step "wine prefix" boot_wine_prefix; then
     step "windows tests" ctest --test-dir "$WIN_BUILD" --output-on-failure
+    # The release as an operator gets it: made from HEAD by the release script (a build of
+    # tavik.exe alone, about a minute), installed, started and removed again in a fresh Wine
+    # prefix of the check's own, on this display.
+    if step "release" "$ROOT/scripts/release.sh"; then
+      step "install check" "$ROOT/tests/install/install_check.sh" --use-display
+    fi
   fi
 fi
 

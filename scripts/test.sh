@@ -2,8 +2,9 @@
 # Runs every test of Tavik: installs what is missing, builds and tests the host build (unit
 # and scenario tests, natively), runs the same tests again in a second host build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, runs each fuzz harness briefly, then builds
-# the Windows programs with mingw-w64 and runs their tests through Wine. Exits non-zero when
-# anything fails.
+# the Windows programs with mingw-w64 and runs their tests through Wine, and last makes the
+# release from HEAD (scripts/release.sh) and installs, starts and removes it in a fresh Wine
+# prefix (tests/install/install_check.sh). Exits non-zero when anything fails.
 #
 # The Windows tests always run on a private virtual display (Xvfb on a free display number),
 # never on the user's own desktop: they inject keys and move the pointer with SendInput, which

@@ -93,7 +93,7 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
   &Global Msg [hidden]
   - [hidden]
   -
-  &Check Ver @ Startup [grey]
+  &Check Ver @ Startup [checked]
   -
   &Corvessa
   &Quillwear

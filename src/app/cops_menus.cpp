@@ -161,9 +161,6 @@ CopsMenus::CopsMenus(ui::Form& form)
   mnuWatch.SetVisible(false);
   MnuAdds.SetVisible(false);
   MnuBlockMic.SetVisible(false);
-
-  // The version check comes with its own work: shown, greyed.
-  mnuCheckNew.SetEnabled(false);
 }
 
 std::vector<FileMenuRow> FileMenuTable(CopsMenus& m) {

@@ -146,6 +146,7 @@ void FrmCops::FormActivate() {
   if (loadHotkeys) loadHotkeys();
   const std::string caption = services_.Setting("Personnel", "Caption");
   if (!caption.empty()) frControl.SetCaption(caption);
+  if (checkForUpgrade) checkForUpgrade();
   TimerWink.SetEnabled(true);
   CheckForName.SetEnabled(true);
 }
@@ -160,6 +161,7 @@ void FrmCops::EndNow() {
   services_.StoreSetting("StartUpPosition", "Left", std::to_string(Left()));
   services_.StoreSetting("StartUpPosition", "Top", std::to_string(Top()));
   CheckForName.SetEnabled(false);
+  if (onEnding) onEnding();
   // Whatever closed the window (Exit, the end of the session, another program), no icon may
   // stay behind in the tray for a program that is gone.
   if (values_.InTray) services_.tray.Remove();

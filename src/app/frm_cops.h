@@ -64,6 +64,10 @@ class FrmCops : public ui::Form {
   void EndNow();
   // The hotkeys' loading at the first activation, before the poll starts.
   std::function<void()> loadHotkeys;
+  // The upgrade check at the first activation, after the hotkeys.
+  std::function<void()> checkForUpgrade;
+  // Told as the program ends, before the message loop stops.
+  std::function<void()> onEnding;
   void ToggleAlwaysOnTop();
   void ChooseButtonColor();
   void ChoosePunishTime(int index);

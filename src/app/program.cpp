@@ -33,13 +33,18 @@ Program::Program(Services services)
       listEditors(frmCops, *this),
       hotkeySetup(frmCops, *this, *this, poll),
       logSession(logs::LogContext{host, settings, secrets, codePage, logSocket, frmCops,
-                                  frmCops.txtName, processes.ProgramFolder()}) {
+                                  frmCops.txtName, processes.ProgramFolder()}),
+      upgradeCheck(upgrade::UpgradeContext{host, settings, http, codePage, shell, frmCops,
+                                           frmCops.menus.mnuCheckNew, NewVersion,
+                                           [this] { frmCops.Shutdown(); }}) {
   frmCops.menus.adv.mnuQuibbet.onClick = [this] { logSession.OpenLogin(); };
   frmCops.menus.advCopy.mnuQuibbet.onClick = [this] { logSession.OpenLogin(); };
   listMenus.openAdEditor = [this] { listEditors.OpenAds(); };
   // Open editors close first, the way their own Close does; one the operator keeps open keeps
   // the program running.
   frmCops.mayEnd = [this] { return listEditors.CloseAll(); };
+  frmCops.checkForUpgrade = [this] { upgradeCheck.AtStartup(); };
+  frmCops.onEnding = [this] { upgradeCheck.Stop(); };
   // The last start-up steps belong to the tray: "Loa&d In Tray" and the run-at-log-on mark.
   frmCops.onLoad = [this] {
     frmCops.FormLoad();

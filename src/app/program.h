@@ -23,6 +23,7 @@
 #include "roomlink/room_link.h"
 #include "ui/window_slot.h"
 #include "upgrade/frm_about.h"
+#include "upgrade/upgrade_check.h"
 
 namespace app {
 
@@ -55,6 +56,7 @@ class Program : public Services, public SharedValues {
   ListEditors listEditors;
   HotkeySetup hotkeySetup;
   logs::LogSession logSession;
+  upgrade::UpgradeCheck upgradeCheck;
 };
 
 }  // namespace app

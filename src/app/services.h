@@ -58,6 +58,7 @@ struct SharedValues {
   std::string PunishTimeText;
   bool InTray = false;
   std::vector<lists::ListEntry> ListEntries{1};  // the list loaded last
+  std::string NewVersion;  // the version the upgrade check found
 };
 
 }  // namespace app

@@ -119,9 +119,11 @@ class FakeShell : public platform::Shell {
  public:
   bool OpenAddress(const std::string& address) override {
     opened.push_back(address);
+    if (fails) return false;  // no browser, or the shell refused
     return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
   }
   std::vector<std::string> opened;
+  bool fails = false;
 };
 
 class FakeTray : public platform::Tray {

@@ -1,0 +1,36 @@
+// frmUpgrade: a newer version is out; fetch it now (which ends the program) or later.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/shell.h"
+#include "ui/control.h"
+#include "ui/form.h"
+#include "ui/host.h"
+
+namespace upgrade {
+
+struct UpgradePages {
+  std::string download;  // opened by "&Get It Now"
+  std::string product;   // named when the download page cannot be opened
+};
+
+class FrmUpgrade : public ui::Form {
+ public:
+  // `endProgram` ends Tavik the way Exit does.
+  FrmUpgrade(ui::Host& host, platform::Shell& shell, ui::Form& mainWindow,
+             const std::string& newVersion, UpgradePages pages, std::function<void()> endProgram);
+
+  ui::Image Image1, Image2;
+  ui::Label lblUpgrade;
+  ui::Button cmdGet, Command1;
+
+ private:
+  bool leaving_ = false;
+};
+
+// The label's two lines for `newVersion`.
+std::string UpgradeLabel(const std::string& newVersion);
+
+}  // namespace upgrade

@@ -1,0 +1,26 @@
+// The maker's version page: a star, then the newest version in four characters ("*5.05 ...").
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace upgrade {
+
+// The version this program is, as the page's numbers are compared: in single precision.
+inline constexpr float kOwnVersion = 5.04f;
+
+struct Announcement {
+  float version = 0;
+  std::string text;  // the number in its shortest form: "5.10" on the page reads "5.1"
+};
+
+// What the page announces; nothing when it does not start with "*" followed by four characters
+// that make a decimal number written with a point (blanks around it allowed), whatever the
+// locale says the decimal separator is. `page` is the page as UTF-8 text.
+std::optional<Announcement> ReadVersionPage(std::string_view page);
+
+// True when the page announces a version newer than this one (the same one is not newer).
+bool AnnouncesNewer(const std::optional<Announcement>& announcement);
+
+}  // namespace upgrade

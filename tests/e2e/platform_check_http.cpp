@@ -260,7 +260,8 @@ void CheckBodies() {
   };
   for (const auto& row : rows) {
     const std::string what = row.path + " up to " + std::to_string(row.maxBytes) + " bytes";
-    const Answers answers = FetchOnce(http, server.At(row.path), kLongTimeoutMs, row.maxBytes, what);
+    const Answers answers =
+        FetchOnce(http, server.At(row.path), kLongTimeoutMs, row.maxBytes, what);
     if (!CHECK(answers.Count() == 1 && answers.bodies.front() == row.want)) {
       std::fprintf(stderr, "  %s: got %s, %zu bytes expected\n", what.c_str(),
                    answers.Count() == 1 ? Show(answers.bodies.front()).c_str() : "no answer",
@@ -374,8 +375,7 @@ void CheckTimeOut() {
   ticks = 0;
   const UINT_PTR timer = SetTimer(nullptr, 0, 100, &Tick);
   Answers answers;
-  http.Get(silent.At("/Tavik/TavikUpgradeCheck.html"), kShortTimeoutMs, kNoLimit,
-           answers.Take());
+  http.Get(silent.At("/Tavik/TavikUpgradeCheck.html"), kShortTimeoutMs, kNoLimit, answers.Take());
   CHECK(silent.WaitForRequests(1));
   // The request is with the server, which says nothing: still pending, no answer.
   CHECK(http.Pending());
@@ -446,8 +446,8 @@ void CheckCancelAndReplace() {
     PumpFor(kShortTimeoutMs + kQuietMs);
     CHECK_EQ(first.Count(), static_cast<size_t>(0));
     if (!CHECK(second.Count() == 1 && second.bodies.front() == row.want)) {
-      std::fprintf(stderr, "  replacing %s: %zu answers, the first %s\n", row.what,
-                   second.Count(), second.Count() ? Show(second.bodies.front()).c_str() : "-");
+      std::fprintf(stderr, "  replacing %s: %zu answers, the first %s\n", row.what, second.Count(),
+                   second.Count() ? Show(second.bodies.front()).c_str() : "-");
     }
   }
 

@@ -41,8 +41,7 @@ constexpr DWORD kQuietMs = 3000;
 // The stand-in web site, with its record of the request lines it received.
 class Site {
  public:
-  Site()
-      : ready_(e2e::TempFile("site-ready.txt")), record_(e2e::TempFile("site-record.txt")) {}
+  Site() : ready_(e2e::TempFile("site-ready.txt")), record_(e2e::TempFile("site-record.txt")) {}
   ~Site() {
     process_.Kill();
     DeleteFileA(ready_.c_str());
@@ -58,9 +57,9 @@ class Site {
       std::fprintf(stderr, "no webserver.exe was given on the command line (--web)\n");
       return false;
     }
-    const std::string line = e2e::Quote(g_webserverExe) + " --bind " + kSiteAddress +
-                             " --port 0 " + arguments + " --record " + e2e::Quote(record_) +
-                             " --ready-file " + e2e::Quote(ready_);
+    const std::string line = e2e::Quote(g_webserverExe) + " --bind " + kSiteAddress + " --port 0 " +
+                             arguments + " --record " + e2e::Quote(record_) + " --ready-file " +
+                             e2e::Quote(ready_);
     if (!process_.Start(line)) return false;
     e2e::WaitUntil(
         [&] {
@@ -143,11 +142,11 @@ class BrowserHandler {
     for (const wchar_t* scheme : {L"http", L"https"}) {
       const std::wstring classKey = std::wstring(L"Software\\Classes\\") + scheme;
       const std::wstring commandKey = classKey + L"\\shell\\open\\command";
-      Saved user{HKEY_CURRENT_USER, classKey, commandKey, false, DefaultValue(HKEY_CURRENT_USER,
-                                                                              commandKey)};
+      Saved user{HKEY_CURRENT_USER, classKey, commandKey, false,
+                 DefaultValue(HKEY_CURRENT_USER, commandKey)};
       HKEY probe = nullptr;
-      user.created = RegOpenKeyExW(HKEY_CURRENT_USER, classKey.c_str(), 0, KEY_READ, &probe) !=
-                     ERROR_SUCCESS;
+      user.created =
+          RegOpenKeyExW(HKEY_CURRENT_USER, classKey.c_str(), 0, KEY_READ, &probe) != ERROR_SUCCESS;
       if (probe) RegCloseKey(probe);
       saved_.push_back(user);
       if (user.created) {
@@ -281,8 +280,8 @@ Picture Capture(HWND window) {
 
 // Leaves the menu bar's keyboard mode, whatever is open.
 void CloseMenus(Scene& scene) {
-  for (int i = 0; i < 3 && (e2e::VisiblePopupMenu(scene.tavik().Id()) ||
-                            e2e::InMenuMode(scene.tavikWindow()));
+  for (int i = 0;
+       i < 3 && (e2e::VisiblePopupMenu(scene.tavik().Id()) || e2e::InMenuMode(scene.tavikWindow()));
        ++i) {
     e2e::Tap(VK_ESCAPE);
     e2e::WaitUntil(
@@ -328,8 +327,7 @@ Picture FileMenuPicture(Scene& scene) {
 // it at once. Either way it is chosen once.
 void ToggleCheckFromMenu(Scene& scene) {
   scene.ChooseFromMenuBar("F");
-  CHECK(e2e::WaitUntil([&] { return e2e::VisiblePopupMenu(scene.tavik().Id()) != nullptr; },
-                       5000));
+  CHECK(e2e::WaitUntil([&] { return e2e::VisiblePopupMenu(scene.tavik().Id()) != nullptr; }, 5000));
   e2e::Letter('c');
   if (!e2e::WaitUntil([&] { return !e2e::VisiblePopupMenu(scene.tavik().Id()); }, 1000)) {
     e2e::Tap(VK_RETURN);
@@ -429,16 +427,14 @@ void UpgradeSilent(Scene& scene) {
   int answered = 0;
   for (int probe = 0; probe < 4; ++probe) {
     DWORD_PTR ignored = 0;
-    if (SendMessageTimeoutA(scene.tavikWindow(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500,
-                            &ignored)) {
+    if (SendMessageTimeoutA(scene.tavikWindow(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &ignored)) {
       ++answered;
     }
     e2e::WaitUntil([] { return false; }, 100);
   }
   CHECK_EQ(answered, 4);
   scene.ChooseFromMenuBar("F");
-  CHECK(e2e::WaitUntil([&] { return e2e::VisiblePopupMenu(scene.tavik().Id()) != nullptr; },
-                       3000));
+  CHECK(e2e::WaitUntil([&] { return e2e::VisiblePopupMenu(scene.tavik().Id()) != nullptr; }, 3000));
   CloseMenus(scene);
   CHECK(!ShownWindow(scene, kUpgradeCaption, 0));
 
@@ -474,8 +470,7 @@ void UpgradeGetNow(Scene& scene) {
     const std::string opened = e2e::TempFile("browser-opened.txt");
     const std::string program =
         row.browser ? g_recorderExe : scene.TavikFolder() + "\\no-such-browser.exe";
-    BrowserHandler handler(e2e::Utf16(e2e::Quote(program) + " " + e2e::Quote(opened)) +
-                           L" \"%1\"");
+    BrowserHandler handler(e2e::Utf16(e2e::Quote(program) + " " + e2e::Quote(opened)) + L" \"%1\"");
     REQUIRE(handler.ok());
     const size_t asked = site.Requests().size();
     REQUIRE(scene.StartTavik() != nullptr);
@@ -498,10 +493,9 @@ void UpgradeGetNow(Scene& scene) {
     CHECK(code.has_value());
     CHECK_EQ(code.value_or(static_cast<DWORD>(-1)), static_cast<DWORD>(0));
     if (row.browser) {
-      const std::vector<std::string> wanted = {"open", "arg " + site.Address() + "downloadtavik.asp",
-                                               "end"};
-      CHECK(e2e::WaitUntil([&] { return e2e::ReadLines(opened).size() >= wanted.size(); },
-                           10000));
+      const std::vector<std::string> wanted = {
+          "open", "arg " + site.Address() + "downloadtavik.asp", "end"};
+      CHECK(e2e::WaitUntil([&] { return e2e::ReadLines(opened).size() >= wanted.size(); }, 10000));
       // Give a second start, if one were coming, the time to come.
       e2e::WaitUntil([&] { return e2e::ReadLines(opened).size() > wanted.size(); }, 1500);
       const std::vector<std::string> got = e2e::ReadLines(opened);

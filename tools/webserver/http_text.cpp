@@ -52,8 +52,8 @@ Request ParseRequestLine(const std::string& line) {
   request.target = line.substr(first + 1, second - first - 1);
   const std::string version = line.substr(second + 1);
   request.path = request.target.substr(0, request.target.find('?'));
-  request.wellFormed = !request.method.empty() && !request.target.empty() &&
-                       version.rfind("HTTP/1.", 0) == 0;
+  request.wellFormed =
+      !request.method.empty() && !request.target.empty() && version.rfind("HTTP/1.", 0) == 0;
   return request;
 }
 

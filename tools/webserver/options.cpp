@@ -66,8 +66,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       std::string text;
       if (!value(text)) return false;
       if (!ParseNumber(text, max, dest)) {
-        error = a + " takes a whole number from 0 to " + std::to_string(max) + ", not \"" + text +
-                "\"";
+        error =
+            a + " takes a whole number from 0 to " + std::to_string(max) + ", not \"" + text + "\"";
         return false;
       }
       return true;

@@ -10,7 +10,7 @@
 
 struct Options {
   int port = 80;                   // 0 = any free port (the ready file tells which)
-  std::string bind = "127.0.0.1";  // a loopback address: this server is never reachable from outside
+  std::string bind = "127.0.0.1";  // loopback only: never reachable from another machine
   bool hasVersionText = false;     // the version page's body is versionText
   std::string versionText;
   std::string versionFile;  // the version page's body is this file's bytes

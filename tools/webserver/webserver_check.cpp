@@ -318,8 +318,9 @@ std::string GetRequest(const std::string& target) {
 // response is compared, headers and all.
 std::string Expected(const std::string& statusLine, const std::string& body,
                      std::size_t contentLength) {
-  return "HTTP/1.1 " + statusLine + "\r\nContent-Type: text/html\r\nContent-Length: " +
-         std::to_string(contentLength) + "\r\nConnection: close\r\n\r\n" + body;
+  return "HTTP/1.1 " + statusLine +
+         "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(contentLength) +
+         "\r\nConnection: close\r\n\r\n" + body;
 }
 std::string Expected(const std::string& statusLine, const std::string& body) {
   return Expected(statusLine, body, body.size());
@@ -376,8 +377,8 @@ void ExitCodes() {
              "webserver " + row.args + ": the usage on stderr, nothing on stdout");
     } else {
       Expect(run.err.find("cannot read") != std::string::npos,
-             "webserver " + row.args + ": says it cannot read the file (stderr \"" +
-                 Show(run.err) + "\")");
+             "webserver " + row.args + ": says it cannot read the file (stderr \"" + Show(run.err) +
+                 "\")");
     }
   }
 }
@@ -398,8 +399,8 @@ void Pages() {
   if (!server.Start("--version-text " + Quote(text))) return;
   ExpectBytes(Exchange(server, GetRequest(kVersionPath)), Expected("200 OK", text),
               "--version-text: the version page is exactly the text");
-  ExpectBytes(Exchange(server, GetRequest(kVersionPath + "?from=5.04")),
-              Expected("200 OK", text), "a query after the version page's path is ignored");
+  ExpectBytes(Exchange(server, GetRequest(kVersionPath + "?from=5.04")), Expected("200 OK", text),
+              "a query after the version page's path is ignored");
 
   const struct {
     const char* path;
@@ -409,8 +410,7 @@ void Pages() {
     const std::string response = Exchange(server, GetRequest(page.path));
     const std::string body = BodyOf(response);
     Expect(response.rfind("HTTP/1.1 200 OK\r\n", 0) == 0 && body.rfind("<html>", 0) == 0 &&
-               body.find(page.title) != std::string::npos &&
-               response == Expected("200 OK", body),
+               body.find(page.title) != std::string::npos && response == Expected("200 OK", body),
            std::string(page.path) + ": 200 with a small HTML page (\"" + Show(response) + "\")");
   }
 
@@ -424,8 +424,8 @@ void Pages() {
       {GetRequest("/tavik/tavikupgradecheck.html"), "404 Not Found",
        "the version page's path in other letter cases"},
       {GetRequest("/Tavik/TavikUpgradeCheck.htm"), "404 Not Found", "a path one letter short"},
-      {"POST " + kVersionPath + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n",
-       "405 Method Not Allowed", "a POST"},
+      {"POST " + kVersionPath + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "405 Method Not Allowed",
+       "a POST"},
       {"GARBAGE\r\n\r\n", "400 Bad Request", "a request line that is no request line"},
       {"GET /tavik.asp FTP/1.0\r\n\r\n", "400 Bad Request", "another protocol"},
   };
@@ -479,7 +479,7 @@ void Errors() {
   Server server;
   if (!server.Start("--error --version-text *5.05")) return;
   for (const std::string& target : {kVersionPath, std::string("/downloadtavik.asp"),
-                                   std::string("/tavik.asp"), std::string("/nothing.html")}) {
+                                    std::string("/tavik.asp"), std::string("/nothing.html")}) {
     const std::string response = Exchange(server, GetRequest(target));
     const std::string body = BodyOf(response);
     Expect(response == Expected("500 Internal Server Error", body) &&
@@ -506,8 +506,7 @@ void Silent() {
   for (Client* client : {&first, &second}) {
     const std::string got = client->Read(1, kQuietMs);
     Expect(got.empty() && !client->closed() && !client->reset(),
-           "--silent: no answer within a second, the connection open (got \"" + Show(got) +
-               "\")");
+           "--silent: no answer within a second, the connection open (got \"" + Show(got) + "\")");
   }
   // Both requests were read all the same: the record shows them (in either order: two threads).
   std::string text;
@@ -540,7 +539,8 @@ void Stall() {
          "--stall-after: then nothing within a second, the connection open");
   // Only the version page stalls.
   const std::string response = Exchange(server, GetRequest("/tavik.asp"));
-  Expect(response.rfind("HTTP/1.1 200 OK\r\n", 0) == 0 && response.find("</html>") != std::string::npos,
+  Expect(response.rfind("HTTP/1.1 200 OK\r\n", 0) == 0 &&
+             response.find("</html>") != std::string::npos,
          "--stall-after: the other pages come whole");
 }
 

@@ -125,8 +125,7 @@ void Serve(SOCKET s) {
   }
   if (closedEarly) {
     if (!received.empty()) Record(RequestLine(received));
-    Say("connection closed before a whole request (" + std::to_string(received.size()) +
-        " bytes)");
+    Say("connection closed before a whole request (" + std::to_string(received.size()) + " bytes)");
     closesocket(s);
     return;
   }
@@ -144,8 +143,8 @@ void Serve(SOCKET s) {
                         ? Page{400, "Bad Request", kBadRequestPage}
                         : PageFor(request);
   if (g_opt.hasStall && page.status == 200 && request.path == kVersionPath) {
-    const std::size_t part = g_opt.stallAfter < page.body.size() ? g_opt.stallAfter
-                                                                 : page.body.size();
+    const std::size_t part =
+        g_opt.stallAfter < page.body.size() ? g_opt.stallAfter : page.body.size();
     SendAll(s, Response(page.status, page.reason, page.body.substr(0, part), page.body.size()));
     Say(EscapeLine(line) + " -> 200, " + std::to_string(part) + " of " +
         std::to_string(page.body.size()) + " bytes, then nothing (--stall-after)");

@@ -99,9 +99,7 @@ bool Blocking(Fetch& fetch, HINTERNET Fetch::*slot, Call call) {
   return ok && !fetch.letGo;
 }
 
-std::wstring UserAgent() {
-  return Wide(std::string(product::kTitle) + "/" + product::kVersion);
-}
+std::wstring UserAgent() { return Wide(std::string(product::kTitle) + "/" + product::kVersion); }
 
 // The session with the user's proxy settings. Windows 8.1 and later work them out themselves
 // (the automatic access type); before that, the current user's Internet Explorer settings are
@@ -215,11 +213,12 @@ std::optional<std::string> Get(Fetch& fetch) {
   }
   DWORD status = 0;
   DWORD size = sizeof(status);
-  if (!Blocking(fetch, &Fetch::request, [&](HINTERNET request) {
-        return WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                                   WINHTTP_HEADER_NAME_BY_INDEX, &status, &size,
-                                   WINHTTP_NO_HEADER_INDEX);
-      }) ||
+  if (!Blocking(fetch, &Fetch::request,
+                [&](HINTERNET request) {
+                  return WinHttpQueryHeaders(
+                      request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                      WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
+                }) ||
       status != HTTP_STATUS_OK) {
     return std::nullopt;
   }
@@ -357,7 +356,7 @@ void Win32Http::Cancel() { Abandon(); }
 void Win32Http::Get(const std::string& address, unsigned timeoutMs, std::size_t maxBytes,
                     Answer answer) {
   Abandon();
-  if (!window_) return;  // reported when it was not created; nothing can answer
+  if (!window_) return;           // reported when it was not created; nothing can answer
   if (++serial_ == 0) ++serial_;  // 0 is no timer's name
   auto fetch = std::make_shared<Fetch>();
   fetch->serial = serial_;

@@ -1,5 +1,5 @@
 // Geometry and colour of the ui model. Positions and sizes are twips (1/1440 inch),
-// as the settings store them; the renderer converts at the screen's DPI.
+// as the settings store them; the renderer converts them at each window's own DPI.
 #pragma once
 
 #include <cstdint>

@@ -79,14 +79,15 @@ bool ButtonPeer::OnDrawItem(const DRAWITEMSTRUCT& item) {
   if (pushed) OffsetRect(&text, 1, 1);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : ToColorRef(Foreground()));
-  HGDIOBJ oldFont = SelectObject(dc, DialogFont());
+  HGDIOBJ oldFont = SelectObject(dc, Font());
   UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   if (item.itemState & ODS_NOACCEL) format |= DT_HIDEPREFIX;
   const std::string caption = control_->Caption();
   DrawTextW(dc, Wide(caption).c_str(), -1, &text, format);
   SelectObject(dc, oldFont);
   if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
-    InflateRect(&r, -3, -3);
+    const int inset = MulDiv(3, Dpi(), USER_DEFAULT_SCREEN_DPI);
+    InflateRect(&r, -inset, -inset);
     DrawFocusRect(dc, &r);
   }
   return true;

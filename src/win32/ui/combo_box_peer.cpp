@@ -32,7 +32,7 @@ class ComboBoxPeer : public ControlPeer {
     return WS_TABSTOP | WS_VSCROLL |
            (IsEditable() ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST);
   }
-  int ExtraHeight() const override { return TwipsToPixels(2400); }
+  int ExtraHeight() const override { return TwipsToPixels(2400, Dpi()); }
   void SyncAll() override {
     FillItems();
     ShowSelection();

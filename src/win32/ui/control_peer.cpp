@@ -1,6 +1,7 @@
 // The common half of every control's window. Positions, visibility and the enabled state of a
 // control inside a frame depend on the frame too, so they are computed from the model's chain
-// of containers each time rather than remembered.
+// of containers each time rather than remembered; so is every pixel, from the twips at the
+// form's DPI of the moment.
 #include "win32/ui/control_peer.h"
 
 #include "ui/form.h"
@@ -17,12 +18,13 @@ const ui::Frame* FrameOf(const ui::Control& control) {
   return dynamic_cast<const ui::Frame*>(&control.Parent());
 }
 
-// Pixel offset of a container's coordinates inside the form's client area.
-POINT OriginOf(const ui::Container& container) {
+// Pixel offset of a container's coordinates inside the form's client area at `dpi`.
+POINT OriginOf(const ui::Container& container, int dpi) {
   const auto* frame = dynamic_cast<const ui::Frame*>(&container);
   if (!frame) return POINT{0, 0};
-  POINT outer = OriginOf(frame->Parent());
-  return POINT{outer.x + TwipsToPixels(frame->Left()), outer.y + TwipsToPixels(frame->Top())};
+  POINT outer = OriginOf(frame->Parent(), dpi);
+  return POINT{outer.x + TwipsToPixels(frame->Left(), dpi),
+               outer.y + TwipsToPixels(frame->Top(), dpi)};
 }
 
 bool ShownInModel(const ui::Control& control) {
@@ -66,8 +68,8 @@ void ControlPeer::Create(int id, bool newGroup) {
   // children in the Z order and only draws its outline and caption.
   DWORD style = WS_CHILD | Style();
   if (newGroup) style |= WS_GROUP;
-  const RECT r = ToPixels(control_->Bounds());
-  const POINT origin = OriginOf(control_->Parent());
+  const RECT r = ToPixels(control_->Bounds(), Dpi());
+  const POINT origin = OriginOf(control_->Parent(), Dpi());
   const std::string caption = HasCaption() ? control_->Caption() : std::string();
   hwnd_ = CreateWindowExW(ExStyle(), ClassName(), Wide(caption).c_str(), style, origin.x + r.left,
                           origin.y + r.top, r.right - r.left, r.bottom - r.top + ExtraHeight(),
@@ -79,7 +81,7 @@ void ControlPeer::Create(int id, bool newGroup) {
     return;
   }
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), FALSE);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   control_->SetPeer(this);
   {
     EchoGuard writing(echo_);
@@ -159,9 +161,21 @@ void ControlPeer::Refresh() {
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+void ControlPeer::OnDpiChanged() {
+  if (!control_ || !hwnd_) return;
+  // The font first: a combo box and a list box measure their rows with it.
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+  Place();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+int ControlPeer::Dpi() const { return form_.Dpi(); }
+
+HFONT ControlPeer::Font() const { return DialogFont(Dpi()); }
+
 void ControlPeer::Place() {
-  const RECT r = ToPixels(control_->Bounds());
-  const POINT origin = OriginOf(control_->Parent());
+  const RECT r = ToPixels(control_->Bounds(), Dpi());
+  const POINT origin = OriginOf(control_->Parent(), Dpi());
   SetWindowPos(hwnd_, nullptr, origin.x + r.left, origin.y + r.top, r.right - r.left,
                r.bottom - r.top + ExtraHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -3,7 +3,8 @@
 // with the model, and hands the form's WM_COMMAND / WM_DRAWITEM / WM_CTLCOLOR* traffic for
 // that window to the kind-specific peer. Frames are drawn as group boxes with their children as
 // siblings in the form's window, offset by the frame's position, so the dialog manager sees one
-// flat tab order and one set of mnemonics.
+// flat tab order and one set of mnemonics. Positions, sizes and the font are at the DPI of the
+// form's window, and follow it when it changes.
 #pragma once
 
 #include <windows.h>
@@ -49,6 +50,9 @@ class ControlPeer : public ui::Peer {
 
   // Re-applies what depends on the containers (position, visibility, enabled state, colours).
   void Refresh();
+  // The form's window is at another DPI now: the font and the pixel bounds follow, the
+  // model's twips stay as they are.
+  void OnDpiChanged();
   ui::Color Background() const;
   ui::Color Foreground() const;
 
@@ -58,6 +62,8 @@ class ControlPeer : public ui::Peer {
   virtual DWORD ExStyle() const { return 0; }
   virtual bool HasCaption() const { return true; }
   virtual int ExtraHeight() const { return 0; }  // a combo's window includes its drop-down
+  virtual HFONT Font() const;                    // the dialog font at the form's DPI
+  int Dpi() const;                               // the form's window's
   // Kind-specific state: everything once after creation, then one change at a time.
   virtual void SyncAll() {}
   virtual void Sync(ui::Change /*what*/) {}

@@ -20,6 +20,9 @@ bool IsCancelButton(const ui::Control& c) {
   return c.Kind() == ui::ControlKind::Button && static_cast<const ui::Button&>(c).isCancel;
 }
 
+// Windows 10's (1703), asked before WM_DPICHANGED; the headers name it for newer targets only.
+constexpr UINT kGetDpiScaledSize = 0x02E4;
+
 bool IsOurs(HWND hwnd) {
   DWORD process = 0;
   return hwnd && GetWindowThreadProcessId(hwnd, &process) && process == GetCurrentProcessId();
@@ -113,6 +116,18 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       OnMovedOrSized(wParam, true);
       return 0;
+    case WM_DPICHANGED:
+      // wParam: the new DPI (x and y are the same); lParam: where Windows suggests the window
+      // goes, at its size for that DPI.
+      if (IsDpi(LOWORD(wParam)) && lParam) {
+        OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      }
+      return 0;
+    case kGetDpiScaledSize:
+      if (IsDpi(static_cast<int>(wParam)) && lParam) {
+        return OnGetDpiScaledSize(static_cast<int>(wParam), *reinterpret_cast<SIZE*>(lParam));
+      }
+      return FALSE;
     case WM_SETCURSOR:
       // Every control asks its parent first, so this is also where mouse moves over the
       // controls show up without subclassing each of them.
@@ -192,7 +207,7 @@ void FormWindow::OnMouseMove(WPARAM wParam, LPARAM lParam) {
   if (wParam & MK_MBUTTON) buttons |= 4;
   const int x = static_cast<short>(LOWORD(lParam));
   const int y = static_cast<short>(HIWORD(lParam));
-  form_->onMouseMove(buttons, PixelsToTwips(x), PixelsToTwips(y));
+  form_->onMouseMove(buttons, PixelsToTwips(x, dpi_), PixelsToTwips(y, dpi_));
 }
 
 void FormWindow::PaintBackground(HDC dc) {

@@ -1,6 +1,8 @@
 // Creating a form's windows and mirroring the form's own properties onto them. The outer
-// bounds are the model's twips at the screen's DPI; the operator's moves and resizes flow
-// back into the model, and our own SetWindowPos calls do not (the echo rule).
+// bounds are the model's twips: the left and top at the system DPI, the size at the window's
+// (twips.h); the operator's moves and resizes flow back into the model, and our own
+// SetWindowPos calls do not (the echo rule). A move to a monitor of another DPI lays the
+// window out again from the same twips.
 #include "win32/ui/form_window.h"
 
 #include "ui/menu.h"
@@ -39,7 +41,8 @@ DWORD FrameExStyle(const ui::Form& form) {
 
 }  // namespace
 
-FormWindow::FormWindow(Win32Host& host, ui::Form& form) : host_(host), form_(&form) {}
+FormWindow::FormWindow(Win32Host& host, ui::Form& form)
+    : host_(host), form_(&form), dpi_(SystemDpi()) {}
 
 FormWindow::~FormWindow() { Destroy(); }
 
@@ -50,14 +53,16 @@ bool FormWindow::RegisterWindowClass(HINSTANCE instance) {
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = instance;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hIcon = ProgramIcon("app", false);
-  wc.hIconSm = ProgramIcon("app", true);
+  wc.hIcon = ProgramIcon("app", false, SystemDpi());
+  wc.hIconSm = ProgramIcon("app", true, SystemDpi());
   wc.lpszClassName = kClassName;
   return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 bool FormWindow::Create(HWND hiddenOwner) {
-  const RECT r = ToPixels(form_->Bounds());
+  // Made hidden, at the system DPI: only the window itself can tell the DPI of the monitor it
+  // lands on, and it takes its size there before anything inside it is made.
+  const RECT r = WindowRectOf(form_->Bounds(), dpi_);
   HWND owner = form_->showInTaskbar ? nullptr : hiddenOwner;
   hwnd_ = CreateWindowExW(FrameExStyle(*form_), kClassName, Wide(form_->Caption()).c_str(),
                           FrameStyle(*form_), r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -66,12 +71,10 @@ bool FormWindow::Create(HWND hiddenOwner) {
     host_.Report("the window of form " + form_->Name() + " was not created");
     return false;
   }
-  if (HICON big = ProgramIcon(form_->icon, false)) {
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-  }
-  if (HICON little = ProgramIcon(form_->icon, true)) {
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
-  }
+  dpi_ = WindowDpi(hwnd_);
+  if (dpi_ != SystemDpi()) ApplyBounds();
+  ApplyIcons();
+  tips_.SetDpi(dpi_);
   form_->SetPeer(this);
   CreateControls(*form_);
   RebuildMenuBar();
@@ -186,8 +189,10 @@ void FormWindow::ApplyVisible() {
 }
 
 void FormWindow::ApplyBounds() {
+  // Should the move take the window to a monitor of another DPI, WM_DPICHANGED comes inside
+  // SetWindowPos and sizes it for that DPI, at the position set here.
   EchoGuard writing(echo_);
-  const RECT r = ToPixels(form_->Bounds());
+  const RECT r = WindowRectOf(form_->Bounds(), dpi_);
   if (IsIconic(hwnd_)) {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
@@ -209,6 +214,15 @@ void FormWindow::ApplyState() {
   const bool minimized = form_->GetWindowState() == ui::WindowState::Minimized;
   if (minimized && !IsIconic(hwnd_)) ShowWindow(hwnd_, SW_MINIMIZE);
   if (!minimized && IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+}
+
+void FormWindow::ApplyIcons() {
+  if (HICON big = ProgramIcon(form_->icon, false, dpi_)) {
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  }
+  if (HICON little = ProgramIcon(form_->icon, true, dpi_)) {
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
+  }
 }
 
 void FormWindow::ApplyTopmost() {
@@ -249,8 +263,39 @@ void FormWindow::OnMovedOrSized(WPARAM sizeKind, bool isSize) {
   if (!form_ || !hwnd_ || IsIconic(hwnd_)) return;
   RECT r{};
   GetWindowRect(hwnd_, &r);
-  const RECT known = ToPixels(form_->Bounds());
-  if (!EqualRect(&known, &r)) form_->SetBounds(ToTwips(r));
+  const ui::Rect bounds = BoundsOf(r, dpi_, form_->Bounds());
+  if (bounds != form_->Bounds()) form_->SetBounds(bounds);
+}
+
+void FormWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+  // Inside our own SetWindowPos (ApplyBounds) the model's position stands: the code put the
+  // window there. Otherwise the operator dragged it to the other monitor, or changed that
+  // monitor's scale: it goes where Windows suggests, and the model hears of the move. Either
+  // way the size is the model's twips at the new DPI, which is what WM_GETDPISCALEDSIZE told
+  // Windows to suggest; taken from the twips, a window crossing back and forth never drifts
+  // by a pixel of rounding.
+  const bool ours = echo_.Writing();
+  dpi_ = dpi;
+  if (!ours && !IsIconic(hwnd_)) {
+    RECT moved = WindowRectOf(form_->Bounds(), dpi_);
+    OffsetRect(&moved, suggested.left - moved.left, suggested.top - moved.top);
+    const ui::Rect bounds = BoundsOf(moved, dpi_, form_->Bounds());
+    if (bounds != form_->Bounds()) {
+      EchoGuard passing(echo_, {ui::Change::Bounds});
+      form_->SetBounds(bounds);
+    }
+  }
+  ApplyBounds();
+  ApplyIcons();
+  tips_.SetDpi(dpi_);
+  for (auto& peer : controls_) peer->OnDpiChanged();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+bool FormWindow::OnGetDpiScaledSize(int dpi, SIZE& size) const {
+  const RECT r = WindowRectOf(form_->Bounds(), dpi);
+  size = SIZE{r.right - r.left, r.bottom - r.top};
+  return true;
 }
 
 }  // namespace win32

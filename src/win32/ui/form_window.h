@@ -2,7 +2,9 @@
 // control windows, the menu bar and the window timers, mirrors the form's own properties
 // (caption, bounds, colour, visibility, state, topmost) and turns the form's messages into
 // model calls. The window procedure only routes: each control's peer decides what a
-// notification means for its model.
+// notification means for its model. Each form's window has a DPI of its own (twips.h says
+// which DPI converts what); when Windows moves it to a monitor of another DPI, the window and
+// every control are laid out again from the same twips.
 #pragma once
 
 #include <windows.h>
@@ -35,6 +37,8 @@ class FormWindow : public ui::Peer {
 
   HWND Hwnd() const { return hwnd_; }
   ui::Form* Model() const { return form_; }
+  // The DPI the window is at: what Windows last said of it (at creation, or WM_DPICHANGED).
+  int Dpi() const { return dpi_; }
   Win32Host& Host() const { return host_; }
   ToolTips& Tips() { return tips_; }
   bool Unloading() const { return unloading_; }
@@ -58,6 +62,8 @@ class FormWindow : public ui::Peer {
   void OnMouseMove(WPARAM wParam, LPARAM lParam);
   void OnControlMouseMove(HWND target);
   void OnMovedOrSized(WPARAM sizeKind, bool isSize);
+  void OnDpiChanged(int dpi, const RECT& suggested);
+  bool OnGetDpiScaledSize(int dpi, SIZE& size) const;
   void PaintBackground(HDC dc);
 
   void CreateControls(const ui::Container& container);
@@ -66,12 +72,14 @@ class FormWindow : public ui::Peer {
   void ApplyBounds();
   void ApplyState();
   void ApplyTopmost();
+  void ApplyIcons();
   ControlPeer* PeerOf(HWND hwnd) const;
   ControlPeer* ButtonWith(bool (*test)(const ui::Control&)) const;
 
   Win32Host& host_;
   ui::Form* form_;
   HWND hwnd_ = nullptr;
+  int dpi_;
   HMENU bar_ = nullptr;
   HWND lastFocus_ = nullptr;
   ToolTips tips_;  // before the controls: a peer that goes takes its tool along

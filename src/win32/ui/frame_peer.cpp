@@ -57,7 +57,7 @@ class FramePeer : public ControlPeer {
 void FramePeer::Paint(HDC dc) const {
   RECT client{};
   GetClientRect(hwnd_, &client);
-  HGDIOBJ oldFont = SelectObject(dc, DialogFont());
+  HGDIOBJ oldFont = SelectObject(dc, Font());
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   RECT outline = client;

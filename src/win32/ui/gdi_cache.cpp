@@ -1,7 +1,8 @@
-// The shared brushes and fonts. The font is the system's message font, which Windows links to
-// other fonts for the scripts its own face lacks, so a Cyrillic, Arabic or CJK nick shows as
-// letters rather than boxes. It keeps the 8-point height the twip layouts of the forms were
-// drawn for, at the screen's DPI.
+// The shared brushes and fonts. The dialog font is the system's message font, which Windows
+// links to other fonts for the scripts its own face lacks, so a Cyrillic, Arabic or CJK nick
+// shows as letters rather than boxes. It keeps the 8-point height the twip layouts of the forms
+// were drawn for, at the DPI of the window that shows it. The system answers its fonts at the
+// system DPI (SystemParametersInfo), so the tooltips' font is scaled from there.
 #include "win32/ui/gdi_cache.h"
 
 #include "win32/ui/twips.h"
@@ -17,28 +18,56 @@ HBRUSH BrushFor(ui::Color color) {
   return brush;
 }
 
-HFONT DialogFont(bool underline) {
-  static HFONT fonts[2] = {nullptr, nullptr};
-  HFONT& font = fonts[underline ? 1 : 0];
-  if (!font) {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    LOGFONTW lf{};
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-      lf = metrics.lfMessageFont;
-    } else {
-      lf.lfCharSet = DEFAULT_CHARSET;
-      lstrcpynW(lf.lfFaceName, L"MS Shell Dlg 2", LF_FACESIZE);
+namespace {
+
+// The system's fonts, as they are at the system DPI.
+NONCLIENTMETRICSW SystemFonts() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    metrics = NONCLIENTMETRICSW{};
+    for (LOGFONTW* lf : {&metrics.lfMessageFont, &metrics.lfStatusFont}) {
+      lf->lfHeight = -MulDiv(8, SystemDpi(), 72);
+      lf->lfCharSet = DEFAULT_CHARSET;
+      lstrcpynW(lf->lfFaceName, L"MS Shell Dlg 2", LF_FACESIZE);
     }
-    lf.lfHeight = -MulDiv(8, ScreenDpi(), 72);
-    lf.lfWidth = 0;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfItalic = FALSE;
-    lf.lfUnderline = underline ? TRUE : FALSE;
-    lf.lfQuality = DEFAULT_QUALITY;
-    font = CreateFontIndirectW(&lf);
-    if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   }
+  return metrics;
+}
+
+HFONT Made(LOGFONTW lf) {
+  HFONT font = CreateFontIndirectW(&lf);
+  return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+}  // namespace
+
+HFONT DialogFont(int dpi, bool underline) {
+  static std::map<std::pair<int, bool>, HFONT> fonts;
+  const auto key = std::make_pair(dpi, underline);
+  auto it = fonts.find(key);
+  if (it != fonts.end()) return it->second;
+  LOGFONTW lf = SystemFonts().lfMessageFont;
+  lf.lfHeight = -MulDiv(8, dpi, 72);
+  lf.lfWidth = 0;
+  lf.lfWeight = FW_NORMAL;
+  lf.lfItalic = FALSE;
+  lf.lfUnderline = underline ? TRUE : FALSE;
+  lf.lfQuality = DEFAULT_QUALITY;
+  HFONT font = Made(lf);
+  fonts.emplace(key, font);
+  return font;
+}
+
+HFONT TipFont(int dpi) {
+  static std::map<int, HFONT> fonts;
+  auto it = fonts.find(dpi);
+  if (it != fonts.end()) return it->second;
+  LOGFONTW lf = SystemFonts().lfStatusFont;
+  lf.lfHeight = MulDiv(lf.lfHeight, dpi, SystemDpi());
+  lf.lfWidth = 0;
+  HFONT font = Made(lf);
+  fonts.emplace(dpi, font);
   return font;
 }
 

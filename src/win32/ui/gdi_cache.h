@@ -1,6 +1,7 @@
-// The brushes and fonts the renderer shares between windows: one solid brush per colour, the
-// dialog font and its underlined twin, created on first use and kept for the program's life
-// (a few dozen handles at most), so WM_CTLCOLOR* answers never leak.
+// The brushes and fonts the renderer shares between windows: one solid brush per colour, and
+// per DPI a window has had the dialog font, its underlined twin and the tooltips' font, created
+// on first use and kept for the program's life (a few dozen handles at most, as the monitors
+// have few DPIs between them), so WM_CTLCOLOR* answers and DPI changes never leak.
 #pragma once
 
 #include <windows.h>
@@ -12,7 +13,11 @@
 namespace win32 {
 
 HBRUSH BrushFor(ui::Color color);
-HFONT DialogFont(bool underline = false);
+// The font of the controls of a window at `dpi`.
+HFONT DialogFont(int dpi, bool underline = false);
+// The font of the tooltips of a window at `dpi`: the system's status font, which tooltips use
+// by default, at that DPI.
+HFONT TipFont(int dpi);
 
 // Dark backgrounds (the grey panel) get white text unless a fore colour is given.
 bool IsDark(ui::Color color);

@@ -156,11 +156,14 @@ ui::MsgResult ResultOf(int answer) {
 ui::MenuItem* Win32Host::PopupMenu(ui::Form& owner, ui::MenuItem& menu,
                                    const ui::PopupRequest& request) {
   if (quitting_) return nullptr;
-  HWND hwnd = WindowOf(owner);
+  FormWindow* window = WindowFor(owner);
+  HWND hwnd = window ? window->Hwnd() : nullptr;
+  // The point is in the owner's client area, so in its twips: at its DPI.
+  const int dpi = hwnd ? window->Dpi() : SystemDpi();
   if (!hwnd) hwnd = hiddenOwner_;
   POINT at{};
   if (request.at) {
-    at = POINT{TwipsToPixels(request.at->x), TwipsToPixels(request.at->y)};
+    at = POINT{TwipsToPixels(request.at->x, dpi), TwipsToPixels(request.at->y, dpi)};
     ClientToScreen(hwnd, &at);
   } else {
     GetCursorPos(&at);
@@ -226,9 +229,10 @@ std::optional<std::string> Win32Host::SaveFileDialog(const ui::FileDialogRequest
   return dialog.Result(chosen);
 }
 
+// The screen and its work areas are points of the screen's plane: at the system DPI (twips.h).
 ui::Size Win32Host::ScreenSize() const {
-  return ui::Size{PixelsToTwips(GetSystemMetrics(SM_CXSCREEN)),
-                  PixelsToTwips(GetSystemMetrics(SM_CYSCREEN))};
+  return ui::Size{PixelsToTwips(GetSystemMetrics(SM_CXSCREEN), SystemDpi()),
+                  PixelsToTwips(GetSystemMetrics(SM_CYSCREEN), SystemDpi())};
 }
 
 std::vector<ui::Rect> Win32Host::WorkAreas() const {

@@ -1,10 +1,10 @@
 // An Image: one of the program's pictures, drawn by us (SS_OWNERDRAW) at its own size scaled
-// for the screen's DPI, or stretched to the control. The window text is the control's name,
-// so automation tools can tell the pictures apart; clicks reach the model through SS_NOTIFY.
+// for the DPI of the form's window (the pictures are drawn for 96), or stretched to the control.
+// The window text is the control's name, so automation tools can tell the pictures apart; clicks
+// reach the model through SS_NOTIFY.
 #include "win32/ui/control_peer.h"
 #include "win32/ui/gdi_cache.h"
 #include "win32/ui/pictures.h"
-#include "win32/ui/twips.h"
 
 namespace win32 {
 namespace {
@@ -24,8 +24,8 @@ class ImagePeer : public ControlPeer {
     RECT target = item.rcItem;
     if (!image_.stretch) {
       const SIZE size = PictureSize(bitmap);
-      target.right = target.left + MulDiv(size.cx, ScreenDpi(), 96);
-      target.bottom = target.top + MulDiv(size.cy, ScreenDpi(), 96);
+      target.right = target.left + MulDiv(size.cx, Dpi(), USER_DEFAULT_SCREEN_DPI);
+      target.bottom = target.top + MulDiv(size.cy, Dpi(), USER_DEFAULT_SCREEN_DPI);
     }
     DrawPicture(item.hDC, bitmap, target);
     return true;

@@ -23,10 +23,7 @@ class LabelPeer : public ControlPeer {
     }
     return SS_LEFT | SS_NOTIFY;
   }
-  void SyncAll() override {
-    if (label_.underline)
-      SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont(true)), FALSE);
-  }
+  HFONT Font() const override { return DialogFont(Dpi(), label_.underline); }
 
  public:
   void OnCommand(int code) override {

@@ -5,9 +5,11 @@
 #include "win32/ui/pictures.h"
 
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "win32/text.h"
+#include "win32/ui/twips.h"
 
 namespace win32 {
 namespace {
@@ -107,14 +109,27 @@ HBITMAP PictureBitmap(const std::string& name) {
   return bitmap;
 }
 
-HICON ProgramIcon(const std::string& name, bool smallSize) {
-  static std::map<std::pair<std::string, bool>, HICON> icons;
+HICON ProgramIcon(const std::string& name, bool smallSize, int dpi) {
+  // GetSystemMetricsForDpi is Windows 10's; elsewhere the system's sizes are scaled from the
+  // system DPI, at which GetSystemMetrics answers.
+  using ForDpiFn = int(WINAPI*)(int, UINT);
+  static const ForDpiFn forDpi = [] {
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    return user32 ? reinterpret_cast<ForDpiFn>(
+                        reinterpret_cast<void*>(GetProcAddress(user32, "GetSystemMetricsForDpi")))
+                  : nullptr;
+  }();
+  static std::map<std::tuple<std::string, bool, int>, HICON> icons;
   if (name.empty()) return nullptr;
-  auto key = std::make_pair(name, smallSize);
+  auto key = std::make_tuple(name, smallSize, dpi);
   auto it = icons.find(key);
   if (it != icons.end()) return it->second;
-  const int cx = GetSystemMetrics(smallSize ? SM_CXSMICON : SM_CXICON);
-  const int cy = GetSystemMetrics(smallSize ? SM_CYSMICON : SM_CYICON);
+  const int xIndex = smallSize ? SM_CXSMICON : SM_CXICON;
+  const int yIndex = smallSize ? SM_CYSMICON : SM_CYICON;
+  const int cx = forDpi ? forDpi(xIndex, static_cast<UINT>(dpi))
+                        : MulDiv(GetSystemMetrics(xIndex), dpi, SystemDpi());
+  const int cy = forDpi ? forDpi(yIndex, static_cast<UINT>(dpi))
+                        : MulDiv(GetSystemMetrics(yIndex), dpi, SystemDpi());
   HICON icon =
       static_cast<HICON>(LoadImageW(ResourceInstance(), Wide(name).c_str(), IMAGE_ICON, cx, cy, 0));
   icons.emplace(key, icon);

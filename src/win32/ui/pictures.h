@@ -13,7 +13,8 @@ void SetResourceInstance(HINSTANCE instance);
 HINSTANCE ResourceInstance();
 
 HBITMAP PictureBitmap(const std::string& name);  // nullptr when there is no such picture
-HICON ProgramIcon(const std::string& name, bool smallSize);
+// The icon at the size the system gives a window's big or small icon at `dpi`.
+HICON ProgramIcon(const std::string& name, bool smallSize, int dpi);
 HCURSOR CustomCursor();  // the "custom" cursor, or the arrow when it is missing
 
 inline constexpr COLORREF kSeeThrough = RGB(255, 0, 255);

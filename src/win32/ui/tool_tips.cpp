@@ -7,6 +7,7 @@
 // clang-format on
 
 #include "win32/text.h"
+#include "win32/ui/gdi_cache.h"
 
 namespace win32 {
 namespace {
@@ -35,7 +36,16 @@ bool ToolTips::Make(HWND form) {
                          nullptr);
   form_ = form;
   tools_.clear();
+  if (tip_ && dpi_) SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(TipFont(dpi_)), FALSE);
   return tip_ != nullptr;
+}
+
+void ToolTips::SetDpi(int dpi) {
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  if (tip_ && IsWindow(tip_)) {
+    SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(TipFont(dpi_)), TRUE);
+  }
 }
 
 void ToolTips::Set(HWND form, HWND control, const std::string& text) {

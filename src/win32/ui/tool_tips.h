@@ -1,7 +1,7 @@
 // The tooltips of one form: a single tooltip window, made when the first control of the form
 // gets a text and destroyed with the form, with one tool per control that has a text. The tool
 // is the control's own window (TTF_IDISHWND) and the tooltip watches its mouse messages itself
-// (TTF_SUBCLASS), so nothing of ours has to relay them.
+// (TTF_SUBCLASS), so nothing of ours has to relay them. Its font follows the form's DPI.
 #pragma once
 
 #include <windows.h>
@@ -24,6 +24,8 @@ class ToolTips {
   void Forget(HWND control);
   // The form's window is going.
   void Destroy();
+  // The form's window is at `dpi` now (made there, or moved to a monitor of another DPI).
+  void SetDpi(int dpi);
 
   HWND Hwnd() const { return tip_; }
 
@@ -32,6 +34,7 @@ class ToolTips {
 
   HWND form_ = nullptr;
   HWND tip_ = nullptr;
+  int dpi_ = 0;  // 0: not told yet, the tooltip's own font
   std::set<HWND> tools_;
 };
 

@@ -2,7 +2,8 @@
 // the way an operator works: menus by their access keys, the room's user menu by the mouse.
 // Run as "tavik_e2e CASE TAVIK_EXE ROOMSIM_EXE [LOGSERVER_EXE]" (the log cases need the stand-in
 // log server); each case is its own ctest, and each ends by closing Tavik and checking that it
-// ended with exit code 0.
+// ended with exit code 0. The upgrade cases take "--web WEBSERVER_EXE BROWSER_RECORDER_EXE" at
+// the end as well: the stand-in web site and browser.
 #include <windows.h>
 
 #include <algorithm>
@@ -206,14 +207,26 @@ int main(int argc, char** argv) {
       {"logbig", cases::LogBig},
       {"logclose", cases::LogClose},
       {"logtimeout", cases::LogTimeout},
+      {"upgradenewer", cases::UpgradeNewer},
+      {"upgradesilent", cases::UpgradeSilent},
+      {"upgradegetnow", cases::UpgradeGetNow},
+      {"upgradeoff", cases::UpgradeOff},
+      {"upgradenothingnewer", cases::UpgradeNothingNewer},
   };
+  // The web tools come last, after "--web".
+  if (argc >= 7 && std::string(argv[argc - 3]) == "--web") {
+    cases::SetWebTools(argv[argc - 2], argv[argc - 1]);
+    argc -= 3;
+  }
   const std::string which = argc == 4 || argc == 5 ? argv[1] : "";
   void (*run)(Scene&) = nullptr;
   for (const Case& c : kCases) {
     if (which == c.name) run = c.run;
   }
   if (!run) {
-    std::fprintf(stderr, "usage: tavik_e2e CASE TAVIK ROOMSIM [LOGSERVER], CASE one of:");
+    std::fprintf(stderr,
+                 "usage: tavik_e2e CASE TAVIK ROOMSIM [LOGSERVER] [--web WEBSERVER RECORDER], "
+                 "CASE one of:");
     for (const Case& c : kCases) std::fprintf(stderr, " %s", c.name);
     std::fprintf(stderr, "\n");
     return 2;

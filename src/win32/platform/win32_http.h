@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/http.h"
@@ -33,9 +34,19 @@ class Win32Http : public platform::Http {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // Lets go of the pending GET, if any: its worker is woken where it waits on the network and
+  // whatever it finds later is dropped; its answer is forgotten.
+  void Abandon();
+  // Ends the pending GET with `body`: first everything is cleared, so the answer may start
+  // the next GET.
+  void Finish(std::optional<std::string> body);
+
   HWND window_ = nullptr;
   std::shared_ptr<Fetch> fetch_;
   Answer answer_;
+  // Numbers the GETs: a worker's notice and a timer name the GET they belong to, so a notice
+  // or tick of one given up on is known as such.
+  unsigned serial_ = 0;
 };
 
 }  // namespace win32

@@ -1,0 +1,424 @@
+// One GET at a time over synchronous WinHTTP, each on a pool thread of its own. The worker and
+// this object share nothing but a Fetch block: the worker leaves its result there and posts a
+// bare notice naming the GET's serial, and an object that has moved on has cut the block loose
+// (no window to tell) and never reads it.
+//
+// Waking a worker: a synchronous WinHTTP call gives up when another thread closes the handle it
+// runs on, and a handle may not be used at all once it is closed. So the worker marks each call
+// that may block ("busy") under the block's lock and checks, after it, whether it was let go;
+// the owner closes the busy handle only while such a call runs, and from then on the worker
+// touches none of its handles but to close those the owner left it. Between calls nothing is
+// closed under the worker's feet: it sees that it was let go before its next call. WinHTTP's
+// own time-outs (the GET's time-out for each step) end a worker that closing did not wake.
+#include "platform/win32_http.h"
+
+#include <winhttp.h>
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <utility>
+
+#include "common/product.h"
+#include "win32/fault.h"
+#include "win32/guarded.h"
+#include "win32/text.h"
+
+namespace win32 {
+
+namespace {
+constexpr wchar_t kWindowClass[] = L"Tavik.HttpWindow";
+constexpr UINT kDoneMessage = WM_APP + 1;  // wParam: the serial of the GET that ended
+// One read asks for at most this much.
+constexpr std::size_t kReadPiece = 64 * 1024;
+}  // namespace
+
+struct Win32Http::Fetch {
+  // Fixed before the worker starts.
+  unsigned serial = 0;
+  std::wstring address;  // the whole address, for the proxy look-up
+  std::wstring host;
+  std::wstring path;  // path and query
+  INTERNET_PORT port = 0;
+  bool secure = false;
+  unsigned timeoutMs = 0;
+  std::size_t maxBytes = 0;
+
+  std::mutex mutex;
+  HWND window = nullptr;  // whom to tell; null once the owner has let go
+  bool letGo = false;
+  HINTERNET session = nullptr;
+  HINTERNET connection = nullptr;
+  HINTERNET request = nullptr;
+  HINTERNET* busy = nullptr;  // the handle a blocking call runs on, while it runs
+  bool done = false;
+  std::optional<std::string> body;
+};
+
+namespace {
+
+using Fetch = Win32Http::Fetch;
+
+void CloseAll(HINTERNET& request, HINTERNET& connection, HINTERNET& session) {
+  for (HINTERNET* handle : {&request, &connection, &session}) {
+    if (*handle) WinHttpCloseHandle(*handle);
+    *handle = nullptr;
+  }
+}
+
+// Keeps a handle the worker just made in the block; false (and the handle closed) when it was
+// not made or the owner has let go meanwhile.
+bool Keep(Fetch& fetch, HINTERNET Fetch::*slot, HINTERNET handle) {
+  if (!handle) return false;
+  {
+    const std::lock_guard<std::mutex> hold(fetch.mutex);
+    if (!fetch.letGo) {
+      fetch.*slot = handle;
+      return true;
+    }
+  }
+  WinHttpCloseHandle(handle);
+  return false;
+}
+
+// Runs one call on `slot`'s handle that may wait on the network, where the owner may close
+// that handle to wake it. False when the call failed or the owner let go meanwhile; either way
+// the worker then stops.
+template <class Call>
+bool Blocking(Fetch& fetch, HINTERNET Fetch::*slot, Call call) {
+  HINTERNET handle = nullptr;
+  {
+    const std::lock_guard<std::mutex> hold(fetch.mutex);
+    if (fetch.letGo) return false;
+    handle = fetch.*slot;
+    fetch.busy = &(fetch.*slot);
+  }
+  const bool ok = call(handle) != FALSE;
+  const std::lock_guard<std::mutex> hold(fetch.mutex);
+  fetch.busy = nullptr;
+  return ok && !fetch.letGo;
+}
+
+std::wstring UserAgent() { return Wide(std::string(product::kTitle) + "/" + product::kVersion); }
+
+// The session with the user's proxy settings. Windows 8.1 and later work them out themselves
+// (the automatic access type); before that, the current user's Internet Explorer settings are
+// the user's: a named proxy is taken from there, and `autoProxy` says whether a proxy script
+// or automatic detection is to be asked per address.
+HINTERNET OpenSession(bool& autoProxy, bool& autoDetect, std::wstring& scriptAddress) {
+  autoProxy = false;
+  const std::wstring agent = UserAgent();
+  HINTERNET session = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
+                                  WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+  if (session) return session;
+
+  WINHTTP_CURRENT_USER_IE_PROXY_CONFIG ie{};
+  const bool haveIe = WinHttpGetIEProxyConfigForCurrentUser(&ie) != FALSE;
+  if (haveIe && ie.lpszProxy && *ie.lpszProxy) {
+    session = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_NAMED_PROXY, ie.lpszProxy,
+                          ie.lpszProxyBypass ? ie.lpszProxyBypass : WINHTTP_NO_PROXY_BYPASS, 0);
+  }
+  if (!session) {
+    session = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                          WINHTTP_NO_PROXY_BYPASS, 0);
+  }
+  if (haveIe) {
+    autoDetect = ie.fAutoDetect != FALSE;
+    if (ie.lpszAutoConfigUrl && *ie.lpszAutoConfigUrl) scriptAddress = ie.lpszAutoConfigUrl;
+    autoProxy = autoDetect || !scriptAddress.empty();
+    for (LPWSTR text : {ie.lpszProxy, ie.lpszProxyBypass, ie.lpszAutoConfigUrl}) {
+      if (text) GlobalFree(text);
+    }
+  }
+  return session;
+}
+
+// TLS 1.2 (and 1.3 where known) besides the older ones: Windows 7 offers only TLS 1.0 unless
+// asked. A system that knows none of them keeps its own choice.
+void AllowCurrentTls(HINTERNET session) {
+#ifdef WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3
+  DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 |
+                    WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
+  if (WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof(protocols)))
+    return;
+#endif
+  DWORD older = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 |
+                WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+  WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &older, sizeof(older));
+}
+
+// The proxy a script or automatic detection names for the address, set on the request; when
+// none is found the session's own setting stays.
+void UseAutoProxy(Fetch& fetch, bool autoDetect, const std::wstring& scriptAddress) {
+  WINHTTP_AUTOPROXY_OPTIONS options{};
+  if (!scriptAddress.empty()) {
+    options.dwFlags |= WINHTTP_AUTOPROXY_CONFIG_URL;
+    options.lpszAutoConfigUrl = scriptAddress.c_str();
+  }
+  if (autoDetect) {
+    options.dwFlags |= WINHTTP_AUTOPROXY_AUTO_DETECT;
+    options.dwAutoDetectFlags = WINHTTP_AUTO_DETECT_TYPE_DHCP | WINHTTP_AUTO_DETECT_TYPE_DNS_A;
+  }
+  options.fAutoLogonIfChallenged = TRUE;
+  WINHTTP_PROXY_INFO info{};
+  const bool found = Blocking(fetch, &Fetch::session, [&](HINTERNET session) {
+    return WinHttpGetProxyForUrl(session, fetch.address.c_str(), &options, &info);
+  });
+  if (found) {
+    const std::lock_guard<std::mutex> hold(fetch.mutex);
+    if (!fetch.letGo) {
+      WinHttpSetOption(fetch.request, WINHTTP_OPTION_PROXY, &info, sizeof(info));
+    }
+  }
+  for (LPWSTR text : {info.lpszProxy, info.lpszProxyBypass}) {
+    if (text) GlobalFree(text);
+  }
+}
+
+// The GET itself: the body's first maxBytes bytes on a 200, nothing on any failure.
+std::optional<std::string> Get(Fetch& fetch) {
+  bool autoProxy = false;
+  bool autoDetect = false;
+  std::wstring scriptAddress;
+  if (!Keep(fetch, &Fetch::session, OpenSession(autoProxy, autoDetect, scriptAddress))) {
+    return std::nullopt;
+  }
+  // Each step may take the whole time-out; our timer ends the GET as a whole, and these end
+  // a worker nobody waits for any more. (0 would be no limit at all to WinHTTP.)
+  const int limit = static_cast<int>(std::clamp<unsigned>(fetch.timeoutMs, 1, 0x7fffffff));
+  WinHttpSetTimeouts(fetch.session, limit, limit, limit, limit);
+  if (fetch.secure) AllowCurrentTls(fetch.session);
+  if (!Keep(fetch, &Fetch::connection,
+            WinHttpConnect(fetch.session, fetch.host.c_str(), fetch.port, 0))) {
+    return std::nullopt;
+  }
+  // The certificate is checked as always: no security flag is ever relaxed here.
+  if (!Keep(fetch, &Fetch::request,
+            WinHttpOpenRequest(fetch.connection, L"GET", fetch.path.c_str(), nullptr,
+                               WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                               fetch.secure ? WINHTTP_FLAG_SECURE : 0))) {
+    return std::nullopt;
+  }
+  if (autoProxy) UseAutoProxy(fetch, autoDetect, scriptAddress);
+
+  if (!Blocking(fetch, &Fetch::request, [](HINTERNET request) {
+        return WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                                  WINHTTP_NO_REQUEST_DATA, 0, 0, 0);
+      })) {
+    return std::nullopt;
+  }
+  if (!Blocking(fetch, &Fetch::request,
+                [](HINTERNET request) { return WinHttpReceiveResponse(request, nullptr); })) {
+    return std::nullopt;
+  }
+  DWORD status = 0;
+  DWORD size = sizeof(status);
+  if (!Blocking(fetch, &Fetch::request,
+                [&](HINTERNET request) {
+                  return WinHttpQueryHeaders(
+                      request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                      WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
+                }) ||
+      status != HTTP_STATUS_OK) {
+    return std::nullopt;
+  }
+
+  std::string body;
+  std::string piece;
+  while (body.size() < fetch.maxBytes) {
+    piece.resize(std::min(kReadPiece, fetch.maxBytes - body.size()));
+    DWORD got = 0;
+    if (!Blocking(fetch, &Fetch::request, [&](HINTERNET request) {
+          return WinHttpReadData(request, piece.data(), static_cast<DWORD>(piece.size()), &got);
+        })) {
+      return std::nullopt;
+    }
+    if (got == 0) break;  // the whole body
+    body.append(piece.data(), std::min<std::size_t>(got, piece.size()));
+  }
+  return body;
+}
+
+// On a pool thread: the GET, then the handles the owner left closed, then the notice.
+void Work(Fetch& fetch) {
+  std::optional<std::string> body;
+  try {
+    body = Get(fetch);
+  } catch (const std::bad_alloc&) {
+    body.reset();  // a body too big for memory is a failed fetch
+  }
+  HINTERNET request = nullptr;
+  HINTERNET connection = nullptr;
+  HINTERNET session = nullptr;
+  {
+    const std::lock_guard<std::mutex> hold(fetch.mutex);
+    std::swap(request, fetch.request);
+    std::swap(connection, fetch.connection);
+    std::swap(session, fetch.session);
+  }
+  CloseAll(request, connection, session);
+  const std::lock_guard<std::mutex> hold(fetch.mutex);
+  fetch.body = std::move(body);
+  fetch.done = true;
+  if (fetch.window && !fetch.letGo) {
+    PostMessageW(fetch.window, kDoneMessage, static_cast<WPARAM>(fetch.serial), 0);
+  }
+}
+
+void CALLBACK WorkOnPool(PTP_CALLBACK_INSTANCE instance, void* context) {
+  std::unique_ptr<std::shared_ptr<Fetch>> fetch(static_cast<std::shared_ptr<Fetch>*>(context));
+  // It may wait on the network for as long as the time-out: the pool need not wait for it.
+  CallbackMayRunLong(instance);
+  Guarded("Win32Http worker", 0, [&] {
+    Work(**fetch);
+    return 0;
+  });
+}
+
+// The parts of an http or https address; false for any other.
+bool Crack(const std::string& address, Fetch& fetch) {
+  // WinHTTP reads the address up to its first NUL; control characters have no place in one
+  // (a line end would start a header of its own).
+  for (const char c : address) {
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+  }
+  fetch.address = Wide(address);
+  URL_COMPONENTS parts{};
+  parts.dwStructSize = sizeof(parts);
+  parts.dwSchemeLength = static_cast<DWORD>(-1);
+  parts.dwHostNameLength = static_cast<DWORD>(-1);
+  parts.dwUrlPathLength = static_cast<DWORD>(-1);
+  parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+  if (fetch.address.empty() ||
+      !WinHttpCrackUrl(fetch.address.c_str(), static_cast<DWORD>(fetch.address.size()), 0,
+                       &parts)) {
+    return false;
+  }
+  if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return false;
+  if (!parts.lpszHostName || parts.dwHostNameLength == 0) return false;
+  fetch.host.assign(parts.lpszHostName, parts.dwHostNameLength);
+  if (parts.lpszUrlPath && parts.dwUrlPathLength > 0) {
+    fetch.path.assign(parts.lpszUrlPath, parts.dwUrlPathLength);
+  }
+  if (parts.lpszExtraInfo && parts.dwExtraInfoLength > 0) {
+    fetch.path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+  }
+  if (fetch.path.empty() || fetch.path.front() != L'/') fetch.path.insert(0, 1, L'/');
+  fetch.port = parts.nPort;
+  fetch.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+  return true;
+}
+
+}  // namespace
+
+Win32Http::Win32Http() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = &Win32Http::WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = kWindowClass;
+  if (!RegisterClassW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    ReportFault("Win32Http", "the web window's class was not registered");
+  }
+  window_ = CreateWindowExW(0, kWindowClass, L"Tavik web", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                            instance, this);
+  if (!window_) ReportFault("Win32Http", "the web window was not created");
+}
+
+Win32Http::~Win32Http() {
+  Abandon();
+  if (window_) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+}
+
+bool Win32Http::Pending() const { return fetch_ != nullptr; }
+
+void Win32Http::Abandon() {
+  answer_ = nullptr;
+  if (!fetch_) return;
+  if (window_) KillTimer(window_, fetch_->serial);
+  HINTERNET busy = nullptr;
+  {
+    const std::lock_guard<std::mutex> hold(fetch_->mutex);
+    fetch_->window = nullptr;
+    fetch_->letGo = true;
+    // Only a call that runs now is woken; the worker stops before its next one by itself.
+    if (fetch_->busy) std::swap(busy, *fetch_->busy);
+  }
+  if (busy) WinHttpCloseHandle(busy);
+  fetch_.reset();
+}
+
+void Win32Http::Cancel() { Abandon(); }
+
+void Win32Http::Get(const std::string& address, unsigned timeoutMs, std::size_t maxBytes,
+                    Answer answer) {
+  Abandon();
+  if (!window_) return;           // reported when it was not created; nothing can answer
+  if (++serial_ == 0) ++serial_;  // 0 is no timer's name
+  auto fetch = std::make_shared<Fetch>();
+  fetch->serial = serial_;
+  fetch->timeoutMs = timeoutMs;
+  fetch->maxBytes = maxBytes;
+  fetch->window = window_;
+  answer_ = std::move(answer);
+  fetch_ = fetch;
+  bool started = false;
+  if (Crack(address, *fetch)) {
+    SetTimer(window_, fetch->serial, timeoutMs, nullptr);
+    auto* context = new std::shared_ptr<Fetch>(fetch);
+    started = TrySubmitThreadpoolCallback(&WorkOnPool, context, nullptr) != FALSE;
+    if (!started) delete context;
+  }
+  if (!started) {
+    // A bad address (or no thread for it) fails like any other GET: later, from the loop.
+    const std::lock_guard<std::mutex> hold(fetch->mutex);
+    fetch->done = true;
+    PostMessageW(window_, kDoneMessage, static_cast<WPARAM>(fetch->serial), 0);
+  }
+}
+
+void Win32Http::Finish(std::optional<std::string> body) {
+  Answer answer = std::move(answer_);
+  Abandon();
+  if (answer) answer(std::move(body));
+}
+
+LRESULT Win32Http::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kDoneMessage) {
+    if (!fetch_ || static_cast<unsigned>(wParam) != fetch_->serial) return 0;  // given up on
+    std::optional<std::string> body;
+    {
+      const std::lock_guard<std::mutex> hold(fetch_->mutex);
+      if (!fetch_->done) return 0;
+      body = std::move(fetch_->body);
+    }
+    Finish(std::move(body));
+    return 0;
+  }
+  if (message == WM_TIMER) {
+    if (fetch_ && wParam == fetch_->serial) {
+      Finish(std::nullopt);  // not whole in time
+    } else {
+      KillTimer(window_, wParam);  // of a GET given up on
+    }
+    return 0;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32Http::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<Win32Http*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return Guarded("Win32Http", 0, [&]() -> LRESULT {
+    if (self && self->window_ == window) return self->Handle(message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+  });
+}
+
+}  // namespace win32

@@ -1,0 +1,619 @@
+// webserver_check: starts webserver.exe as a child process (with a ready file, on a free port)
+// and drives it with a plain client socket, checking the responses byte for byte, what
+// --record wrote, and each misbehaviour. Usage: webserver_check PATH\TO\webserver.exe.
+// Prints one "ok"/"FAIL" line per check; exit code 0 when every check passed, 1 otherwise.
+// Waits are bounded (generously: the programs run under Wine on a loaded machine) so a broken
+// server fails a check instead of hanging the test; nothing here asserts how long anything took.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+// After winsock2.h, which must come first.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kStartLimitMs = 60000;
+constexpr DWORD kReadLimitMs = 30000;
+constexpr DWORD kExitLimitMs = 30000;
+// How long an answer that must not come is given to come anyway.
+constexpr DWORD kQuietMs = 1000;
+
+const std::string kVersionPath = "/Tavik/TavikUpgradeCheck.html";
+
+std::string g_exe;
+int g_failures = 0, g_passes = 0;
+std::vector<std::string> g_tempFiles;
+
+bool Expect(bool cond, const std::string& what) {
+  std::printf("%s %s\n", cond ? "ok  " : "FAIL", what.c_str());
+  std::fflush(stdout);
+  (cond ? g_passes : g_failures)++;
+  return cond;
+}
+
+// Non-printable bytes as \xHH, so a mismatch shows what differed.
+std::string Show(const std::string& bytes, std::size_t limit = 160) {
+  std::string out;
+  char hex[8];
+  for (std::size_t i = 0; i < bytes.size() && i < limit; ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b >= 0x20 && b < 0x7F && b != '\\') {
+      out += static_cast<char>(b);
+    } else {
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    }
+  }
+  if (bytes.size() > limit) out += "... (" + std::to_string(bytes.size()) + " bytes)";
+  return out;
+}
+
+bool ExpectBytes(const std::string& got, const std::string& want, const std::string& what) {
+  const bool same = got == want;
+  if (!same) {
+    std::size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+    std::printf(
+        "     got  %zu bytes \"%s\"\n     want %zu bytes \"%s\"\n     first difference at %zu\n",
+        got.size(), Show(got).c_str(), want.size(), Show(want).c_str(), at);
+  }
+  return Expect(same, what);
+}
+
+std::string TempPath(const char* tag) {
+  char dir[MAX_PATH] = {};
+  char file[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, dir);
+  GetTempFileNameA(dir, tag, 0, file);
+  DeleteFileA(file);  // the server creates it
+  g_tempFiles.push_back(file);
+  return file;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& out) {
+  out.clear();
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  char buf[65536];
+  DWORD got = 0;
+  while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) out.append(buf, got);
+  CloseHandle(f);
+  return true;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const BOOL ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(f);
+  return ok && written == bytes.size();
+}
+
+// ctest passes the build's Unix path; under Wine that is drive Z:.
+std::string WindowsPath(const std::string& path) {
+  if (path.empty() || path[0] != '/') return path;
+  std::string out = "Z:" + path;
+  for (char& c : out) c = c == '/' ? '\\' : c;
+  return out;
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+HANDLE InheritableFile(const std::string& path) {
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Starts webserver with `args`, its stdout and stderr going to the files `out` and `err`.
+bool StartProcess(const std::string& args, const std::string& out, const std::string& err,
+                  PROCESS_INFORMATION& pi) {
+  std::string cmd = Quote(g_exe) + " " + args;
+  HANDLE outFile = InheritableFile(out), errFile = InheritableFile(err);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = outFile;
+  si.hStdError = errFile;
+  const bool started = outFile != INVALID_HANDLE_VALUE && errFile != INVALID_HANDLE_VALUE &&
+                       CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &si, &pi) != 0;
+  if (outFile != INVALID_HANDLE_VALUE) CloseHandle(outFile);
+  if (errFile != INVALID_HANDLE_VALUE) CloseHandle(errFile);
+  return started;
+}
+
+// Exit code, or -1 when the process had not ended within `limitMs` (it is then terminated).
+int WaitExit(PROCESS_INFORMATION& pi, DWORD limitMs) {
+  int result = -1;
+  if (WaitForSingleObject(pi.hProcess, limitMs) == WAIT_OBJECT_0) {
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    result = static_cast<int>(code);
+  } else {
+    TerminateProcess(pi.hProcess, 9);
+    WaitForSingleObject(pi.hProcess, 5000);
+  }
+  return result;
+}
+
+struct Run {
+  int code = -1;
+  std::string out, err;
+};
+
+Run RunToExit(const std::string& args) {
+  Run run;
+  const std::string out = TempPath("out"), err = TempPath("err");
+  PROCESS_INFORMATION pi{};
+  if (!StartProcess(args, out, err, pi)) return run;
+  run.code = WaitExit(pi, kStartLimitMs);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  ReadFileBytes(out, run.out);
+  ReadFileBytes(err, run.err);
+  return run;
+}
+
+// One webserver child, on a port of its own choosing, with its ready file. It serves until it
+// is ended here.
+class Server {
+ public:
+  Server() = default;
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+  // Shows what the server printed when a check failed while it ran.
+  ~Server() {
+    if (!pi_.hProcess) return;
+    if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 9);
+    WaitForSingleObject(pi_.hProcess, 5000);
+    CloseHandle(pi_.hProcess);
+    CloseHandle(pi_.hThread);
+    if (g_failures > failuresAtStart_) {
+      std::printf("     webserver's stdout:\n%s     webserver's stderr:\n%s", Output().c_str(),
+                  Errors().c_str());
+    }
+  }
+
+  // Starts `webserver --port 0 --ready-file F args` and waits for the ready file; checks its
+  // content names the child's own pid and a port.
+  bool Start(const std::string& args, const std::string& address = "127.0.0.1") {
+    failuresAtStart_ = g_failures;
+    address_ = address;
+    const std::string ready = TempPath("rdy");
+    out_ = TempPath("out");
+    err_ = TempPath("err");
+    if (!StartProcess("--port 0 --ready-file " + Quote(ready) + " " + args, out_, err_, pi_)) {
+      return Expect(false, "webserver starts: " + args);
+    }
+    const ULONGLONG until = GetTickCount64() + kStartLimitMs;
+    while (GetFileAttributesA(ready.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT && GetTickCount64() < until) {
+      Sleep(20);
+    }
+    std::string text;
+    ReadFileBytes(ready, text);
+    unsigned port = 0, pid = 0;
+    const bool parsed = std::sscanf(text.c_str(), "port %u\npid %u\n", &port, &pid) == 2;
+    const std::string want =
+        "port " + std::to_string(port) + "\npid " + std::to_string(pi_.dwProcessId) + "\n";
+    if (!Expect(parsed && port > 0 && port < 65536 && text == want,
+                "webserver " + args + ": ready file holds its port and pid")) {
+      std::printf("     ready file \"%s\", child pid %lu\n", Show(text).c_str(),
+                  static_cast<unsigned long>(pi_.dwProcessId));
+      return false;
+    }
+    port_ = static_cast<int>(port);
+    return true;
+  }
+
+  std::string Output() const {
+    std::string text;
+    ReadFileBytes(out_, text);
+    return text;
+  }
+  std::string Errors() const {
+    std::string text;
+    ReadFileBytes(err_, text);
+    return text;
+  }
+  int port() const { return port_; }
+  const std::string& address() const { return address_; }
+  bool Running() const { return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) != 0; }
+
+ private:
+  PROCESS_INFORMATION pi_{};
+  int port_ = 0;
+  int failuresAtStart_ = 0;
+  std::string address_;
+  std::string out_, err_;
+};
+
+// A plain blocking client socket with bounded reads.
+class Client {
+ public:
+  Client() = default;
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+  ~Client() { Close(); }
+
+  bool Connect(const std::string& address, int port) {
+    s_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<u_short>(port));
+    inet_pton(AF_INET, address.c_str(), &addr.sin_addr);
+    return s_ != INVALID_SOCKET &&
+           connect(s_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  bool Connect(const Server& server) { return Connect(server.address(), server.port()); }
+
+  bool Send(const std::string& bytes) {
+    return send(s_, bytes.data(), static_cast<int>(bytes.size()), 0) ==
+           static_cast<int>(bytes.size());
+  }
+
+  // Reads until `size` bytes have arrived, the server closed, or `limitMs` passed.
+  std::string Read(std::size_t size, DWORD limitMs = kReadLimitMs) {
+    std::string out;
+    const ULONGLONG until = GetTickCount64() + limitMs;
+    char buf[65536];
+    while (out.size() < size && !closed_ && !reset_) {
+      const ULONGLONG now = GetTickCount64();
+      if (now >= until) break;
+      const ULONGLONG left = until - now;
+      fd_set readable;
+      FD_ZERO(&readable);
+      FD_SET(s_, &readable);
+      timeval tv{static_cast<long>(left / 1000), static_cast<long>(left % 1000) * 1000};
+      const int ready = select(0, &readable, nullptr, nullptr, &tv);
+      if (ready == 0) break;
+      if (ready == SOCKET_ERROR) {
+        reset_ = true;
+        break;
+      }
+      const std::size_t want = size - out.size() < sizeof buf ? size - out.size() : sizeof buf;
+      const int n = recv(s_, buf, static_cast<int>(want), 0);
+      if (n == 0) {
+        closed_ = true;
+      } else if (n < 0) {
+        reset_ = true;
+      } else {
+        out.append(buf, static_cast<std::size_t>(n));
+      }
+    }
+    return out;
+  }
+
+  // Reads until the server closes (or `limitMs` passes).
+  std::string ReadToClose(DWORD limitMs = kReadLimitMs) {
+    return Read(static_cast<std::size_t>(-1), limitMs);
+  }
+
+  bool closed() const { return closed_; }  // the server ended the stream (FIN)
+  bool reset() const { return reset_; }    // the connection failed
+  void Close() {
+    if (s_ != INVALID_SOCKET) closesocket(s_);
+    s_ = INVALID_SOCKET;
+  }
+
+ private:
+  SOCKET s_ = INVALID_SOCKET;
+  bool closed_ = false, reset_ = false;
+};
+
+std::string GetRequest(const std::string& target) {
+  return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: webserver_check\r\n\r\n";
+}
+
+// The response webserver sends for `status` with `body`: it is byte-exact, so the whole
+// response is compared, headers and all.
+std::string Expected(const std::string& statusLine, const std::string& body,
+                     std::size_t contentLength) {
+  return "HTTP/1.1 " + statusLine +
+         "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(contentLength) +
+         "\r\nConnection: close\r\n\r\n" + body;
+}
+std::string Expected(const std::string& statusLine, const std::string& body) {
+  return Expected(statusLine, body, body.size());
+}
+
+// The body of a whole response (after its empty line).
+std::string BodyOf(const std::string& response) {
+  const std::size_t at = response.find("\r\n\r\n");
+  return at == std::string::npos ? std::string() : response.substr(at + 4);
+}
+
+// Sends `request` on a new connection and reads the response until the server closes.
+std::string Exchange(const Server& server, const std::string& request, bool* closed = nullptr) {
+  Client client;
+  if (!client.Connect(server)) return "<no connection>";
+  client.Send(request);
+  const std::string response = client.ReadToClose();
+  if (closed) *closed = client.closed() && !client.reset();
+  return response;
+}
+
+void ExitCodes() {
+  const struct {
+    std::string args;
+    int want;
+  } rows[] = {
+      {"--help", 0},
+      {"--no-such-option", 2},
+      {"--port", 2},
+      {"--port 65536", 2},
+      {"--port -1", 2},
+      {"--bind 0.0.0.0", 2},
+      {"--bind 192.168.1.1", 2},
+      {"--bind localhost", 2},
+      {"--bind 127.0.0", 2},
+      {"--silent --error", 2},
+      {"--error --stall-after 3", 2},
+      {"--stall-after", 2},
+      {"--stall-after x", 2},
+      {"--version-text *5.05 --version-file x.html", 2},
+      {"--version-file Z:\\no\\such\\file.html", 1},
+  };
+  const std::string usage = "usage: webserver ";
+  for (const auto& row : rows) {
+    const Run run = RunToExit(row.args);
+    Expect(run.code == row.want, "webserver " + row.args + " exits with " +
+                                     std::to_string(row.want) + " (got " +
+                                     std::to_string(run.code) + ")");
+    if (row.want == 0) {
+      Expect(run.out.rfind(usage, 0) == 0 && run.err.empty(),
+             "webserver " + row.args + ": the usage on stdout, nothing on stderr");
+    } else if (row.want == 2) {
+      Expect(run.err.find(usage) != std::string::npos && run.out.empty(),
+             "webserver " + row.args + ": the usage on stderr, nothing on stdout");
+    } else {
+      Expect(run.err.find("cannot read") != std::string::npos,
+             "webserver " + row.args + ": says it cannot read the file (stderr \"" + Show(run.err) +
+                 "\")");
+    }
+  }
+}
+
+// The version page as the default and as --version-text gives it, the two other pages, and
+// every way a request can miss them.
+void Pages() {
+  {
+    Server server;
+    if (!server.Start("")) return;
+    bool closed = false;
+    ExpectBytes(Exchange(server, GetRequest(kVersionPath), &closed), Expected("200 OK", "*5.04"),
+                "by default the version page is \"*5.04\"");
+    Expect(closed, "the server closes the connection after the response");
+  }
+  const std::string text = "*5.05 new release";
+  Server server;
+  if (!server.Start("--version-text " + Quote(text))) return;
+  ExpectBytes(Exchange(server, GetRequest(kVersionPath)), Expected("200 OK", text),
+              "--version-text: the version page is exactly the text");
+  ExpectBytes(Exchange(server, GetRequest(kVersionPath + "?from=5.04")), Expected("200 OK", text),
+              "a query after the version page's path is ignored");
+
+  const struct {
+    const char* path;
+    const char* title;
+  } pages[] = {{"/downloadtavik.asp", "Download Tavik"}, {"/tavik.asp", "<title>Tavik</title>"}};
+  for (const auto& page : pages) {
+    const std::string response = Exchange(server, GetRequest(page.path));
+    const std::string body = BodyOf(response);
+    Expect(response.rfind("HTTP/1.1 200 OK\r\n", 0) == 0 && body.rfind("<html>", 0) == 0 &&
+               body.find(page.title) != std::string::npos && response == Expected("200 OK", body),
+           std::string(page.path) + ": 200 with a small HTML page (\"" + Show(response) + "\")");
+  }
+
+  const struct {
+    std::string request;
+    std::string statusLine;
+    const char* what;
+  } misses[] = {
+      {GetRequest("/nothing.html"), "404 Not Found", "a page that is not there"},
+      {GetRequest("/"), "404 Not Found", "the root"},
+      {GetRequest("/tavik/tavikupgradecheck.html"), "404 Not Found",
+       "the version page's path in other letter cases"},
+      {GetRequest("/Tavik/TavikUpgradeCheck.htm"), "404 Not Found", "a path one letter short"},
+      {"POST " + kVersionPath + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "405 Method Not Allowed",
+       "a POST"},
+      {"GARBAGE\r\n\r\n", "400 Bad Request", "a request line that is no request line"},
+      {"GET /tavik.asp FTP/1.0\r\n\r\n", "400 Bad Request", "another protocol"},
+  };
+  for (const auto& miss : misses) {
+    const std::string response = Exchange(server, miss.request);
+    const std::string body = BodyOf(response);
+    // The page names the status, and is never the version page.
+    Expect(response == Expected(miss.statusLine, body) && body.rfind("<html>", 0) == 0 &&
+               body.find(miss.statusLine.substr(4)) != std::string::npos &&
+               body.find(text) == std::string::npos,
+           std::string(miss.what) + ": " + miss.statusLine + " with an HTML page saying so (\"" +
+               Show(response) + "\")");
+  }
+
+  // A head split over several sends, ending in bare LFs, is one request all the same.
+  Client client;
+  if (Expect(client.Connect(server), "a split request: connects")) {
+    client.Send("GET " + kVersionPath);
+    Sleep(200);
+    client.Send(" HTTP/1.0\nHost: 127.0.0.1\n");
+    Sleep(200);
+    client.Send("\n");
+    ExpectBytes(client.ReadToClose(), Expected("200 OK", text),
+                "a request in three sends, its lines ending in LF alone, gets the version page");
+  }
+}
+
+// Every byte value, NUL among them, served exactly; and a megabyte.
+void VersionFile() {
+  std::string bytes = "*5.05";
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  bytes += "\r\nend";
+  const std::string path = TempPath("ver");
+  if (!Expect(WriteFileBytes(path, bytes), "a version file is written")) return;
+  {
+    Server server;
+    if (!server.Start("--version-file " + Quote(path))) return;
+    ExpectBytes(Exchange(server, GetRequest(kVersionPath)), Expected("200 OK", bytes),
+                "--version-file: the version page is exactly the file's 263 bytes");
+  }
+  std::string big(1 << 20, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
+  if (!Expect(WriteFileBytes(path, big), "a 1 MiB version file is written")) return;
+  Server server;
+  if (!server.Start("--version-file " + Quote(path))) return;
+  ExpectBytes(Exchange(server, GetRequest(kVersionPath)), Expected("200 OK", big),
+              "--version-file: 1 MiB arrives whole");
+}
+
+void Errors() {
+  Server server;
+  if (!server.Start("--error --version-text *5.05")) return;
+  for (const std::string& target : {kVersionPath, std::string("/downloadtavik.asp"),
+                                    std::string("/tavik.asp"), std::string("/nothing.html")}) {
+    const std::string response = Exchange(server, GetRequest(target));
+    const std::string body = BodyOf(response);
+    Expect(response == Expected("500 Internal Server Error", body) &&
+               body.rfind("<html>", 0) == 0 && body.size() >= 7 &&
+               body.compare(body.size() - 7, 7, "</html>") == 0 &&
+               body.find("Internal Server Error") != std::string::npos &&
+               body.find("*5.05") == std::string::npos,
+           "--error: " + target + " is a 500 with an HTML page naming the error (\"" +
+               Show(response) + "\")");
+  }
+}
+
+void Silent() {
+  const std::string record = TempPath("rec");
+  Server server;
+  if (!server.Start("--silent --record " + Quote(record))) return;
+  Client first;
+  if (!Expect(first.Connect(server), "--silent: connects")) return;
+  first.Send(GetRequest(kVersionPath));
+  // A silent connection does not hold up the next one.
+  Client second;
+  if (!Expect(second.Connect(server), "--silent: a second connection meanwhile")) return;
+  second.Send(GetRequest("/tavik.asp"));
+  for (Client* client : {&first, &second}) {
+    const std::string got = client->Read(1, kQuietMs);
+    Expect(got.empty() && !client->closed() && !client->reset(),
+           "--silent: no answer within a second, the connection open (got \"" + Show(got) + "\")");
+  }
+  // Both requests were read all the same: the record shows them (in either order: two threads).
+  std::string text;
+  const ULONGLONG until = GetTickCount64() + kReadLimitMs;
+  while (GetTickCount64() < until) {
+    ReadFileBytes(record, text);
+    if (text.size() >= 2 * std::string("GET /tavik.asp HTTP/1.1\n").size()) break;
+    Sleep(50);
+  }
+  const std::string a = "GET " + kVersionPath + " HTTP/1.1\n";
+  const std::string b = "GET /tavik.asp HTTP/1.1\n";
+  Expect(text == a + b || text == b + a,
+         "--silent --record: both request lines were recorded (\"" + Show(text) + "\")");
+  first.Close();
+  second.Close();
+  Expect(server.Running(), "--silent: the server serves on after its clients went");
+}
+
+void Stall() {
+  Server server;
+  if (!server.Start("--version-text " + Quote("*5.05 new") + " --stall-after 3")) return;
+  Client client;
+  if (!Expect(client.Connect(server), "--stall-after: connects")) return;
+  client.Send(GetRequest(kVersionPath));
+  const std::string want = Expected("200 OK", "*5.", 9);
+  ExpectBytes(client.Read(want.size()), want,
+              "--stall-after 3: the headers for 9 bytes and the first 3 of them");
+  const std::string more = client.Read(1, kQuietMs);
+  Expect(more.empty() && !client.closed() && !client.reset(),
+         "--stall-after: then nothing within a second, the connection open");
+  // Only the version page stalls.
+  const std::string response = Exchange(server, GetRequest("/tavik.asp"));
+  Expect(response.rfind("HTTP/1.1 200 OK\r\n", 0) == 0 &&
+             response.find("</html>") != std::string::npos,
+         "--stall-after: the other pages come whole");
+}
+
+void Recording() {
+  const std::string record = TempPath("rec");
+  Server server;
+  if (!server.Start("--record " + Quote(record))) return;
+  Exchange(server, GetRequest(kVersionPath));
+  Exchange(server, GetRequest("/downloadtavik.asp"));
+  // Every kind of byte the escaping treats apart, inside a request line.
+  Exchange(server, std::string("GET /a\\b\x01\t\x7F\xE9\xFF") + '\0' + " HTTP/1.1\r\n\r\n");
+  {
+    // A connection that goes before its request is whole: what came is recorded.
+    Client client;
+    if (client.Connect(server)) {
+      client.Send("GET /part");
+      Sleep(300);
+      client.Close();
+    }
+  }
+  const std::string want = "GET " + kVersionPath +
+                           " HTTP/1.1\n"
+                           "GET /downloadtavik.asp HTTP/1.1\n"
+                           "GET /a\\\\b\\x01\\x09\\x7F\\xE9\\xFF\\x00 HTTP/1.1\n"
+                           "GET /part\n";
+  std::string text;
+  const ULONGLONG until = GetTickCount64() + kReadLimitMs;
+  while (GetTickCount64() < until) {
+    ReadFileBytes(record, text);
+    if (text.size() >= want.size()) break;
+    Sleep(50);
+  }
+  ExpectBytes(text, want, "--record: each request line once, in order, escaped, byte-exact");
+}
+
+// --bind: reachable there, not on 127.0.0.1; and a port that is taken is a failure to start.
+void Binding() {
+  Server server;
+  if (!server.Start("--bind 127.0.0.2 --version-text *5.05", "127.0.0.2")) return;
+  ExpectBytes(Exchange(server, GetRequest(kVersionPath)), Expected("200 OK", "*5.05"),
+              "--bind 127.0.0.2: answers there");
+  Client other;
+  Expect(!other.Connect("127.0.0.1", server.port()),
+         "--bind 127.0.0.2: nothing listens on 127.0.0.1 at that port");
+  const Run taken = RunToExit("--bind 127.0.0.2 --port " + std::to_string(server.port()));
+  Expect(taken.code == 1 && taken.err.find("cannot listen") != std::string::npos,
+         "a second server on the same address and port exits 1, saying it cannot listen (exit " +
+             std::to_string(taken.code) + ")");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: webserver_check PATH-TO-webserver.exe\n");
+    return 2;
+  }
+  g_exe = WindowsPath(argv[1]);
+  WSADATA wsa{};
+  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) {
+    std::fprintf(stderr, "Winsock did not start\n");
+    return 1;
+  }
+  ExitCodes();
+  Pages();
+  VersionFile();
+  Errors();
+  Silent();
+  Stall();
+  Recording();
+  Binding();
+  for (const auto& f : g_tempFiles) DeleteFileA(f.c_str());
+  WSACleanup();
+  std::printf("%d passed, %d failed\n", g_passes, g_failures);
+  return g_failures == 0 && g_passes > 0 ? 0 : 1;
+}

@@ -34,29 +34,6 @@ std::string DefaultLog(const SearchRequest& r, const std::string& user) {
          "2 entries\r\n";
 }
 
-std::string EscapeMessage(const std::string& bytes) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(bytes.size());
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (b < 0x20 || b > 0x7E) {
-      out += "\\x";
-      out += kHex[b >> 4];
-      out += kHex[b & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 void RequestSplitter::Feed(const char* data, std::size_t size) { pending_.append(data, size); }
 
 bool RequestSplitter::Next(std::string& request) {

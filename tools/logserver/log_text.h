@@ -29,10 +29,6 @@ SearchRequest ParseRequest(const std::string& request);
 // login's user name (the login up to its first "*"), each ending CR LF.
 std::string DefaultLog(const SearchRequest& request, const std::string& user);
 
-// One received message as one file line: "\" as "\\", CR as "\r", LF as "\n", every other byte
-// outside printable ASCII (0x20..0x7E) as "\xHH" with two upper-case hex digits.
-std::string EscapeMessage(const std::string& bytes);
-
 // Cuts the bytes of a connection after the login into search requests: a request ends at its
 // fifth "*", wherever the sends happened to split or join the bytes.
 class RequestSplitter {

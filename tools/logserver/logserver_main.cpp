@@ -16,6 +16,7 @@
 
 #include "log_text.h"
 #include "options.h"
+#include "../common/server_support.h"
 
 namespace {
 
@@ -35,19 +36,12 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return !in.bad();
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
-}
-
 // Opened, appended and closed per line, so a test may read the file whenever it likes and
 // finds every message that was received before the answer to it was sent.
 void Record(const char* kind, const std::string& message) {
   if (g_opt.record.empty()) return;
   std::ofstream out(g_opt.record, std::ios::binary | std::ios::app);
-  out << kind << ' ' << EscapeMessage(message) << '\n';
+  out << kind << ' ' << server_support::EscapeBytes(message) << '\n';
   if (!out) Say("cannot append to " + g_opt.record);
 }
 
@@ -191,38 +185,12 @@ void Serve(SOCKET s) {
   closesocket(s);
 }
 
-// Written under a temporary name and renamed, so a reader never sees half of it.
-bool WriteReadyFile(int port) {
-  std::ostringstream text;
-  text << "port " << port << "\npid " << GetCurrentProcessId() << "\n";
-  const std::string temp = g_opt.readyFile + ".tmp";
-  return WriteWholeFile(temp, text.str()) &&
-         MoveFileExA(temp.c_str(), g_opt.readyFile.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-}
-
 int Run() {
-  WSADATA wsa{};
-  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) {
-    std::fprintf(stderr, "logserver: Winsock did not start\n");
-    return 1;
-  }
-  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<u_short>(g_opt.port));
-  inet_pton(AF_INET, g_opt.bind.c_str(), &addr.sin_addr);
-  if (listener == INVALID_SOCKET ||
-      bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == SOCKET_ERROR ||
-      listen(listener, SOMAXCONN) == SOCKET_ERROR) {
-    std::fprintf(stderr, "logserver: cannot listen on %s:%d (error %d)\n", g_opt.bind.c_str(),
-                 g_opt.port, WSAGetLastError());
-    return 1;
-  }
-  int len = sizeof addr;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-  const int port = ntohs(addr.sin_port);
+  int port = 0;
+  const SOCKET listener = server_support::Listen("logserver", g_opt.bind, g_opt.port, port);
+  if (listener == INVALID_SOCKET) return 1;
   Say("listening on " + g_opt.bind + ":" + std::to_string(port));
-  if (!g_opt.readyFile.empty() && !WriteReadyFile(port)) {
+  if (!g_opt.readyFile.empty() && !server_support::WriteReadyFile(g_opt.readyFile, port)) {
     std::fprintf(stderr, "logserver: cannot write %s\n", g_opt.readyFile.c_str());
     return 1;
   }
@@ -254,7 +222,7 @@ int main(int argc, char** argv) {
   }
   if (g_opt.hasLogSize) g_generated = GeneratedLog(g_opt.logSize);
   if (!g_opt.writeLog.empty()) {
-    if (WriteWholeFile(g_opt.writeLog, g_generated)) return 0;
+    if (server_support::WriteWholeFile(g_opt.writeLog, g_generated)) return 0;
     std::fprintf(stderr, "logserver: cannot write %s\n", g_opt.writeLog.c_str());
     return 1;
   }

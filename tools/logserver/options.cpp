@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "../common/server_support.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -31,13 +33,6 @@ const char* const kUsage =
 
 namespace {
 
-bool ParseNumber(const std::string& text, std::uint64_t max, std::uint64_t& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && out <= max;
-}
-
 // Four dot-separated decimal numbers 0..255.
 bool IsIpv4(const std::string& text) {
   int parts = 0;
@@ -46,7 +41,7 @@ bool IsIpv4(const std::string& text) {
     std::size_t dot = text.find('.', at);
     std::string part = text.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
     std::uint64_t value = 0;
-    if (part.size() > 3 || !ParseNumber(part, 255, value)) return false;
+    if (part.size() > 3 || !server_support::ParseNumber(part, 255, value)) return false;
     ++parts;
     if (dot == std::string::npos) break;
     at = dot + 1;
@@ -81,7 +76,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     auto number = [&](std::uint64_t min, std::uint64_t max, std::uint64_t& dest) {
       std::string text;
       if (!value(text)) return false;
-      if (!ParseNumber(text, max, dest) || dest < min) {
+      if (!server_support::ParseNumber(text, max, dest) || dest < min) {
         error = a + " takes a whole number from " + std::to_string(min) + " to " +
                 std::to_string(max) + ", not \"" + text + "\"";
         return false;

@@ -46,6 +46,3 @@ inline std::string Response(int status, const std::string& reason, const std::st
   return Response(status, reason, body, body.size());
 }
 
-// One received line as one file line: "\" as "\\", CR as "\r", LF as "\n", every other byte
-// outside printable ASCII (0x20..0x7E) as "\xHH" with two upper-case hex digits.
-std::string EscapeLine(const std::string& bytes);

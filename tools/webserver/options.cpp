@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "../common/server_support.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -21,17 +23,6 @@ const char* const kUsage =
     "  --ready-file PATH   written once listening: \"port N\" and \"pid N\"\n"
     "  --help              print this and exit\n";
 
-namespace {
-
-bool ParseNumber(const std::string& text, std::uint64_t max, std::uint64_t& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && out <= max;
-}
-
-}  // namespace
-
 bool IsLoopbackIpv4(const std::string& text) {
   int parts = 0;
   std::size_t at = 0;
@@ -41,7 +32,7 @@ bool IsLoopbackIpv4(const std::string& text) {
     const std::string part =
         text.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
     std::uint64_t value = 0;
-    if (part.size() > 3 || !ParseNumber(part, 255, value)) return false;
+    if (part.size() > 3 || !server_support::ParseNumber(part, 255, value)) return false;
     if (parts == 0) first = value;
     ++parts;
     if (dot == std::string::npos) break;
@@ -65,7 +56,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     auto number = [&](std::uint64_t max, std::uint64_t& dest) {
       std::string text;
       if (!value(text)) return false;
-      if (!ParseNumber(text, max, dest)) {
+      if (!server_support::ParseNumber(text, max, dest)) {
         error =
             a + " takes a whole number from 0 to " + std::to_string(max) + ", not \"" + text + "\"";
         return false;

@@ -20,6 +20,7 @@
 
 #include "http_text.h"
 #include "options.h"
+#include "../common/server_support.h"
 
 namespace {
 
@@ -45,20 +46,13 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return !in.bad();
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
-}
-
 // Opened, appended and closed per line, before the request is answered, so a test may read
 // the file whenever it likes and finds every request that was received.
 void Record(const std::string& line) {
   if (g_opt.record.empty()) return;
   const std::lock_guard<std::mutex> hold(g_outputMutex);
   std::ofstream out(g_opt.record, std::ios::binary | std::ios::app);
-  out << EscapeLine(line) << '\n';
+  out << server_support::EscapeBytes(line) << '\n';
   if (!out) {
     std::printf("webserver: cannot append to %s\n", g_opt.record.c_str());
     std::fflush(stdout);
@@ -132,7 +126,7 @@ void Serve(SOCKET s) {
   const std::string line = RequestLine(received);
   Record(line);
   if (g_opt.silent) {
-    Say(EscapeLine(line) + " -> not answered (--silent)");
+    Say(server_support::EscapeBytes(line) + " -> not answered (--silent)");
     ReadUntilClosed(s);
     closesocket(s);
     Say("connection closed by the client");
@@ -146,7 +140,7 @@ void Serve(SOCKET s) {
     const std::size_t part =
         g_opt.stallAfter < page.body.size() ? g_opt.stallAfter : page.body.size();
     SendAll(s, Response(page.status, page.reason, page.body.substr(0, part), page.body.size()));
-    Say(EscapeLine(line) + " -> 200, " + std::to_string(part) + " of " +
+    Say(server_support::EscapeBytes(line) + " -> 200, " + std::to_string(part) + " of " +
         std::to_string(page.body.size()) + " bytes, then nothing (--stall-after)");
     ReadUntilClosed(s);
     closesocket(s);
@@ -154,43 +148,17 @@ void Serve(SOCKET s) {
     return;
   }
   const bool sent = SendAll(s, Response(page.status, page.reason, page.body));
-  Say(EscapeLine(line) + " -> " + std::to_string(page.status) + ", " +
+  Say(server_support::EscapeBytes(line) + " -> " + std::to_string(page.status) + ", " +
       std::to_string(page.body.size()) + " bytes" + (sent ? "" : " (the client went away)"));
   CloseGracefully(s);
 }
 
-// Written under a temporary name and renamed, so a reader never sees half of it.
-bool WriteReadyFile(int port) {
-  std::ostringstream text;
-  text << "port " << port << "\npid " << GetCurrentProcessId() << "\n";
-  const std::string temp = g_opt.readyFile + ".tmp";
-  return WriteWholeFile(temp, text.str()) &&
-         MoveFileExA(temp.c_str(), g_opt.readyFile.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-}
-
 int Run() {
-  WSADATA wsa{};
-  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) {
-    std::fprintf(stderr, "webserver: Winsock did not start\n");
-    return 1;
-  }
-  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<u_short>(g_opt.port));
-  inet_pton(AF_INET, g_opt.bind.c_str(), &addr.sin_addr);
-  if (listener == INVALID_SOCKET ||
-      bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == SOCKET_ERROR ||
-      listen(listener, SOMAXCONN) == SOCKET_ERROR) {
-    std::fprintf(stderr, "webserver: cannot listen on %s:%d (error %d)\n", g_opt.bind.c_str(),
-                 g_opt.port, WSAGetLastError());
-    return 1;
-  }
-  int len = sizeof addr;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-  const int port = ntohs(addr.sin_port);
+  int port = 0;
+  const SOCKET listener = server_support::Listen("webserver", g_opt.bind, g_opt.port, port);
+  if (listener == INVALID_SOCKET) return 1;
   Say("listening on " + g_opt.bind + ":" + std::to_string(port));
-  if (!g_opt.readyFile.empty() && !WriteReadyFile(port)) {
+  if (!g_opt.readyFile.empty() && !server_support::WriteReadyFile(g_opt.readyFile, port)) {
     std::fprintf(stderr, "webserver: cannot write %s\n", g_opt.readyFile.c_str());
     return 1;
   }

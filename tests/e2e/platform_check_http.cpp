@@ -20,6 +20,7 @@
 
 #include "../../tools/webserver/http_text.h"
 #include "check.h"
+#include "message_pump.h"
 #include "driver.h"
 #include "win32/fault.h"
 #include "win32/platform/win32_http.h"
@@ -31,8 +32,8 @@ namespace {
 // under Wine must never turn a slow answer into a failure).
 constexpr unsigned kShortTimeoutMs = 2000;
 constexpr unsigned kLongTimeoutMs = 30000;
-// How long the loop is run for an answer that must come, and for one that must not.
-constexpr DWORD kAnswerLimitMs = 40000;
+// How long the loop is run for an answer that must not come (one that must come is waited
+// for up to PumpUntil's safety net).
 constexpr DWORD kQuietMs = 1500;
 constexpr std::size_t kNoLimit = static_cast<std::size_t>(1) << 30;
 
@@ -41,29 +42,6 @@ std::string g_webserver;
 std::vector<std::string>& ReportedFaults() {
   static std::vector<std::string> faults;
   return faults;
-}
-
-// Runs the message loop until `done`; false when it did not happen within `limitMs`.
-bool PumpUntil(const std::function<bool()>& done, DWORD limitMs = kAnswerLimitMs) {
-  const ULONGLONG deadline = GetTickCount64() + limitMs;
-  for (;;) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    if (done()) return true;
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE,
-                              static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 50)),
-                              QS_ALLINPUT);
-  }
-}
-
-// Gives answers that must not come the chance to come.
-void PumpFor(DWORD ms) {
-  PumpUntil([] { return false; }, ms);
 }
 
 // What a GET answered: every call of its answer, in order.

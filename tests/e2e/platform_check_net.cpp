@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "check.h"
+#include "message_pump.h"
 #include "win32/fault.h"
 #include "win32/platform/win32_secrets.h"
 #include "win32/platform/win32_socket.h"
@@ -25,31 +26,6 @@ namespace {
 std::vector<std::string>& ReportedFaults() {
   static std::vector<std::string> faults;
   return faults;
-}
-
-// Runs the message loop until `done`; false when it did not happen within `limitMs` (a safety
-// net, so that an event that never comes fails its check instead of hanging the run).
-bool PumpUntil(const std::function<bool()>& done, DWORD limitMs = 20000) {
-  const ULONGLONG deadline = GetTickCount64() + limitMs;
-  for (;;) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-      if (done()) return true;
-    }
-    if (done()) return true;
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE,
-                              static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 50)),
-                              QS_ALLINPUT);
-  }
-}
-
-// Gives events that must not come the chance to come.
-void PumpFor(DWORD ms) {
-  PumpUntil([] { return false; }, ms);
 }
 
 // What a socket reported, in order.

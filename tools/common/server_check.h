@@ -164,6 +164,33 @@ inline Run RunToExit(const std::string& args) {
   return run;
 }
 
+// One command line of the server under check and the exit code it must give: 0 with the usage
+// on stdout, 2 (a wrong command line) with the usage on stderr, 1 saying a file cannot be read.
+struct ExitRow {
+  std::string args;
+  int want;
+};
+
+inline void CheckExitCodes(const std::vector<ExitRow>& rows) {
+  const std::string usage = "usage: " + g_name + " ";
+  for (const auto& row : rows) {
+    const Run run = RunToExit(row.args);
+    const std::string what = g_name + " " + row.args;
+    Expect(run.code == row.want, what + " exits with " + std::to_string(row.want) + " (got " +
+                                     std::to_string(run.code) + ")");
+    if (row.want == 0) {
+      Expect(run.out.rfind(usage, 0) == 0 && run.err.empty(),
+             what + ": the usage on stdout, nothing on stderr");
+    } else if (row.want == 2) {
+      Expect(run.err.find(usage) != std::string::npos && run.out.empty(),
+             what + ": the usage on stderr, nothing on stdout");
+    } else {
+      Expect(run.err.find("cannot read") != std::string::npos,
+             what + ": says it cannot read the file (stderr \"" + Show(run.err) + "\")");
+    }
+  }
+}
+
 // One child of the server under check, on a port of its own choosing, with its ready file. It
 // serves until it is ended here (or ends by itself, after --once).
 class Server {

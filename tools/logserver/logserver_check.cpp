@@ -40,10 +40,7 @@ std::string GeneratedBy(std::size_t size) {
 }
 
 void ExitCodes() {
-  const struct {
-    std::string args;
-    int want;
-  } rows[] = {
+  CheckExitCodes({
       {"--help", 0},
       {"--no-such-option", 2},
       {"--port", 2},
@@ -55,25 +52,7 @@ void ExitCodes() {
       {"--silent --refuse", 2},
       {"--write-log x.log", 2},
       {"--log-file Z:\\no\\such\\file.log", 1},
-  };
-  const std::string usage = "usage: logserver ";
-  for (const auto& row : rows) {
-    const Run run = RunToExit(row.args);
-    Expect(run.code == row.want, "logserver " + row.args + " exits with " +
-                                     std::to_string(row.want) + " (got " +
-                                     std::to_string(run.code) + ")");
-    if (row.want == 0) {
-      Expect(run.out.rfind(usage, 0) == 0 && run.err.empty(),
-             "logserver " + row.args + ": the usage on stdout, nothing on stderr");
-    } else if (row.want == 2) {
-      Expect(run.err.find(usage) != std::string::npos && run.out.empty(),
-             "logserver " + row.args + ": the usage on stderr, nothing on stdout");
-    } else {
-      Expect(run.err.find("cannot read") != std::string::npos,
-             "logserver " + row.args + ": says it cannot read the file (stderr \"" + Show(run.err) +
-                 "\")");
-    }
-  }
+  });
 }
 
 void Refusals() {

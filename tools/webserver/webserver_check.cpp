@@ -52,10 +52,7 @@ std::string Exchange(const Server& server, const std::string& request, bool* clo
 }
 
 void ExitCodes() {
-  const struct {
-    std::string args;
-    int want;
-  } rows[] = {
+  CheckExitCodes({
       {"--help", 0},
       {"--no-such-option", 2},
       {"--port", 2},
@@ -71,25 +68,7 @@ void ExitCodes() {
       {"--stall-after x", 2},
       {"--version-text *5.05 --version-file x.html", 2},
       {"--version-file Z:\\no\\such\\file.html", 1},
-  };
-  const std::string usage = "usage: webserver ";
-  for (const auto& row : rows) {
-    const Run run = RunToExit(row.args);
-    Expect(run.code == row.want, "webserver " + row.args + " exits with " +
-                                     std::to_string(row.want) + " (got " +
-                                     std::to_string(run.code) + ")");
-    if (row.want == 0) {
-      Expect(run.out.rfind(usage, 0) == 0 && run.err.empty(),
-             "webserver " + row.args + ": the usage on stdout, nothing on stderr");
-    } else if (row.want == 2) {
-      Expect(run.err.find(usage) != std::string::npos && run.out.empty(),
-             "webserver " + row.args + ": the usage on stderr, nothing on stdout");
-    } else {
-      Expect(run.err.find("cannot read") != std::string::npos,
-             "webserver " + row.args + ": says it cannot read the file (stderr \"" + Show(run.err) +
-                 "\")");
-    }
-  }
+  });
 }
 
 // The version page as the default and as --version-text gives it, the two other pages, and

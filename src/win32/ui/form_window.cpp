@@ -231,6 +231,7 @@ void FormWindow::ApplyTopmost() {
 }
 
 void FormWindow::ScheduleMenuRebuild() {
+  host_.Menus().ModelChanged();
   if (!hwnd_ || menuRebuildPending_) return;
   menuRebuildPending_ = true;
   // Rebuilding inside a menu's own loop would pull the menu from under the operator.

@@ -19,6 +19,7 @@ class MenuPeers::EntryPeer : public ui::Peer {
     item_ = nullptr;
   }
   void OnModelChanged(ui::Change) override {
+    owner_.ModelChanged();
     if (item_) owner_.changed_(item_->OwnerForm());
   }
   void OnModelDestroyed() override {
@@ -70,8 +71,9 @@ void MenuPeers::Forget(ui::MenuItem* item) {
     byId_.erase(peer);
   }
   freeIds_.push_back(id);
-  for (auto p = popups_.begin(); p != popups_.end(); ++p) {
-    if (p->second == item) p->second = nullptr;
+  ModelChanged();
+  for (auto& popup : popups_) {
+    if (popup.second.item == item) popup.second.item = nullptr;
   }
 }
 
@@ -90,7 +92,7 @@ void MenuPeers::Fill(HMENU menu, const std::vector<ui::MenuItem*>& items) {
       AppendMenuW(menu, flags, id, Wide(item->Caption()).c_str());
     } else {
       HMENU sub = CreatePopupMenu();
-      popups_[sub] = item;
+      popups_[sub] = Popup{item, generation_};
       Fill(sub, item->Children());
       AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub),
                   Wide(item->Caption()).c_str());
@@ -113,7 +115,7 @@ HMENU MenuPeers::BuildBar(const ui::Form& form) {
 HMENU MenuPeers::BuildPopup(ui::MenuItem& menu, ui::MenuItem* defaultItem) {
   IdOf(menu);
   HMENU popup = CreatePopupMenu();
-  popups_[popup] = &menu;
+  popups_[popup] = Popup{&menu, generation_};
   Fill(popup, menu.Children());
   if (defaultItem && ids_.count(defaultItem)) SetMenuDefaultItem(popup, ids_[defaultItem], FALSE);
   return popup;
@@ -126,10 +128,12 @@ void MenuPeers::ForgetTree(HMENU menu) {
   popups_.erase(menu);
 }
 
+// From the last entry back: taking the first each time would move all the others up, every
+// time.
 void MenuPeers::Clear(HMENU menu) {
-  while (GetMenuItemCount(menu) > 0) {
-    ForgetTree(GetSubMenu(menu, 0));
-    DeleteMenu(menu, 0, MF_BYPOSITION);  // destroys a submenu with it
+  for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
+    ForgetTree(GetSubMenu(menu, i));
+    DeleteMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);  // destroys a submenu with it
   }
 }
 
@@ -142,9 +146,11 @@ void MenuPeers::Destroy(HMENU menu) {
 bool MenuPeers::Refill(HMENU popup) {
   auto it = popups_.find(popup);
   if (it == popups_.end()) return false;
-  ui::MenuItem* item = it->second;
+  if (it->second.generation == generation_) return true;  // filled from the model as it is
+  ui::MenuItem* item = it->second.item;
   const UINT defaultId = GetMenuDefaultItem(popup, FALSE, 0);
   Clear(popup);
+  popups_[popup].generation = generation_;
   if (item) {
     Fill(popup, item->Children());
     if (defaultId != static_cast<UINT>(-1)) SetMenuDefaultItem(popup, defaultId, FALSE);
@@ -165,8 +171,9 @@ void MenuPeers::DetachForm(const ui::Form& form) {
     it = byId_.erase(it);
   }
   for (auto& popup : popups_) {
-    if (popup.second && &popup.second->OwnerForm() == &form) popup.second = nullptr;
+    if (popup.second.item && &popup.second.item->OwnerForm() == &form) popup.second.item = nullptr;
   }
+  ModelChanged();
 }
 
 void MenuPeers::DetachAll() {

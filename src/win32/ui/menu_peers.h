@@ -31,8 +31,12 @@ class MenuPeers {
   HMENU BuildPopup(ui::MenuItem& menu, ui::MenuItem* defaultItem);
   // Destroys a menu built here (and its submenus), forgetting what they stood for.
   void Destroy(HMENU menu);
-  // WM_INITMENUPOPUP: refills `popup` from its entry; false when the menu is not ours.
+  // WM_INITMENUPOPUP: refills `popup` from its entry when the model has changed since it was
+  // filled (a pop-up of 32,767 entries built a moment ago is not built twice); false when the
+  // menu is not ours.
   bool Refill(HMENU popup);
+  // Something in a menu tree changed (an entry, or which entries a menu has).
+  void ModelChanged() { ++generation_; }
 
   ui::MenuItem* ItemOf(UINT id) const;
   UINT IdOf(ui::MenuItem& item);
@@ -51,7 +55,12 @@ class MenuPeers {
   std::function<void(ui::Form&)> changed_;
   std::map<UINT, std::unique_ptr<EntryPeer>> byId_;
   std::map<ui::MenuItem*, UINT> ids_;
-  std::map<HMENU, ui::MenuItem*> popups_;
+  struct Popup {
+    ui::MenuItem* item = nullptr;  // null once the entry is gone
+    unsigned generation = 0;       // generation_ when it was filled
+  };
+  std::map<HMENU, Popup> popups_;
+  unsigned generation_ = 0;
   std::vector<UINT> freeIds_;
   UINT nextId_ = kFirstId;
   static constexpr UINT kFirstId = 20000;

@@ -32,12 +32,12 @@ start_xvfb || exit 1
 boot_wine_prefix || exit 1
 
 # The wineserver of this prefix, whose CPU the driver reads beside each program's: the server
-# whose working folder is /tmp/.wine-UID/server-DEV-INODE of the prefix (in hex).
+# whose working folder is server-DEV-INODE of the prefix (in hex), in Wine's temporary folder.
 wineserver_pid() {
-  local dir pid
-  dir="/tmp/.wine-$(id -u)/server-$(stat -c '%D' "$WIN_BUILD/wineprefix")-$(printf '%x' "$(stat -c '%i' "$WIN_BUILD/wineprefix")")"
+  local name pid
+  name="server-$(stat -c '%D' "$WIN_BUILD/wineprefix")-$(printf '%x' "$(stat -c '%i' "$WIN_BUILD/wineprefix")")"
   for pid in $(pgrep wineserver); do
-    if [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$dir" ]; then
+    if [ "$(basename "$(readlink "/proc/$pid/cwd" 2>/dev/null)")" = "$name" ]; then
       echo "$pid"
       return
     fi

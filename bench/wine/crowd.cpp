@@ -5,11 +5,12 @@
 //
 //   crowd --count N [--ready-file PATH]
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "arguments.h"
 
 namespace {
 
@@ -21,16 +22,13 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-  int argc = 0;
-  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  const std::vector<std::wstring> argv = bench::Arguments();
   int count = 0;
   std::wstring ready;
-  for (int i = 1; argv && i + 1 < argc; i += 2) {
-    const std::wstring option = argv[i];
-    if (option == L"--count") count = _wtoi(argv[i + 1]);
-    if (option == L"--ready-file") ready = argv[i + 1];
+  for (size_t i = 1; i + 1 < argv.size(); i += 2) {
+    if (argv[i] == L"--count") count = _wtoi(argv[i + 1].c_str());
+    if (argv[i] == L"--ready-file") ready = argv[i + 1];
   }
-  if (argv) LocalFree(argv);
   if (count <= 0) return 2;
 
   WNDCLASSEXW windowClass{};

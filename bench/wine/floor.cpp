@@ -21,14 +21,14 @@
 // src/win32/platform/win32_desktop.cpp and src/win32/ui/host_dialogs.cpp; when those change,
 // this file follows, or the figures compare different work.
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "arguments.h"
 
 namespace {
 
@@ -557,11 +557,10 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 bool ParseOptions() {
-  int argc = 0;
-  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (!argv) return false;
-  for (int i = 1; i < argc; ++i) {
-    const std::wstring option = argv[i];
+  const std::vector<std::wstring> argv = bench::Arguments();
+  const size_t argc = argv.size();
+  for (size_t i = 1; i < argc; ++i) {
+    const std::wstring& option = argv[i];
     const bool hasValue = i + 1 < argc;
     if (option == L"--poll") {
       options.poll = true;
@@ -570,11 +569,11 @@ bool ParseOptions() {
     } else if (option == L"--refill") {
       options.refill = true;
     } else if (hasValue && option == L"--timer") {
-      options.timerMs = static_cast<UINT>(_wtoi(argv[++i]));
+      options.timerMs = static_cast<UINT>(_wtoi(argv[++i].c_str()));
     } else if (hasValue && option == L"--keys") {
-      options.keys = _wtoi(argv[++i]);
+      options.keys = _wtoi(argv[++i].c_str());
     } else if (hasValue && option == L"--walk-every") {
-      options.walkEvery = _wtoi(argv[++i]);
+      options.walkEvery = _wtoi(argv[++i].c_str());
     } else if (hasValue && option == L"--list") {
       options.list = argv[++i];
     } else if (hasValue && option == L"--log") {
@@ -582,11 +581,9 @@ bool ParseOptions() {
     } else if (hasValue && option == L"--ready-file") {
       options.ready = argv[++i];
     } else {
-      LocalFree(argv);
       return false;
     }
   }
-  LocalFree(argv);
   return true;
 }
 
@@ -615,10 +612,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = L"TavikFloor";
   if (!RegisterClassExW(&windowClass)) return 3;
-  // Tavik's main window is 4320 x 5940 twips: 288 x 396 pixels at 96 dpi, centred.
+  // Tavik's main window is 4320 x 5940 twips: 288 x 396 pixels at 96 dpi. Tavik centres it;
+  // the floor stands left of it, so that with both open neither covers the other's buttons
+  // (there is no window manager under Xvfb to raise the one clicked).
   const int width = 288;
   const int height = 396;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int left = 80;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   mainWindow = CreateWindowExW(0, windowClass.lpszClassName, L"Tavik Floor",
                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left, top,

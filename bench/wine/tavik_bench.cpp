@@ -657,8 +657,11 @@ double ClickKick(const Running& running) {
   if (!button || !e2e::BringToFront(running.window)) return std::nan("");
   const POINT at = e2e::CenterOf(button);
   e2e::MoveMouse(at);
-  if (WindowFromPoint(at) != button) {
-    Say("  the Kick button is covered");
+  // Within the program's own window is enough: WindowFromPoint may name the group box around
+  // the button, which real input passes through (it answers HTTRANSPARENT).
+  if (HWND under = WindowFromPoint(at); !under || GetAncestor(under, GA_ROOT) != running.window) {
+    Say("  the Kick button is covered by \"%s\" (%s)", e2e::TextOf(under).c_str(),
+        e2e::ClassOf(under).c_str());
     return std::nan("");
   }
   e2e::LeftDown();
@@ -677,41 +680,48 @@ double ClickKick(const Running& running) {
   return *shown - clicked;
 }
 
+// Each run starts both programs afresh and clicks each one's button twice: the first click
+// fills the menu's entries from nothing, the second first unloads the entries of the first.
 void ListFigure() {
-  Say("the %d-record reason list: %d clicks each after a warm-up", kListRecords, config.runs);
+  Say("the %d-record reason list: %d runs of two clicks each", kListRecords, config.runs);
   const std::string list = WriteBigList();
   if (list.empty()) {
     Say("  the list could not be written");
     return;
   }
-  CleanSettings();
-  e2e::WriteSetting("Vardex", "Reason", "Lists", list);
-  Running tavik, floor;
   const std::string floorLog = config.out + "\\floor-list-steps.txt";
   DeleteFileA(floorLog.c_str());
-  if (!Launch(TavikLine(), kTavikCaption, tavik) ||
-      !Launch(FloorLine("--list " + e2e::Quote(list) + " --log " + e2e::Quote(floorLog)),
-              kFloorCaption, floor)) {
+  std::vector<double> tavikFirst, floorFirst, tavikAgain, floorAgain;
+  for (int run = 0; run < config.runs; ++run) {
+    CleanSettings();
+    e2e::WriteSetting("Vardex", "Reason", "Lists", list);
+    Running tavik, floor;
+    if (Launch(TavikLine(), kTavikCaption, tavik) &&
+        Launch(FloorLine("--list " + e2e::Quote(list) + " --log " + e2e::Quote(floorLog)),
+               kFloorCaption, floor)) {
+      for (int click = 0; click < 2; ++click) {
+        for (int who = 0; who < 2; ++who) {
+          const bool isTavik = who == (run % 2);
+          const double ms = ClickKick(isTavik ? tavik : floor);
+          Sample(click == 0 ? "list first" : "list again", isTavik ? "tavik" : "floor", ms);
+          auto& series = click == 0 ? (isTavik ? tavikFirst : floorFirst)
+                                    : (isTavik ? tavikAgain : floorAgain);
+          series.push_back(ms);
+        }
+      }
+    }
     Close(tavik);
     Close(floor);
-    return;
   }
-  std::vector<double> tavikMs, floorMs;
-  for (int run = 0; run <= config.runs; ++run) {
-    for (int who = 0; who < 2; ++who) {
-      const bool isTavik = who == (run % 2);
-      const double ms = ClickKick(isTavik ? tavik : floor);
-      if (run == 0) continue;
-      Sample("list", isTavik ? "tavik" : "floor", ms);
-      (isTavik ? tavikMs : floorMs).push_back(ms);
-    }
-  }
-  Close(tavik);
-  Close(floor);
   DeleteFileA(list.c_str());
-  rows.push_back({"32,767-record list, click to pop-up", "ms", bench::Median(tavikMs),
-                  bench::Median(floorMs), bench::Median(Ratios(tavikMs, floorMs)), "<= 1.2", false,
-                  1.2, "the button's release to Tavik's pop-up visible; the floor reads the same file"});
+  rows.push_back({"32,767-record list, first click to pop-up", "ms", bench::Median(tavikFirst),
+                  bench::Median(floorFirst), bench::Median(Ratios(tavikFirst, floorFirst)),
+                  "<= 1.2", false, 1.2,
+                  "the Kick button's release to the pop-up visible, first click after the start; "
+                  "the floor reads the same file and pops up the same entries"});
+  rows.push_back({"32,767-record list, next click to pop-up", "ms", bench::Median(tavikAgain),
+                  bench::Median(floorAgain), bench::Median(Ratios(tavikAgain, floorAgain)),
+                  "<= 1.2", false, 1.2, "the same, the second click (the first one's entries go first)"});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -763,7 +773,12 @@ double OneLog(e2e::Scene& scene, size_t size) {
   CleanSettings();
   Running tavik;
   double ms = std::nan("");
-  if (Launch(TavikLine(), kTavikCaption, tavik)) {
+  HWND nickBox = nullptr;
+  if (Launch(TavikLine(), kTavikCaption, tavik) &&
+      (nickBox = e2e::FindDescendant(tavik.window,
+                                     [](HWND w) { return e2e::ClassOf(w) == "Edit"; })) &&
+      TypeInto(tavik.window, nickBox, "bob")) {
+    // The search window takes the main window's nick; a search without one is refused.
     HWND login = nullptr;
     for (int attempt = 0; attempt < 3 && !login; ++attempt) {
       MenuPath(tavik.window, "AO");
@@ -792,9 +807,23 @@ double OneLog(e2e::Scene& scene, size_t size) {
         // AltLetter ends with a settle pause: the search went out at its key press, 60 ms
         // before this point, which is counted in.
         const double searched = Now() - 60;
-        const auto whole = WaitFor([&] { return LengthOf(logs).value_or(0) >= size; }, 600000, 50);
-        if (whole) ms = *whole - searched;
-        else Say("  the log did not arrive whole");
+        // Given up when the box stops growing for a minute.
+        size_t last = 0;
+        double grew = Now();
+        const auto whole = WaitFor(
+            [&] {
+              const size_t now = LengthOf(logs).value_or(last);
+              if (now != last) grew = Now();
+              last = now;
+              return now >= size || Now() - grew > 60000;
+            },
+            900000, 50);
+        if (whole && last >= size) {
+          ms = *whole - searched;
+        } else {
+          Say("  the log did not arrive whole (%.0f of %.0f characters)", static_cast<double>(last),
+              static_cast<double>(size));
+        }
       } else {
         Say("  no search window");
       }

@@ -6,7 +6,7 @@
 # to samples.txt beside it; what the programs print on stderr, Wine's and ALSA's messages among
 # it, to stderr.txt). Not part of the test command.
 #
-#   scripts/bench.sh [--runs N] [--only startup,attach,menu,list,idle,walk,logs]
+#   scripts/bench.sh [--runs N] [--only startup,variants,attach,menu,list,idle,walk,logs]
 #                    [--idle-seconds S] [--walk-seconds S]
 #
 # The machine may be busy with other work: every figure is a ratio to its floor in the same
@@ -53,6 +53,7 @@ timeout --kill-after=30 "$BENCH_TIMEOUT" "$WIN_BUILD/wine-run.sh" "$WIN_BUILD/be
   --roomsim "$WIN_BUILD/tools/roomsim/roomsim.exe" \
   --logserver "$WIN_BUILD/tools/logserver/logserver.exe" \
   --floor "$WIN_BUILD/bench/wine/floor.exe" \
+  --floor-imports "$WIN_BUILD/bench/wine/floor_tavik_imports.exe" \
   --crowd "$WIN_BUILD/bench/wine/crowd.exe" \
   --out "$OUT" \
   --wineserver-pid "$SERVER_PID" \

@@ -16,11 +16,37 @@
 //                      its entries when it opens (WM_INITMENUPOPUP)
 //   --log PATH         appends when each step of a pop-up or a send happened (ms, one a line)
 //   --ready-file PATH  written once the window is shown: "pid N" and "main HWND"
+//   --left X           the window's left edge (80 by default; Tavik centres its window)
+//   --time-keys N      no window: times N rounds of the hotkey step's four GetAsyncKeyState
+//                      calls, appends "keys4 MICROSECONDS-A-ROUND" to the --log file and ends
+//   --audio            at the first activation, what Tavik's recording-input display asks
+//                      first: COM, the audio endpoint enumerator and its capture endpoints, the
+//                      first mixer. Loaded with LoadLibrary, as a delay-loaded DLL would be.
+//
+// Built twice: floor.exe links only what a bare window needs (user32, gdi32 through it,
+// advapi32 for the rights check); floor_tavik_imports.exe (FLOOR_TAVIK_IMPORTS) also imports
+// every DLL tavik.exe imports and carries its manifest (common controls 6), so the two side by
+// side show what loading those costs at start-up.
 //
 // The calls and their arguments follow src/roomlink/room_link.cpp, poll_tick.cpp,
 // src/win32/platform/win32_desktop.cpp and src/win32/ui/host_dialogs.cpp; when those change,
 // this file follows, or the figures compare different work.
 #include <windows.h>
+// After windows.h, which they need.
+#include <objbase.h>
+// From here on, the GUIDs the headers declare are defined in this file.
+#include <initguid.h>
+// After initguid.h.
+#include <mmdeviceapi.h>
+
+#ifdef FLOOR_TAVIK_IMPORTS
+#include <commctrl.h>
+#include <commdlg.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+#include <wincrypt.h>
+#include <winsock2.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +86,9 @@ struct Options {
   bool refill = false;
   std::wstring log;
   std::wstring ready;
+  bool audio = false;
+  int left = 80;
+  int timeKeys = 0;
 };
 
 Options options;
@@ -498,8 +527,68 @@ HMENU BuildMenuBar() {
   return bar;
 }
 
+// What the recording-input display asks at the first activation: COM on this thread, the
+// endpoint enumerator, the active capture endpoints, then the first mixer.
+void AskAudio() {
+  HMODULE ole = LoadLibraryW(L"ole32.dll");
+  HMODULE winmm = LoadLibraryW(L"winmm.dll");
+  if (!ole || !winmm) return;
+  using Initialize = HRESULT(WINAPI*)(LPVOID, DWORD);
+  using Create = HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
+  using Devices = UINT(WINAPI*)();
+  const auto initialize = reinterpret_cast<Initialize>(
+      reinterpret_cast<void*>(GetProcAddress(ole, "CoInitializeEx")));
+  const auto create = reinterpret_cast<Create>(
+      reinterpret_cast<void*>(GetProcAddress(ole, "CoCreateInstance")));
+  const auto mixers = reinterpret_cast<Devices>(
+      reinterpret_cast<void*>(GetProcAddress(winmm, "mixerGetNumDevs")));
+  if (!initialize || !create || !mixers) return;
+  initialize(nullptr, COINIT_APARTMENTTHREADED);
+  IMMDeviceEnumerator* enumerator = nullptr;
+  if (SUCCEEDED(create(CLSID_MMDeviceEnumerator, nullptr, CLSCTX_INPROC_SERVER,
+                       IID_IMMDeviceEnumerator, reinterpret_cast<void**>(&enumerator))) &&
+      enumerator) {
+    IMMDeviceCollection* collection = nullptr;
+    if (SUCCEEDED(enumerator->EnumAudioEndpoints(eCapture, DEVICE_STATE_ACTIVE, &collection)) &&
+        collection) {
+      UINT count = 0;
+      collection->GetCount(&count);
+      collection->Release();
+    }
+    enumerator->Release();
+  }
+  mixers();
+}
+
+#ifdef FLOOR_TAVIK_IMPORTS
+// One function of each DLL tavik.exe imports, so that each is loaded at the start as there.
+// Only InitCommonControlsEx runs (Tavik calls it first thing); the others are behind a test
+// that never holds but that the compiler cannot see through.
+void TouchTavikImports(bool never) {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&icc);
+  if (!never) return;
+  OPENFILENAMEW file{};
+  GetOpenFileNameW(&file);
+  NOTIFYICONDATAW icon{};
+  Shell_NotifyIconW(NIM_DELETE, &icon);
+  CoUninitialize();
+  PlaySoundW(nullptr, nullptr, 0);
+  WSACleanup();
+  CryptProtectData(nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+}
+#endif
+
+bool activated = false;
+
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !activated) {
+        activated = true;
+        if (options.audio) AskAudio();
+      }
+      break;
     case WM_TIMER:
       if (wParam == kPollTimer) Tick();
       return 0;
@@ -568,6 +657,8 @@ bool ParseOptions() {
       options.menu = true;
     } else if (option == L"--refill") {
       options.refill = true;
+    } else if (option == L"--audio") {
+      options.audio = true;
     } else if (hasValue && option == L"--timer") {
       options.timerMs = static_cast<UINT>(_wtoi(argv[++i].c_str()));
     } else if (hasValue && option == L"--keys") {
@@ -578,6 +669,10 @@ bool ParseOptions() {
       options.list = argv[++i];
     } else if (hasValue && option == L"--log") {
       options.log = argv[++i];
+    } else if (hasValue && option == L"--time-keys") {
+      options.timeKeys = _wtoi(argv[++i].c_str());
+    } else if (hasValue && option == L"--left") {
+      options.left = _wtoi(argv[++i].c_str());
     } else if (hasValue && option == L"--ready-file") {
       options.ready = argv[++i];
     } else {
@@ -604,6 +699,25 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&started);
   if (!ParseOptions()) return 2;
+  if (options.timeKeys > 0) {
+    // The hotkey step's calls alone, in a loop: their cost without the tick around them.
+    int down = 0;
+    const double start = NowMs();
+    for (int i = 0; i < options.timeKeys; ++i) {
+      for (int key : {VK_F9, VK_F5, VK_F6, VK_F3}) {
+        down += (static_cast<unsigned short>(GetAsyncKeyState(key)) & 0x8000) != 0;
+      }
+    }
+    const double us = (NowMs() - start) * 1000.0 / options.timeKeys;
+    if (FILE* out = _wfopen(options.log.c_str(), L"ab")) {
+      std::fprintf(out, "keys4 %.3f down %d\n", us, down);
+      std::fclose(out);
+    }
+    return 0;
+  }
+#ifdef FLOOR_TAVIK_IMPORTS
+  TouchTavikImports(options.timerMs == 12345);
+#endif
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = WindowProc;
@@ -613,11 +727,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
   windowClass.lpszClassName = L"TavikFloor";
   if (!RegisterClassExW(&windowClass)) return 3;
   // Tavik's main window is 4320 x 5940 twips: 288 x 396 pixels at 96 dpi. Tavik centres it;
-  // the floor stands left of it, so that with both open neither covers the other's buttons
+  // a floor stands beside it, so that with both open neither covers the other's buttons
   // (there is no window manager under Xvfb to raise the one clicked).
   const int width = 288;
   const int height = 396;
-  const int left = 80;
+  const int left = options.left;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   mainWindow = CreateWindowExW(0, windowClass.lpszClassName, L"Tavik Floor",
                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left, top,

@@ -4,12 +4,15 @@
 // machine busy with other work slows both alike; a figure is the median over the runs, and its
 // ratio the median of the runs' own ratios. scripts/bench.sh builds everything and runs this.
 //
-//   tavik_bench --tavik EXE --roomsim EXE --logserver EXE --floor EXE --crowd EXE --out DIR
+//   tavik_bench --tavik EXE --roomsim EXE --logserver EXE --floor EXE --floor-imports EXE
+//               --crowd EXE --out DIR
 //               [--runs N] [--only NAME,NAME...] [--wineserver-pid PID]
 //               [--idle-seconds S] [--walk-seconds S]
 //
-// NAMEs: startup attach idle walk menu list logs. The table goes to stdout and DIR/results.md,
-// every sample to DIR/samples.txt.
+// NAMEs: startup variants attach idle walk menu list logs. The table goes to stdout and
+// DIR/results.md, every sample to DIR/samples.txt. "variants" and the floor with Tavik's refill
+// in "list" are the findings' side: floor programs that each add one thing Tavik does, set
+// beside the bare floor.
 #include <windows.h>
 
 #include <algorithm>
@@ -40,7 +43,7 @@ constexpr const char* kConnectionsLine = "/setopt max_connections ";
 constexpr int kListRecords = 32767;
 
 struct Config {
-  std::string tavik, roomsim, logserver, floor, crowd, out;
+  std::string tavik, roomsim, logserver, floor, floorImports, crowd, out;
   int runs = 3;
   std::set<std::string> only;
   unsigned long wineserverPid = 0;
@@ -82,6 +85,16 @@ struct Row {
   std::string note;
 };
 std::vector<Row> rows;
+
+// A finding: one floor variant (or Tavik) against the plain floor, both measured here.
+struct Finding {
+  std::string what;
+  double value = std::nan("");
+  double base = std::nan("");
+  double ratio = std::nan("");
+  std::string against;
+};
+std::vector<Finding> findings;
 
 std::vector<double> Ratios(const std::vector<double>& a, const std::vector<double>& b) {
   std::vector<double> out;
@@ -266,6 +279,63 @@ void StartupFigure() {
                   "CreateProcess to the main window visible and answering a message"});
 }
 
+// Where the start-up goes: the bare floor, then floors that each add what Tavik has: its
+// imports and manifest, the audio questions of its first activation, both; and Tavik.
+void StartupVariantsFigure() {
+  Say("start-up of the floor's variants: %d runs after a warm-up", config.runs);
+  struct Variant {
+    const char* name;
+    std::string line;
+    const char* caption;
+    std::vector<double> ms = {}, resident = {}, own = {};
+  };
+  std::vector<Variant> variants = {
+      {"bare floor", FloorLine("--timer 10"), kFloorCaption, {}},
+      {"floor + audio at activation", FloorLine("--timer 10 --audio"), kFloorCaption, {}},
+      {"floor with Tavik's imports and manifest",
+       e2e::Quote(config.floorImports) + " --timer 10", kFloorCaption, {}},
+      {"floor with Tavik's imports + audio", e2e::Quote(config.floorImports) + " --timer 10 --audio",
+       kFloorCaption, {}},
+      {"Tavik", TavikLine(), kTavikCaption, {}},
+  };
+  for (int run = 0; run <= config.runs; ++run) {
+    for (size_t i = 0; i < variants.size(); ++i) {
+      Variant& variant = variants[(i + static_cast<size_t>(run)) % variants.size()];
+      CleanSettings();
+      Running running;
+      const double ms = Launch(variant.line, variant.caption, running)
+                            ? running.answered - running.started
+                            : std::nan("");
+      // Its memory once the first activation's work is done.
+      Sleep(2000);
+      const bench::Memory memory = bench::MemoryOf(running.Id()).value_or(bench::Memory{});
+      if (run > 0) {
+        Sample("variants", variant.name, ms);
+        Sample("variants", std::string(variant.name) + " resident", memory.residentMb);
+        Sample("variants", std::string(variant.name) + " private", memory.privateMb);
+        variant.ms.push_back(ms);
+        variant.resident.push_back(memory.residentMb);
+        variant.own.push_back(memory.privateMb);
+      }
+      Close(running);
+    }
+  }
+  for (size_t i = 1; i < variants.size(); ++i) {
+    findings.push_back({"start-up: " + std::string(variants[i].name), bench::Median(variants[i].ms),
+                        bench::Median(variants[0].ms),
+                        bench::Median(Ratios(variants[i].ms, variants[0].ms)), "the bare floor"});
+  }
+  for (size_t i = 1; i < variants.size(); ++i) {
+    findings.push_back({"resident MB: " + std::string(variants[i].name),
+                        bench::Median(variants[i].resident), bench::Median(variants[0].resident),
+                        bench::Median(Ratios(variants[i].resident, variants[0].resident)),
+                        "the bare floor"});
+    findings.push_back({"private MB: " + std::string(variants[i].name),
+                        bench::Median(variants[i].own), bench::Median(variants[0].own),
+                        bench::Median(Ratios(variants[i].own, variants[0].own)), "the bare floor"});
+  }
+}
+
 // The room search's first run, seen from outside: roomsim's user menu is held open with the
 // left button down on one of its entries and the room's box holds "alice, ". From the tick
 // after the search has found the room, the poll's nick capture sees the click into the room's
@@ -429,67 +499,109 @@ std::vector<double> Sums(const std::vector<double>& a, const std::vector<double>
   return out;
 }
 
-// Idle CPU and memory, and the hotkey tick: Tavik beside the room with its hotkeys on and
-// off, the floor's 10 ms timer with an empty tick and with the hotkey step's four
-// GetAsyncKeyState calls.
+// The cost of the hotkey step's four GetAsyncKeyState calls, timed by the floor in a loop.
+double KeyCallsMicroseconds() {
+  const std::string log = e2e::TempFile("bench-keys.txt");
+  e2e::Process timer;
+  if (!timer.Start(FloorLine("--time-keys 20000 --log " + e2e::Quote(log))) || !timer.WaitExit(60000)) {
+    return std::nan("");
+  }
+  const auto lines = e2e::ReadLines(log);
+  DeleteFileA(log.c_str());
+  if (lines.empty() || lines[0].rfind("keys4 ", 0) != 0) return std::nan("");
+  return std::atof(lines[0].c_str() + 6);
+}
+
+// Idle CPU and memory, and the hotkey tick. Tavik beside the room, and at the same time the
+// floor's 10 ms timer with an empty tick and with the hotkey step's four GetAsyncKeyState
+// calls: the three over one window of time, so that whatever else the machine does weighs on
+// all three alike. Then the same with Tavik's hotkeys all off through its setting.
 void IdleFigures() {
-  Say("idle: %d runs of %d s for each of four programs", config.runs, config.idleSeconds);
+  Say("idle: %d runs of two windows of %d s, Tavik and two floors at once", config.runs,
+      config.idleSeconds);
   e2e::Scene scene(config.tavik, config.roomsim, config.logserver);
   if (!scene.StartRoomsim()) {
     Say("  roomsim did not start");
     return;
   }
-  Series tavikOn, tavikOff, floorEmpty, floorKeys;
+  Series tavikOn, tavikOff, emptyOn, emptyOff, keysOn, keysOff;
+  std::vector<double> keyCalls;
   for (int run = 0; run < config.runs; ++run) {
-    struct Part {
-      const char* who;
-      Series* series;
-      bool tavik;
-      bool hotkeysOff;
-      const char* floorOptions;
-    };
-    Part parts[] = {{"tavik", &tavikOn, true, false, nullptr},
-                    {"floor", &floorEmpty, false, false, "--timer 10"},
-                    {"tavik hotkeys off", &tavikOff, true, true, nullptr},
-                    {"floor 4 keys", &floorKeys, false, false, "--timer 10 --keys 4"}};
-    if (run % 2 == 1) std::reverse(std::begin(parts), std::end(parts));
-    for (const Part& part : parts) {
+    for (int phase = 0; phase < 2; ++phase) {
+      const bool off = phase == (run % 2);
       CleanSettings();
-      if (part.hotkeysOff) StoreHotkeysOff();
-      Running running;
-      const bool ok = part.tavik ? Launch(TavikLine(), kTavikCaption, running)
-                                 : Launch(FloorLine(part.floorOptions), kFloorCaption, running);
-      Record(*part.series, "idle", part.who, ok ? Measure(running, config.idleSeconds) : Usage{});
-      Close(running);
+      if (off) StoreHotkeysOff();
+      Running tavik, empty, keys;
+      const bool ok = Launch(TavikLine(), kTavikCaption, tavik) &&
+                      Launch(FloorLine("--timer 10 --left 80"), kFloorCaption, empty) &&
+                      Launch(FloorLine("--timer 10 --keys 4 --left 900"), kFloorCaption, keys);
+      Usage usage[3];
+      if (ok) {
+        // Tavik's logo animation runs 3 s after the first activation.
+        Sleep(5000);
+        const Running* programs[3] = {&tavik, &empty, &keys};
+        double cpu0[3];
+        for (int i = 0; i < 3; ++i) cpu0[i] = bench::ProcessCpuMs(programs[i]->Id());
+        Sleep(static_cast<DWORD>(config.idleSeconds) * 1000);
+        for (int i = 0; i < 3; ++i) {
+          usage[i].cpuMs = bench::ProcessCpuMs(programs[i]->Id()) - cpu0[i];
+          usage[i].memory = bench::MemoryOf(programs[i]->Id()).value_or(bench::Memory{});
+        }
+      }
+      const std::string suffix = off ? " (hotkeys off)" : "";
+      Record(off ? tavikOff : tavikOn, "idle", "tavik" + suffix, usage[0]);
+      Record(off ? emptyOff : emptyOn, "idle", "floor" + suffix, usage[1]);
+      Record(off ? keysOff : keysOn, "idle", "floor 4 keys" + suffix, usage[2]);
+      Close(tavik);
+      Close(empty);
+      Close(keys);
     }
+    keyCalls.push_back(KeyCallsMicroseconds());
+    Sample("idle", "4 key calls, us", keyCalls.back());
   }
   const std::string window = std::to_string(config.idleSeconds) + " s";
   rows.push_back({"Idle CPU over " + window, "ms CPU", bench::Median(tavikOn.cpu),
-                  bench::Median(floorEmpty.cpu), bench::Median(Ratios(tavikOn.cpu, floorEmpty.cpu)),
+                  bench::Median(emptyOn.cpu), bench::Median(Ratios(tavikOn.cpu, emptyOn.cpu)),
                   "<= 1.1", false, 1.1,
-                  "beside the room; the floor is a bare window with the same 10 ms timer"});
-  if (config.wineserverPid) {
-    const auto tavikBoth = Sums(tavikOn.cpu, tavikOn.server);
-    const auto floorBoth = Sums(floorEmpty.cpu, floorEmpty.server);
-    rows.push_back({"Idle CPU with the wineserver's share", "ms CPU", bench::Median(tavikBoth),
-                    bench::Median(floorBoth), bench::Median(Ratios(tavikBoth, floorBoth)), "(info)",
-                    false, std::nan(""), "the program's CPU plus the wineserver's in the same window"});
-  }
+                  "beside the room; the floor, a bare window with the same 10 ms timer, runs in "
+                  "the same window of time"});
   rows.push_back({"Resident memory", "MB", bench::Median(tavikOn.resident),
-                  bench::Median(floorEmpty.resident),
-                  bench::Median(Differences(tavikOn.resident, floorEmpty.resident)),
+                  bench::Median(emptyOn.resident),
+                  bench::Median(Differences(tavikOn.resident, emptyOn.resident)),
                   "<= floor + 6 MB", true, 6.0, "working set at the end of the idle window"});
-  rows.push_back({"Private memory", "MB", bench::Median(tavikOn.own), bench::Median(floorEmpty.own),
-                  bench::Median(Differences(tavikOn.own, floorEmpty.own)), "<= floor + 6 MB", true,
+  rows.push_back({"Private memory", "MB", bench::Median(tavikOn.own), bench::Median(emptyOn.own),
+                  bench::Median(Differences(tavikOn.own, emptyOn.own)), "<= floor + 6 MB", true,
                   6.0, "PrivateUsage; under Wine PagefileUsage (anonymous resident memory)"});
-  // The hotkey step's own cost: what switching it on adds to Tavik, against what the same four
-  // calls add to an empty tick.
-  const auto tavikStep = Differences(tavikOn.cpu, tavikOff.cpu);
-  const auto floorStep = Differences(floorKeys.cpu, floorEmpty.cpu);
-  rows.push_back({"Hotkey tick (on minus off)", "ms CPU", bench::Median(tavikStep),
-                  bench::Median(floorStep), bench::Median(Ratios(tavikStep, floorStep)), "(none set)",
-                  false, std::nan(""),
-                  "Tavik hotkeys on minus all off, against 4 GetAsyncKeyState a tick minus none"});
+  // The hotkey step in shares of the empty tick's window: Tavik's CPU over its floor's with the
+  // hotkeys on, less the same with them off; against the floor with the four calls over the
+  // empty floor, less one. Each share is taken within one window of time.
+  std::vector<double> tavikStep, floorStep;
+  const auto onShare = Ratios(tavikOn.cpu, emptyOn.cpu);
+  const auto offShare = Ratios(tavikOff.cpu, emptyOff.cpu);
+  const auto keysShareOn = Ratios(keysOn.cpu, emptyOn.cpu);
+  const auto keysShareOff = Ratios(keysOff.cpu, emptyOff.cpu);
+  for (size_t i = 0; i < onShare.size() && i < offShare.size(); ++i) {
+    tavikStep.push_back((onShare[i] - offShare[i]) * 100.0);
+  }
+  for (size_t i = 0; i < keysShareOn.size() && i < keysShareOff.size(); ++i) {
+    floorStep.push_back(((keysShareOn[i] + keysShareOff[i]) / 2.0 - 1.0) * 100.0);
+  }
+  const double tavikShare = bench::Median(tavikStep);
+  const double floorShare = bench::Median(floorStep);
+  const double us = bench::Median(keyCalls);
+  // The empty tick's own cost a tick: its CPU over the window, 100 ticks a second.
+  const double emptyTickUs = bench::Median(emptyOn.cpu) * 1000.0 / (config.idleSeconds * 100.0);
+  char note[320];
+  std::snprintf(note, sizeof note,
+                "%% of the empty tick's CPU that the hotkey step adds (on minus off) against the same "
+                "four GetAsyncKeyState calls in the floor; timed alone they take %.2f us a tick, "
+                "the empty tick %.0f us",
+                us, emptyTickUs);
+  rows.push_back({"Hotkey tick against an empty tick", "% of tick", tavikShare, floorShare,
+                  floorShare > 0 ? tavikShare / floorShare : std::nan(""), "(none set)", false,
+                  std::nan(""), note});
+  findings.push_back({"hotkey step: its four GetAsyncKeyState calls, us a tick", us,
+                      emptyTickUs, us / emptyTickUs, "the empty tick, us"});
 }
 
 // The room search over 1,000 other top-level windows, no room open: what the crowd adds to
@@ -534,6 +646,15 @@ void WalkFigure() {
                   "CPU over " + std::to_string(config.walkSeconds) +
                       " s with the 1,000 windows minus without, no room open"});
   if (config.wineserverPid) {
+    // Without the crowd each program runs alone: its own CPU and the wineserver's for it.
+    const auto tavikIdle = Sums(tavikAlone.cpu, tavikAlone.server);
+    const auto floorIdle = Sums(floorAlone.cpu, floorAlone.server);
+    findings.push_back({"idle, no room, alone: Tavik's CPU plus the wineserver's", bench::Median(tavikIdle),
+                        bench::Median(floorIdle), bench::Median(Ratios(tavikIdle, floorIdle)),
+                        "the floor's whole tick, likewise"});
+    findings.push_back({"idle, no room, alone: the wineserver's CPU for Tavik",
+                        bench::Median(tavikAlone.server), bench::Median(tavikAlone.cpu),
+                        bench::Median(Ratios(tavikAlone.server, tavikAlone.cpu)), "Tavik's own CPU"});
     const auto tavikBoth = Differences(Sums(tavikCrowd.cpu, tavikCrowd.server),
                                        Sums(tavikAlone.cpu, tavikAlone.server));
     const auto floorBoth = Differences(Sums(floorCrowd.cpu, floorCrowd.server),
@@ -691,28 +812,41 @@ void ListFigure() {
   }
   const std::string floorLog = config.out + "\\floor-list-steps.txt";
   DeleteFileA(floorLog.c_str());
-  std::vector<double> tavikFirst, floorFirst, tavikAgain, floorAgain;
+  std::vector<double> tavikFirst, floorFirst, tavikAgain, floorAgain, refillFirst, refillAgain;
   for (int run = 0; run < config.runs; ++run) {
     CleanSettings();
     e2e::WriteSetting("Vardex", "Reason", "Lists", list);
-    Running tavik, floor;
+    // A third program for the findings: the floor that also empties and refills its pop-up
+    // when it opens, as Tavik's renderer does; to the right of Tavik's window.
+    Running tavik, floor, refill;
     if (Launch(TavikLine(), kTavikCaption, tavik) &&
         Launch(FloorLine("--list " + e2e::Quote(list) + " --log " + e2e::Quote(floorLog)),
-               kFloorCaption, floor)) {
+               kFloorCaption, floor) &&
+        Launch(FloorLine("--list " + e2e::Quote(list) + " --refill --left 900"), kFloorCaption,
+               refill)) {
       for (int click = 0; click < 2; ++click) {
-        for (int who = 0; who < 2; ++who) {
-          const bool isTavik = who == (run % 2);
-          const double ms = ClickKick(isTavik ? tavik : floor);
-          Sample(click == 0 ? "list first" : "list again", isTavik ? "tavik" : "floor", ms);
-          auto& series = click == 0 ? (isTavik ? tavikFirst : floorFirst)
-                                    : (isTavik ? tavikAgain : floorAgain);
+        for (int who = 0; who < 3; ++who) {
+          const int which = (who + run) % 3;
+          Running& program = which == 0 ? tavik : which == 1 ? floor : refill;
+          const char* name = which == 0 ? "tavik" : which == 1 ? "floor" : "floor refilling";
+          const double ms = ClickKick(program);
+          Sample(click == 0 ? "list first" : "list again", name, ms);
+          auto& series = click == 0 ? (which == 0 ? tavikFirst : which == 1 ? floorFirst : refillFirst)
+                                    : (which == 0 ? tavikAgain : which == 1 ? floorAgain : refillAgain);
           series.push_back(ms);
         }
       }
     }
     Close(tavik);
     Close(floor);
+    Close(refill);
   }
+  findings.push_back({"list, first click: floor refilling its pop-up as Tavik does",
+                      bench::Median(refillFirst), bench::Median(floorFirst),
+                      bench::Median(Ratios(refillFirst, floorFirst)), "the floor"});
+  findings.push_back({"list, next click: floor refilling its pop-up as Tavik does",
+                      bench::Median(refillAgain), bench::Median(floorAgain),
+                      bench::Median(Ratios(refillAgain, floorAgain)), "the floor"});
   DeleteFileA(list.c_str());
   rows.push_back({"32,767-record list, first click to pop-up", "ms", bench::Median(tavikFirst),
                   bench::Median(floorFirst), bench::Median(Ratios(tavikFirst, floorFirst)),
@@ -879,6 +1013,13 @@ std::string Table() {
   }
   out << "\n";
   for (const Row& row : rows) out << "- " << row.figure << ": " << row.note << "\n";
+  if (!findings.empty()) {
+    out << "\n| finding | value | against | its value | ratio |\n|---|---:|---|---:|---:|\n";
+    for (const Finding& finding : findings) {
+      out << "| " << finding.what << " | " << Number(finding.value) << " | " << finding.against
+          << " | " << Number(finding.base) << " | " << Number(finding.ratio, "%.2f") << " |\n";
+    }
+  }
   return out.str();
 }
 
@@ -891,6 +1032,7 @@ bool ParseArguments(int argc, char** argv) {
     else if (option == "--logserver") config.logserver = e2e::WindowsPath(value);
     else if (option == "--floor") config.floor = e2e::WindowsPath(value);
     else if (option == "--crowd") config.crowd = e2e::WindowsPath(value);
+    else if (option == "--floor-imports") config.floorImports = e2e::WindowsPath(value);
     else if (option == "--out") config.out = e2e::WindowsPath(value);
     else if (option == "--runs") config.runs = std::max(1, std::atoi(value.c_str()));
     else if (option == "--wineserver-pid") config.wineserverPid = std::strtoul(value.c_str(), nullptr, 10);
@@ -905,7 +1047,8 @@ bool ParseArguments(int argc, char** argv) {
     }
   }
   return !config.tavik.empty() && !config.roomsim.empty() && !config.logserver.empty() &&
-         !config.floor.empty() && !config.crowd.empty() && !config.out.empty();
+         !config.floor.empty() && !config.floorImports.empty() && !config.crowd.empty() &&
+         !config.out.empty();
 }
 
 bool Wanted(const char* name) { return config.only.empty() || config.only.count(name) != 0; }
@@ -916,7 +1059,7 @@ int main(int argc, char** argv) {
   if (!ParseArguments(argc, argv)) {
     std::fprintf(stderr,
                  "usage: tavik_bench --tavik EXE --roomsim EXE --logserver EXE --floor EXE "
-                 "--crowd EXE --out DIR [--runs N] [--only NAMES] [--wineserver-pid PID] "
+                 "--floor-imports EXE --crowd EXE --out DIR [--runs N] [--only NAMES] [--wineserver-pid PID] "
                  "[--idle-seconds S] [--walk-seconds S]\n");
     return 2;
   }
@@ -926,7 +1069,8 @@ int main(int argc, char** argv) {
     const char* name;
     void (*run)();
   };
-  const Figure figures[] = {{"startup", StartupFigure}, {"attach", AttachFigure},
+  const Figure figures[] = {{"startup", StartupFigure}, {"variants", StartupVariantsFigure},
+                            {"attach", AttachFigure},
                             {"menu", MenuFigure},       {"list", ListFigure},
                             {"idle", IdleFigures},      {"walk", WalkFigure},
                             {"logs", LogFigure}};

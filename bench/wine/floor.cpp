@@ -23,10 +23,12 @@
 //                      first: COM, the audio endpoint enumerator and its capture endpoints, the
 //                      first mixer. Loaded with LoadLibrary, as a delay-loaded DLL would be.
 //
-// Built twice: floor.exe links only what a bare window needs (user32, gdi32 through it,
+// Built three times: floor.exe links only what a bare window needs (user32, gdi32 through it,
 // advapi32 for the rights check); floor_tavik_imports.exe (FLOOR_TAVIK_IMPORTS) also imports
-// every DLL tavik.exe imports and carries its manifest (common controls 6), so the two side by
-// side show what loading those costs at start-up.
+// every DLL tavik.exe imports and carries its manifest (common controls 6);
+// floor_comctl.exe (FLOOR_COMCTL) only adds the common controls and the manifest, what
+// Tavik's first window needs. Side by side they show what loading the rest costs at start-up,
+// which delay-loading would save.
 //
 // The calls and their arguments follow src/roomlink/room_link.cpp, poll_tick.cpp,
 // src/win32/platform/win32_desktop.cpp and src/win32/ui/host_dialogs.cpp; when those change,
@@ -39,8 +41,10 @@
 // After initguid.h.
 #include <mmdeviceapi.h>
 
-#ifdef FLOOR_TAVIK_IMPORTS
+#if defined(FLOOR_TAVIK_IMPORTS) || defined(FLOOR_COMCTL)
 #include <commctrl.h>
+#endif
+#ifdef FLOOR_TAVIK_IMPORTS
 #include <commdlg.h>
 #include <mmsystem.h>
 #include <shellapi.h>
@@ -560,6 +564,13 @@ void AskAudio() {
   mixers();
 }
 
+#ifdef FLOOR_COMCTL
+void TouchTavikImports(bool) {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&icc);
+}
+#endif
+
 #ifdef FLOOR_TAVIK_IMPORTS
 // One function of each DLL tavik.exe imports, so that each is loaded at the start as there.
 // Only InitCommonControlsEx runs (Tavik calls it first thing); the others are behind a test
@@ -715,7 +726,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
     }
     return 0;
   }
-#ifdef FLOOR_TAVIK_IMPORTS
+#if defined(FLOOR_TAVIK_IMPORTS) || defined(FLOOR_COMCTL)
   TouchTavikImports(options.timerMs == 12345);
 #endif
   WNDCLASSEXW windowClass{};

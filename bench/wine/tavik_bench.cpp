@@ -292,6 +292,11 @@ void StartupVariantsFigure() {
   std::vector<Variant> variants = {
       {"bare floor", FloorLine("--timer 10"), kFloorCaption, {}},
       {"floor + audio at activation", FloorLine("--timer 10 --audio"), kFloorCaption, {}},
+      {"floor with the common controls and manifest",
+       e2e::Quote(config.floorImports.substr(0, config.floorImports.rfind('\\') + 1) +
+                  "floor_comctl.exe") +
+           " --timer 10",
+       kFloorCaption, {}},
       {"floor with Tavik's imports and manifest",
        e2e::Quote(config.floorImports) + " --timer 10", kFloorCaption, {}},
       {"floor with Tavik's imports + audio", e2e::Quote(config.floorImports) + " --timer 10 --audio",

@@ -83,6 +83,7 @@ struct Row {
   bool difference = false;      // the "ratio" is Tavik minus the floor
   double limit = std::nan("");  // the target as a number: ratio <= limit
   std::string note;
+  const char* format = "%.1f";  // of the Tavik and floor columns
 };
 std::vector<Row> rows;
 
@@ -577,34 +578,32 @@ void IdleFigures() {
   rows.push_back({"Private memory", "MB", bench::Median(tavikOn.own), bench::Median(emptyOn.own),
                   bench::Median(Differences(tavikOn.own, emptyOn.own)), "<= floor + 6 MB", true,
                   6.0, "PrivateUsage; under Wine PagefileUsage (anonymous resident memory)"});
-  // The hotkey step in shares of the empty tick's window: Tavik's CPU over its floor's with the
-  // hotkeys on, less the same with them off; against the floor with the four calls over the
-  // empty floor, less one. Each share is taken within one window of time.
-  std::vector<double> tavikStep, floorStep;
+  // The hotkey step, switched on against off: Tavik's CPU over its floor's in the same window
+  // with the hotkeys on, over the same with them off; against the floor with the step's four
+  // calls over the empty floor (both windows). 1.00 is "costs nothing measurable".
+  std::vector<double> tavikStep;
   const auto onShare = Ratios(tavikOn.cpu, emptyOn.cpu);
   const auto offShare = Ratios(tavikOff.cpu, emptyOff.cpu);
-  const auto keysShareOn = Ratios(keysOn.cpu, emptyOn.cpu);
-  const auto keysShareOff = Ratios(keysOff.cpu, emptyOff.cpu);
   for (size_t i = 0; i < onShare.size() && i < offShare.size(); ++i) {
-    tavikStep.push_back((onShare[i] - offShare[i]) * 100.0);
+    if (offShare[i] > 0) tavikStep.push_back(onShare[i] / offShare[i]);
   }
-  for (size_t i = 0; i < keysShareOn.size() && i < keysShareOff.size(); ++i) {
-    floorStep.push_back(((keysShareOn[i] + keysShareOff[i]) / 2.0 - 1.0) * 100.0);
-  }
+  std::vector<double> floorStep = Ratios(keysOn.cpu, emptyOn.cpu);
+  for (double share : Ratios(keysOff.cpu, emptyOff.cpu)) floorStep.push_back(share);
   const double tavikShare = bench::Median(tavikStep);
   const double floorShare = bench::Median(floorStep);
   const double us = bench::Median(keyCalls);
   // The empty tick's own cost a tick: its CPU over the window, 100 ticks a second.
   const double emptyTickUs = bench::Median(emptyOn.cpu) * 1000.0 / (config.idleSeconds * 100.0);
-  char note[320];
+  char note[400];
   std::snprintf(note, sizeof note,
-                "%% of the empty tick's CPU that the hotkey step adds (on minus off) against the same "
-                "four GetAsyncKeyState calls in the floor; timed alone they take %.2f us a tick, "
-                "the empty tick %.0f us",
+                "CPU with the hotkey step on over off (Tavik, each against its floor in the same "
+                "window), against the floor with the step's four GetAsyncKeyState calls over the "
+                "empty floor; both within the noise: timed alone the four calls take %.2f us a "
+                "tick, the empty tick %.0f us",
                 us, emptyTickUs);
-  rows.push_back({"Hotkey tick against an empty tick", "% of tick", tavikShare, floorShare,
+  rows.push_back({"Hotkey tick against an empty tick", "CPU ratio", tavikShare, floorShare,
                   floorShare > 0 ? tavikShare / floorShare : std::nan(""), "(none set)", false,
-                  std::nan(""), note});
+                  std::nan(""), note, "%.2f"});
   findings.push_back({"hotkey step: its four GetAsyncKeyState calls, us a tick", us,
                       emptyTickUs, us / emptyTickUs, "the empty tick, us"});
 }
@@ -1013,8 +1012,8 @@ std::string Table() {
     if (!std::isnan(row.limit) && !std::isnan(row.ratio)) {
       stands = row.ratio <= row.limit ? "meets" : "misses";
     }
-    out << "| " << row.figure << " | " << row.unit << " | " << Number(row.tavik) << " | "
-        << Number(row.floor) << " | " << ratio << " | " << row.target << " | " << stands << " |\n";
+    out << "| " << row.figure << " | " << row.unit << " | " << Number(row.tavik, row.format)
+        << " | " << Number(row.floor, row.format) << " | " << ratio << " | " << row.target << " | " << stands << " |\n";
   }
   out << "\n";
   for (const Row& row : rows) out << "- " << row.figure << ": " << row.note << "\n";

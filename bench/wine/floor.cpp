@@ -16,7 +16,9 @@
 //                      its entries when it opens (WM_INITMENUPOPUP)
 //   --log PATH         appends when each step of a pop-up or a send happened (ms, one a line)
 //   --ready-file PATH  written once the window is shown: "pid N" and "main HWND"
-//   --left X           the window's left edge (80 by default; Tavik centres its window)
+//   --split N          ... in submenus of N entries each instead of one long pop-up
+//   --left X, --top Y  the window's top-left corner (80 and centred by default; Tavik centres
+//                      its window)
 //   --time-keys N      no window: times N rounds of the hotkey step's four GetAsyncKeyState
 //                      calls, appends "keys4 MICROSECONDS-A-ROUND" to the --log file and ends
 //   --audio            at the first activation, what Tavik's recording-input display asks
@@ -52,6 +54,7 @@
 #include <winsock2.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -92,6 +95,8 @@ struct Options {
   std::wstring ready;
   bool audio = false;
   int left = 80;
+  int top = -1;
+  int split = 0;
   int timeKeys = 0;
 };
 
@@ -406,7 +411,18 @@ void ReadList(const std::wstring& path) {
 
 void FillList(HMENU menu) {
   UINT id = kFirstListId;
-  for (const std::wstring& name : listNames) AppendMenuW(menu, MF_STRING, id++, name.c_str());
+  if (options.split > 0) {
+    // Submenus of `split` entries each, captioned with the first and last entry they hold.
+    for (size_t first = 0; first < listNames.size(); first += static_cast<size_t>(options.split)) {
+      const size_t end = std::min(listNames.size(), first + static_cast<size_t>(options.split));
+      HMENU part = CreatePopupMenu();
+      for (size_t i = first; i < end; ++i) AppendMenuW(part, MF_STRING, id++, listNames[i].c_str());
+      const std::wstring caption = listNames[first] + L" - " + listNames[end - 1];
+      AppendMenuW(menu, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(part), caption.c_str());
+    }
+  } else {
+    for (const std::wstring& name : listNames) AppendMenuW(menu, MF_STRING, id++, name.c_str());
+  }
   AppendMenuW(menu, MF_STRING, id, L"[CUSTOM KICK]");
 }
 
@@ -682,6 +698,10 @@ bool ParseOptions() {
       options.log = argv[++i];
     } else if (hasValue && option == L"--time-keys") {
       options.timeKeys = _wtoi(argv[++i].c_str());
+    } else if (hasValue && option == L"--split") {
+      options.split = _wtoi(argv[++i].c_str());
+    } else if (hasValue && option == L"--top") {
+      options.top = _wtoi(argv[++i].c_str());
     } else if (hasValue && option == L"--left") {
       options.left = _wtoi(argv[++i].c_str());
     } else if (hasValue && option == L"--ready-file") {
@@ -743,7 +763,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
   const int width = 288;
   const int height = 396;
   const int left = options.left;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  const int top = options.top >= 0 ? options.top : (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   mainWindow = CreateWindowExW(0, windowClass.lpszClassName, L"Tavik Floor",
                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left, top,
                                width, height, nullptr, options.menu ? BuildMenuBar() : nullptr,

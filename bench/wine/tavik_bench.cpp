@@ -816,34 +816,39 @@ void ListFigure() {
   }
   const std::string floorLog = config.out + "\\floor-list-steps.txt";
   DeleteFileA(floorLog.c_str());
-  std::vector<double> tavikFirst, floorFirst, tavikAgain, floorAgain, refillFirst, refillAgain;
+  std::vector<double> tavikFirst, floorFirst, tavikAgain, floorAgain, refillFirst, refillAgain,
+      splitFirst, splitAgain;
   for (int run = 0; run < config.runs; ++run) {
     CleanSettings();
     e2e::WriteSetting("Vardex", "Reason", "Lists", list);
-    // A third program for the findings: the floor that also empties and refills its pop-up
-    // when it opens, as Tavik's renderer does; to the right of Tavik's window.
-    Running tavik, floor, refill;
+    // Two more programs for the findings, to the right of Tavik's window: the floor that also
+    // empties and refills its pop-up when it opens, as Tavik's renderer does, and the floor
+    // that puts the entries in submenus of 1,000.
+    Running tavik, floor, refill, split;
     if (Launch(TavikLine(), kTavikCaption, tavik) &&
         Launch(FloorLine("--list " + e2e::Quote(list) + " --log " + e2e::Quote(floorLog)),
                kFloorCaption, floor) &&
-        Launch(FloorLine("--list " + e2e::Quote(list) + " --refill --left 900"), kFloorCaption,
-               refill)) {
+        Launch(FloorLine("--list " + e2e::Quote(list) + " --refill --left 900 --top 0"),
+               kFloorCaption, refill) &&
+        Launch(FloorLine("--list " + e2e::Quote(list) + " --split 1000 --left 900 --top 620"),
+               kFloorCaption, split)) {
+      Running* programs[4] = {&tavik, &floor, &refill, &split};
+      const char* names[4] = {"tavik", "floor", "floor refilling", "floor in submenus"};
+      std::vector<double>* firsts[4] = {&tavikFirst, &floorFirst, &refillFirst, &splitFirst};
+      std::vector<double>* agains[4] = {&tavikAgain, &floorAgain, &refillAgain, &splitAgain};
       for (int click = 0; click < 2; ++click) {
-        for (int who = 0; who < 3; ++who) {
-          const int which = (who + run) % 3;
-          Running& program = which == 0 ? tavik : which == 1 ? floor : refill;
-          const char* name = which == 0 ? "tavik" : which == 1 ? "floor" : "floor refilling";
-          const double ms = ClickKick(program);
-          Sample(click == 0 ? "list first" : "list again", name, ms);
-          auto& series = click == 0 ? (which == 0 ? tavikFirst : which == 1 ? floorFirst : refillFirst)
-                                    : (which == 0 ? tavikAgain : which == 1 ? floorAgain : refillAgain);
-          series.push_back(ms);
+        for (int who = 0; who < 4; ++who) {
+          const int which = (who + run) % 4;
+          const double ms = ClickKick(*programs[which]);
+          Sample(click == 0 ? "list first" : "list again", names[which], ms);
+          (click == 0 ? firsts : agains)[which]->push_back(ms);
         }
       }
     }
     Close(tavik);
     Close(floor);
     Close(refill);
+    Close(split);
   }
   findings.push_back({"list, first click: floor refilling its pop-up as Tavik does",
                       bench::Median(refillFirst), bench::Median(floorFirst),
@@ -851,6 +856,12 @@ void ListFigure() {
   findings.push_back({"list, next click: floor refilling its pop-up as Tavik does",
                       bench::Median(refillAgain), bench::Median(floorAgain),
                       bench::Median(Ratios(refillAgain, floorAgain)), "the floor"});
+  findings.push_back({"list, first click: floor with the entries in submenus of 1,000",
+                      bench::Median(splitFirst), bench::Median(floorFirst),
+                      bench::Median(Ratios(splitFirst, floorFirst)), "the floor"});
+  findings.push_back({"list, next click: floor with the entries in submenus of 1,000",
+                      bench::Median(splitAgain), bench::Median(floorAgain),
+                      bench::Median(Ratios(splitAgain, floorAgain)), "the floor"});
   DeleteFileA(list.c_str());
   rows.push_back({"32,767-record list, first click to pop-up", "ms", bench::Median(tavikFirst),
                   bench::Median(floorFirst), bench::Median(Ratios(tavikFirst, floorFirst)),

@@ -1,0 +1,43 @@
+// What the benchmark driver reads off a running program from the outside, and the clock it
+// reads it with. Every wait is bounded; a figure whose wait ran out is a missing sample, never
+// a hang.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Milliseconds on the performance counter since the driver started.
+double Now();
+
+// Polls `done` every `stepMs` (without pumping messages: the driver has no windows) and gives
+// the time it first held, or nothing once `timeoutMs` passed.
+std::optional<double> WaitFor(const std::function<bool()>& done, double timeoutMs,
+                              DWORD stepMs = 1);
+
+// CPU time of a process, as the sum over its threads. GetProcessTimes cannot be used: Wine 8
+// answers it for another process with the caller's own times. GetThreadTimes of another
+// process's thread reads that thread's real times (/proc/PID/task/TID/stat). A thread that
+// ended between two readings takes its time with it; Tavik's threads live as long as it does.
+double ProcessCpuMs(DWORD processId);
+
+// CPU time of a Unix process (the prefix's wineserver) read from /proc/PID/stat through
+// Wine's drive Z:, 0 when it cannot be read. Clock ticks of 10 ms.
+double UnixCpuMs(unsigned long unixPid);
+
+struct Memory {
+  double residentMb = 0;  // WorkingSetSize (VmRSS under Wine)
+  double privateMb = 0;   // PrivateUsage, or under Wine, which leaves it 0, PagefileUsage
+                          // (RssAnon + VmSwap: the process's own anonymous memory)
+};
+std::optional<Memory> MemoryOf(DWORD processId);
+
+// A median (the mean of the two middle values for an even count); NaN for none.
+double Median(std::vector<double> values);
+
+}  // namespace bench

@@ -52,6 +52,56 @@ TEST(ReasonMenus, ShowTheShortNamesThenTheSpecialEntries) {
   EXPECT_EQ(f.MenuOf(1), (std::vector<std::string>{"[UN PUNISH]", "[CUSTOM PUNISH]"}));
 }
 
+// An unchanged list is read again at every press but its entries stay (a 32,767-record pop-up
+// is not rebuilt); any change to the records, a Text alone included, rebuilds it.
+TEST(ReasonMenus, AnUnchangedListKeepsItsEntriesAndAnyChangeRebuildsThem) {
+  PanelFixture f;
+  f.StartAttached();
+  const auto entriesOf = [&](int button) {
+    std::vector<ui::MenuItem*> items;
+    f.host.choosePopup = [&](ui::MenuItem& menu, const ui::PopupRequest&) -> ui::MenuItem* {
+      items = menu.Children();
+      return nullptr;
+    };
+    f.cops().cmd[button]->Click();
+    return items;
+  };
+  const std::vector<ui::MenuItem*> kick = entriesOf(0);
+  ASSERT_EQ(kick.size(), 4u);
+  EXPECT_EQ(entriesOf(0), kick);
+  // The other menus loading the same records leave the Kick entries standing for them.
+  const std::vector<ui::MenuItem*> punish = entriesOf(1);
+  entriesOf(3);
+  EXPECT_EQ(entriesOf(0), kick);
+  EXPECT_EQ(entriesOf(1), punish);
+
+  // Same short names, another text: rebuilt, and the choice sends the new text.
+  std::vector<lists::ListEntry> changed = kReasons;
+  changed[0].Text = "No spamming, please";
+  lists::WriteListFile(f.reasonPath, changed, lists::Encoding::Ansi, f.codePage);
+  EXPECT_NE(entriesOf(0), kick);
+  EXPECT_EQ(f.program->ListEntries, changed);
+  f.cops().txtName.SetText("bob");
+  const auto start = f.Now();
+  f.Choose(0, "Spam");
+  f.host.RunFor(500);
+  const auto sent = f.Since(start);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].first, "/kick bob No spamming, please");
+  // Punish was loaded from the old records: its next load rebuilds it too.
+  EXPECT_NE(entriesOf(1), punish);
+  EXPECT_EQ(f.MenuOf(1), (std::vector<std::string>{"Spam", "Flood", "Language", "[UN PUNISH]",
+                                                   "[CUSTOM PUNISH]"}));
+
+  // A list emptied and written back as it was: rebuilt (the menu showed the empty list between).
+  const std::vector<ui::MenuItem*> again = entriesOf(0);
+  f.WriteFile(f.reasonPath, "");
+  EXPECT_EQ(f.MenuOf(0), std::vector<std::string>{"[CUSTOM KICK]"});
+  lists::WriteListFile(f.reasonPath, changed, lists::Encoding::Ansi, f.codePage);
+  EXPECT_NE(entriesOf(0), again);
+  EXPECT_EQ(f.MenuOf(0), (std::vector<std::string>{"Spam", "Flood", "Language", "[CUSTOM KICK]"}));
+}
+
 TEST(ReasonMenus, WithoutAReasonFileOnlyAddReasonsShowsAndOpensTheEditor) {
   for (bool configured : {false, true}) {
     PanelFixture f;

@@ -3,6 +3,8 @@
 // after the array changed (another list loaded, the array emptied) stands for no entry.
 #include "lists/list_menus.h"
 
+#include <algorithm>
+
 #include "common/product.h"
 
 namespace lists {
@@ -53,47 +55,73 @@ ui::MenuItem& ListMenus::EntryAt(ListMenu menu, int index) {
   return entry;
 }
 
-bool ListMenus::Fill(ListMenu menu, const std::string& path, int& count) {
-  Entry0(menu).Parent()->RemoveLoaded();
-  loads_[Slot(menu)] = {};
-  count = 0;
+ListMenus::Filled ListMenus::Fill(ListMenu menu, const std::string& path, int& count) {
+  Loaded& load = loads_[Slot(menu)];
   const ListFile file = ReadListFile(path, codePage_);
-  if (!file.found) return false;
-  const auto& entries = file.list.entries;
-  if (!entries.empty()) {
-    listEntries_.assign(entries.begin(), entries.end());
-    ++generation_;
-    for (const ListEntry& entry : entries) {
-      EntryAt(menu, count).SetCaption(entry.ShortName);
-      ++count;
-    }
+  if (!file.found) {
+    Entry0(menu).Parent()->RemoveLoaded();
+    load = {};
+    count = 0;
+    return Filled::NoFile;
   }
-  loads_[Slot(menu)] = {count, generation_};
+  const auto& entries = file.list.entries;
+  Filled filled = Filled::Kept;
+  if (Unchanged(load, entries)) {
+    // The file reads as the menu already shows it: the entries (and, in the windows, the
+    // pop-up built from them) stay. A 32,767-record list is then only read, not rebuilt.
+    count = load.count;
+  } else {
+    filled = Filled::Rebuilt;
+    Entry0(menu).Parent()->RemoveLoaded();
+    load = {};
+    count = 0;
+    if (!entries.empty()) {
+      // The same records loaded by another submenu leave its entries standing for them.
+      if (!std::equal(entries.begin(), entries.end(), listEntries_.begin(), listEntries_.end())) {
+        listEntries_.assign(entries.begin(), entries.end());
+        ++generation_;
+      }
+      for (const ListEntry& entry : entries) {
+        EntryAt(menu, count).SetCaption(entry.ShortName);
+        ++count;
+      }
+    }
+    load = {count, generation_, false};
+  }
   if (file.list.error) {
     host_.MsgBox(file.list.error->description, ui::MsgButtons::Ok, ui::MsgIcon::Critical,
                  "Error Number: " + std::to_string(file.list.error->number));
   }
-  return true;
+  return filled;
+}
+
+bool ListMenus::Unchanged(const Loaded& load, const std::vector<ListEntry>& entries) const {
+  return load.complete && !entries.empty() && load.generation == generation_ &&
+         static_cast<std::size_t>(load.count) == entries.size() &&
+         std::equal(entries.begin(), entries.end(), listEntries_.begin(), listEntries_.end());
 }
 
 bool ListMenus::Load(ListMenu menu) {
   const bool ads = menu == ListMenu::Ads;
   const std::string path = settings_.Read(product::kSettingsApp, ads ? "Ads" : "Reason", "Lists");
   int count = 0;
+  const Filled filled = path.empty() ? Filled::NoFile : Fill(menu, path, count);
   if (ads) {
-    if (path.empty() || !Fill(menu, path, count)) {
+    if (filled == Filled::NoFile) {
       if (openAdEditor) openAdEditor();
       return false;
     }
     // A file without records leaves entry 0 as it was; it stands for no entry (count 0).
+    loads_[Slot(menu)].complete = true;
     return true;
   }
-  if (path.empty() || !Fill(menu, path, count)) {
+  if (filled == Filled::NoFile) {
     Entry0(menu).Parent()->RemoveLoaded();
     loads_[Slot(menu)] = {};
     EntryAt(menu, 0).SetCaption(kAddReasons);
     return !path.empty();
   }
+  if (filled == Filled::Kept) return true;  // the special entries follow the records already
   switch (menu) {
     case ListMenu::Kick:
       EntryAt(menu, count).SetCaption(kCustomKick);
@@ -111,6 +139,7 @@ bool ListMenus::Load(ListMenu menu) {
     case ListMenu::Ads:
       break;
   }
+  loads_[Slot(menu)].complete = true;
   return true;
 }
 

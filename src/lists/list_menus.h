@@ -1,6 +1,7 @@
 // The five list submenus of the control panel: each loader reads the current list file into
 // the program-wide ListEntries and rebuilds its submenu from scratch, entry i standing for
-// ListEntries entry i, followed by the submenu's special entries.
+// ListEntries entry i, followed by the submenu's special entries. A file that holds exactly what
+// the submenu shows already leaves the submenu as it is.
 #pragma once
 
 #include <array>
@@ -65,10 +66,14 @@ class ListMenus {
   struct Loaded {
     int count = 0;            // records of this menu's last load
     unsigned generation = 0;  // which ListEntries they are
+    bool complete = false;    // the submenu holds them and its special entries, nothing else
   };
+  enum class Filled { NoFile, Kept, Rebuilt };
   ui::MenuItem& Entry0(ListMenu menu);
-  // Reads the file into ListEntries and the submenu; false when there is no such file.
-  bool Fill(ListMenu menu, const std::string& path, int& count);
+  // Reads the file into ListEntries and the submenu (kept as it is when the file holds what it
+  // shows already); NoFile when there is no such file.
+  Filled Fill(ListMenu menu, const std::string& path, int& count);
+  bool Unchanged(const Loaded& load, const std::vector<ListEntry>& entries) const;
   ui::MenuItem& EntryAt(ListMenu menu, int index);
 
   platform::Settings& settings_;

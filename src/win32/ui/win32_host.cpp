@@ -128,8 +128,11 @@ void Win32Host::Release(const ui::Form& form) {
 
 void Win32Host::ReleaseLater(std::shared_ptr<void> object) {
   if (!object) return;
+  // One wake-up frees the whole queue: a menu of 32,767 entries released at once posts one
+  // message, not one for each entry.
+  const bool first = releaseQueue_.empty();
   releaseQueue_.push_back(std::move(object));
-  Wake();  // the loop's next turn frees it
+  if (first) Wake();  // the loop's next turn frees it
 }
 
 void Win32Host::ReleaseQueued() {

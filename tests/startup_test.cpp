@@ -120,6 +120,34 @@ TEST(StartUp, ThePersonnelCaptionIsAppliedOnTheFirstActivationOnly) {
   EXPECT_EQ(f.cops().frControl.Caption(), "Night Shift");
 }
 
+// The window shows before the slower work of the first activation: the recording input's
+// display (which asks the sound devices), the hotkeys, the upgrade check and the poll follow it
+// on the next turn of the loop, once.
+TEST(StartUp, TheSoundDevicesTheHotkeysAndTheUpgradeCheckFollowTheFirstPaint) {
+  ProgramFixture f;
+  Set(f, "Personnel", "Caption", "Night Shift");
+  ASSERT_TRUE(f.program->Start());
+  EXPECT_TRUE(f.cops().Visible());
+  EXPECT_EQ(f.cops().frControl.Caption(), "Night Shift");
+  EXPECT_EQ(f.captureSources.queries, 0);
+  EXPECT_TRUE(f.http.requests.empty());
+  EXPECT_FALSE(f.cops().CheckForName.Enabled());
+  EXPECT_FALSE(f.cops().TimerWink.Enabled());
+
+  f.host.RunFor(app::kFirstShownMs);
+  const int queries = f.captureSources.queries;
+  EXPECT_GT(queries, 0);
+  EXPECT_EQ(f.http.requests.size(), 1u);
+  EXPECT_TRUE(f.cops().CheckForName.Enabled());
+  EXPECT_TRUE(f.cops().TimerWink.Enabled());
+  EXPECT_EQ(f.settings.Read("Vardex", "HotKeys", "Panic"), "&H78");
+
+  f.cops().RaiseActivate();
+  f.host.RunFor(100);
+  EXPECT_EQ(f.captureSources.queries, queries);
+  EXPECT_EQ(f.http.requests.size(), 1u);
+}
+
 TEST(StartUp, ASecondInstanceShowsTheMessageAndEnds) {
   ProgramFixture f;
   f.processes.otherInstance = true;

@@ -876,19 +876,6 @@ void ListFigure() {
 // ---------------------------------------------------------------------------------------------
 // A long log from the log server, in 4 KB pieces.
 
-std::vector<HWND> EditsOf(HWND window) {
-  std::vector<HWND> edits;
-  for (HWND w : e2e::Descendants(window)) {
-    if (e2e::ClassOf(w) == "Edit") edits.push_back(w);
-  }
-  std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) {
-    const RECT ra = e2e::ScreenRectOf(a);
-    const RECT rb = e2e::ScreenRectOf(b);
-    return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
-  });
-  return edits;
-}
-
 bool TypeInto(HWND window, HWND box, const std::string& text) {
   if (!e2e::BringToFront(window)) return false;
   e2e::ClickAt(e2e::CenterOf(box));
@@ -935,7 +922,7 @@ double OneLog(e2e::Scene& scene, size_t size) {
     }
     // WaitForWindow looks at the scene's own Tavik; this one is ours.
     if (!login) login = e2e::FindTopLevel("Connect To Quibbet", tavik.Id());
-    const std::vector<HWND> edits = login ? EditsOf(login) : std::vector<HWND>{};
+    const std::vector<HWND> edits = login ? e2e::EditsOf(login) : std::vector<HWND>{};
     if (edits.size() == 3 && TypeInto(login, edits[0], e2e::kLogServerAddress) &&
         TypeInto(login, edits[1], "opal") && TypeInto(login, edits[2], "Lantern-42x") &&
         PressAccessKey(login, 'c')) {
@@ -948,7 +935,7 @@ double OneLog(e2e::Scene& scene, size_t size) {
           20000, 20);
       HWND logs = nullptr;
       if (access) {
-        for (HWND w : EditsOf(access)) {
+        for (HWND w : e2e::EditsOf(access)) {
           if ((GetWindowLongPtrA(w, GWL_STYLE) & ES_MULTILINE) != 0) logs = w;
         }
       }

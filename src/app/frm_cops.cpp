@@ -45,6 +45,7 @@ FrmCops::FrmCops(const Services& services, SharedValues& values)
       TimerWink(*this, "TimerWink", 500),
       Kicker(*this, "Kicker", 1250),
       banban(*this, "banban", 1250),
+      FirstShown(*this, "FirstShown", kFirstShownMs),
       menus(*this),
       services_(services),
       values_(values) {
@@ -79,6 +80,8 @@ FrmCops::FrmCops(const Services& services, SharedValues& values)
   Image2.onMouseMove = [this] {
     if (!TimerWink.Enabled()) TimerWink.SetEnabled(true);
   };
+
+  FirstShown.onTimer = [this] { FirstShownTick(); };
 
   onLoad = [this] { FormLoad(); };
   onActivate = [this] { FormActivate(); };
@@ -143,9 +146,17 @@ void FrmCops::PlaceWindow() {
 void FrmCops::FormActivate() {
   if (activated_) return;
   activated_ = true;
-  if (loadHotkeys) loadHotkeys();
   const std::string caption = services_.Setting("Personnel", "Caption");
   if (!caption.empty()) frControl.SetCaption(caption);
+  // The activation comes while the window is being shown, before it is drawn. The hotkeys'
+  // start (it asks the sound devices for the recording input) and the upgrade check wait for
+  // a timer, whose tick follows the first paint: the window shows at once.
+  FirstShown.SetEnabled(true);
+}
+
+void FrmCops::FirstShownTick() {
+  FirstShown.SetEnabled(false);
+  if (loadHotkeys) loadHotkeys();
   if (checkForUpgrade) checkForUpgrade();
   TimerWink.SetEnabled(true);
   CheckForName.SetEnabled(true);

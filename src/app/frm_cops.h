@@ -21,6 +21,8 @@ namespace app {
 inline constexpr const char* kPunishTimeTexts[9] = {
     " hour", " 2 hours", " 4 hours", " 6 hours", " 12 hours", "", " day", " 2 days", " 3 days"};
 inline constexpr int kPunishTimeSeparator = 5;
+// The first activation's slower work waits this long: its timer's tick follows the first paint.
+inline constexpr int kFirstShownMs = 1;
 
 class FrmCops : public ui::Form {
  public:
@@ -44,6 +46,8 @@ class FrmCops : public ui::Form {
   ui::Timer TimerWink;
   ui::Timer Kicker;
   ui::Timer banban;
+  // Runs the first activation's slower work once, after the window has been drawn.
+  ui::Timer FirstShown;
 
   CopsMenus menus;
 
@@ -55,6 +59,7 @@ class FrmCops : public ui::Form {
   void FormLoad();
   // The first activation switches the poll and the logo on; later ones do nothing.
   void FormActivate();
+  void FirstShownTick();
   // Every way of closing: stores the position and ends the program (the tray icon goes too).
   // False when mayEnd kept the program running.
   bool Shutdown();

@@ -76,25 +76,6 @@ std::string Pose(Scene& scene) {
   return "";
 }
 
-// The Edit controls among a window's descendants, top to bottom, then left to right.
-std::vector<HWND> EditsOf(HWND window) {
-  std::vector<HWND> edits;
-  for (HWND child : e2e::Descendants(window)) {
-    if (e2e::ClassOf(child) == "Edit") edits.push_back(child);
-  }
-  std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) {
-    const RECT ra = e2e::ScreenRectOf(a);
-    const RECT rb = e2e::ScreenRectOf(b);
-    return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
-  });
-  return edits;
-}
-
-HWND ButtonOf(HWND window, const std::string& caption) {
-  return e2e::FindDescendant(
-      window, [&](HWND w) { return e2e::ClassOf(w) == "Button" && e2e::TextOf(w) == caption; });
-}
-
 // Clicks `control` in the front window `form` until `done` holds.
 bool ClickUntil(const char* what, HWND form, HWND control, const std::function<bool()>& done,
                 DWORD timeoutMs = 3000) {
@@ -159,8 +140,8 @@ std::string PoseLogs(Scene& scene, const std::string& log) {
     return login != nullptr;
   });
   if (!menu) return "no Connect To Quibbet window";
-  const std::vector<HWND> boxes = EditsOf(login);
-  HWND connect = ButtonOf(login, "&Connect");
+  const std::vector<HWND> boxes = e2e::EditsOf(login);
+  HWND connect = e2e::ButtonOf(login, "&Connect");
   if (boxes.size() != 3 || !connect) return "the login window lacks its boxes";
   if (!TypeInto("the address box", login, boxes[0], kLogServer) ||
       !TypeInto("the user name box", login, boxes[1], kLogUser, true) ||
@@ -174,7 +155,7 @@ std::string PoseLogs(Scene& scene, const std::string& log) {
   const auto searchReady = [&] {
     access = e2e::FindTopLevel("Retrieve Logs", scene.tavik().Id());
     if (!access || !IsWindowVisible(access)) return false;
-    fields = EditsOf(access);
+    fields = e2e::EditsOf(access);
     return fields.size() == 4 && !e2e::TextOf(fields[0]).empty() && !e2e::TextOf(fields[1]).empty();
   };
   if (!ClickUntil("the Connect button", login, connect, searchReady, 10000)) {

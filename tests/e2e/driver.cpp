@@ -215,6 +215,30 @@ std::vector<HWND> Descendants(HWND parent) {
   return out;
 }
 
+std::vector<HWND> EditsOf(HWND window) {
+  std::vector<HWND> edits;
+  for (HWND child : Descendants(window)) {
+    if (ClassOf(child) == "Edit") edits.push_back(child);
+  }
+  std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) {
+    const RECT ra = ScreenRectOf(a);
+    const RECT rb = ScreenRectOf(b);
+    return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+  });
+  return edits;
+}
+
+HWND ButtonOf(HWND window, const std::string& caption) {
+  return FindDescendant(window,
+                        [&](HWND w) { return ClassOf(w) == "Button" && TextOf(w) == caption; });
+}
+
+HWND LabelStartingWith(HWND window, const std::string& prefix) {
+  return FindDescendant(window, [&](HWND w) {
+    return ClassOf(w) == "Static" && TextOf(w).rfind(prefix, 0) == 0;
+  });
+}
+
 HWND FindDescendant(HWND parent, const std::function<bool(HWND)>& match) {
   for (HWND w : Descendants(parent)) {
     if (match(w)) return w;

@@ -66,6 +66,12 @@ HWND FindChild(HWND parent, const char* className, const char* caption);
 // First descendant, in EnumChildWindows order, for which `match` holds.
 HWND FindDescendant(HWND parent, const std::function<bool(HWND)>& match);
 std::vector<HWND> Descendants(HWND parent);
+// The Edit controls among a window's descendants, top to bottom, then left to right.
+std::vector<HWND> EditsOf(HWND window);
+// The first descendant button with this caption (access-key ampersand included), 0 when none.
+HWND ButtonOf(HWND window, const std::string& caption);
+// The first descendant Static whose text starts with `prefix`, 0 when none.
+HWND LabelStartingWith(HWND window, const std::string& prefix);
 std::string ClassOf(HWND window);
 // WM_GETTEXT through SendMessageTimeout; "" when the window does not answer.
 std::string TextOf(HWND window);

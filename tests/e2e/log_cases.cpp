@@ -88,31 +88,6 @@ void TypeInto(HWND window, HWND box, const std::string& text) {
 LONG_PTR StyleOf(HWND window) { return GetWindowLongPtrA(window, GWL_STYLE); }
 
 // The Edits of a window, top to bottom and left to right on a row.
-std::vector<HWND> EditsOf(HWND window) {
-  std::vector<HWND> edits;
-  for (HWND w : e2e::Descendants(window)) {
-    if (e2e::ClassOf(w) == "Edit") edits.push_back(w);
-  }
-  std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) {
-    const RECT ra = e2e::ScreenRectOf(a);
-    const RECT rb = e2e::ScreenRectOf(b);
-    return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
-  });
-  return edits;
-}
-
-// The Static whose text starts with `prefix` (the first such), 0 when none.
-HWND LabelStartingWith(HWND window, const std::string& prefix) {
-  return e2e::FindDescendant(window, [&](HWND w) {
-    return e2e::ClassOf(w) == "Static" && e2e::TextOf(w).rfind(prefix, 0) == 0;
-  });
-}
-
-HWND ButtonOf(HWND window, const std::string& caption) {
-  return e2e::FindDescendant(
-      window, [&](HWND w) { return e2e::ClassOf(w) == "Button" && e2e::TextOf(w) == caption; });
-}
-
 bool Checked(HWND button) {
   DWORD_PTR state = 0;
   return SendMessageTimeoutA(button, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state) &&
@@ -134,7 +109,7 @@ LoginWindow OpenLogin(Scene& scene) {
   scene.ChooseFromMenuBar("AO");
   login.window = scene.WaitForWindow(kLoginCaption);
   REQUIRE(login.window != nullptr);
-  const std::vector<HWND> edits = EditsOf(login.window);
+  const std::vector<HWND> edits = e2e::EditsOf(login.window);
   REQUIRE(edits.size() == 3u);
   login.address = edits[0];
   login.user = edits[1];
@@ -143,9 +118,9 @@ LoginWindow OpenLogin(Scene& scene) {
   CHECK((StyleOf(login.address) & ES_PASSWORD) == 0);
   CHECK((StyleOf(login.user) & ES_PASSWORD) == 0);
   CHECK((StyleOf(login.password) & ES_PASSWORD) != 0);
-  login.status = LabelStartingWith(login.window, "Status: ");
+  login.status = e2e::LabelStartingWith(login.window, "Status: ");
   REQUIRE(login.status != nullptr);
-  CHECK(ButtonOf(login.window, "&Connect") != nullptr);
+  CHECK(e2e::ButtonOf(login.window, "&Connect") != nullptr);
   return login;
 }
 
@@ -184,7 +159,7 @@ AccessWindow WaitForAccess(Scene& scene) {
   access.window = scene.WaitForWindow(kAccessCaption, 20000);
   REQUIRE(access.window != nullptr);
   std::vector<HWND> lines;
-  for (HWND w : EditsOf(access.window)) {
+  for (HWND w : e2e::EditsOf(access.window)) {
     if ((StyleOf(w) & ES_MULTILINE) != 0) {
       CHECK(access.logs == nullptr);
       access.logs = w;
@@ -199,7 +174,7 @@ AccessWindow WaitForAccess(Scene& scene) {
   access.nick = lines[2];
   // What the server says is not for editing.
   CHECK((StyleOf(access.logs) & ES_READONLY) != 0);
-  access.days = LabelStartingWith(access.window, "Duration ");
+  access.days = e2e::LabelStartingWith(access.window, "Duration ");
   CHECK(access.days != nullptr);
   return access;
 }
@@ -445,13 +420,13 @@ void LogSearch(Scene& scene) {
   CHECK_EQ(e2e::TextOf(access.nick), std::string(kNick));
   CHECK_EQ(e2e::TextOf(access.logs), std::string());
 
-  HWND onUser = ButtonOf(access.window, "On User");
-  HWND fromUser = ButtonOf(access.window, "From User");
-  HWND nickIp = ButtonOf(access.window, "Nick-Ip");
-  HWND kick = ButtonOf(access.window, "/kick");
-  HWND punish = ButtonOf(access.window, "/punish");
-  HWND ban = ButtonOf(access.window, "/ban");
-  HWND all = ButtonOf(access.window, "All");
+  HWND onUser = e2e::ButtonOf(access.window, "On User");
+  HWND fromUser = e2e::ButtonOf(access.window, "From User");
+  HWND nickIp = e2e::ButtonOf(access.window, "Nick-Ip");
+  HWND kick = e2e::ButtonOf(access.window, "/kick");
+  HWND punish = e2e::ButtonOf(access.window, "/punish");
+  HWND ban = e2e::ButtonOf(access.window, "/ban");
+  HWND all = e2e::ButtonOf(access.window, "All");
   for (HWND option : {onUser, fromUser, nickIp, kick, punish, ban, all}) REQUIRE(option != nullptr);
   // The defaults: a search for everything the nick did.
   CHECK(!Checked(onUser) && Checked(fromUser) && !Checked(nickIp));

@@ -198,17 +198,6 @@ class BrowserHandler {
   bool ok_ = true;
 };
 
-HWND ButtonOf(HWND window, const std::string& caption) {
-  return e2e::FindDescendant(
-      window, [&](HWND w) { return e2e::ClassOf(w) == "Button" && e2e::TextOf(w) == caption; });
-}
-
-HWND LabelStartingWith(HWND window, const std::string& prefix) {
-  return e2e::FindDescendant(window, [&](HWND w) {
-    return e2e::ClassOf(w) == "Static" && e2e::TextOf(w).rfind(prefix, 0) == 0;
-  });
-}
-
 // A visible window of Tavik's with this caption, 0 when none shows within `timeoutMs`.
 HWND ShownWindow(Scene& scene, const char* caption, DWORD timeoutMs) {
   return scene.WaitForWindow(caption, timeoutMs);
@@ -219,11 +208,11 @@ HWND ShownWindow(Scene& scene, const char* caption, DWORD timeoutMs) {
 HWND CheckUpgradeWindow(Scene& scene) {
   HWND window = ShownWindow(scene, kUpgradeCaption, 30000);
   if (!CHECK(window != nullptr)) return nullptr;
-  HWND label = LabelStartingWith(window, "A Newer");
+  HWND label = e2e::LabelStartingWith(window, "A Newer");
   CHECK(label != nullptr);
   CHECK_EQ(e2e::TextOf(label), std::string(kNewerLabel));
-  CHECK(ButtonOf(window, "&Get It Now") != nullptr);
-  CHECK(ButtonOf(window, "Get It &Later") != nullptr);
+  CHECK(e2e::ButtonOf(window, "&Get It Now") != nullptr);
+  CHECK(e2e::ButtonOf(window, "Get It &Later") != nullptr);
   CHECK((GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
   // Modal: the main window takes no input while it shows.
   CHECK(!IsWindowEnabled(scene.tavikWindow()));

@@ -208,8 +208,14 @@ class FakeSound : public platform::Sound {
 // A sound card's capture sources; a set takes unless `setterMissing` or `setIgnored`.
 class FakeCaptureSources : public platform::CaptureSources {
  public:
-  std::vector<platform::CaptureSource> Sources() override { return sources; }
-  std::optional<std::string> DefaultId() override { return defaultId; }
+  std::vector<platform::CaptureSource> Sources() override {
+    ++queries;
+    return sources;
+  }
+  std::optional<std::string> DefaultId() override {
+    ++queries;
+    return defaultId;
+  }
   bool SetDefault(const std::string& id) override {
     sets.push_back(id);
     if (setterMissing) return false;
@@ -221,6 +227,7 @@ class FakeCaptureSources : public platform::CaptureSources {
   bool setterMissing = false;  // no way to set the default (as under Wine)
   bool setIgnored = false;     // the call succeeds and nothing changes
   std::vector<std::string> sets;
+  int queries = 0;  // Sources and DefaultId calls
 };
 
 class FakeRunAtLogon : public platform::RunAtLogon {

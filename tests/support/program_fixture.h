@@ -1,5 +1,6 @@
 // The whole program on the simulated desktop: one simulated room, the headless host on its
-// virtual clock, and the doubles; Start() runs the program's start-up and first activation.
+// virtual clock, and the doubles; Start() runs the program's start-up and first activation,
+// and the work that waits for the first paint.
 #pragma once
 
 #include <memory>
@@ -28,7 +29,12 @@ struct ProgramFixture {
         sound, captureSources, logSocket, secrets, http});
   }
 
-  bool Start() { return program->Start(); }
+  // The start-up, and the first activation's work that follows the first paint.
+  bool Start() {
+    const bool started = program->Start();
+    host.RunFor(app::kFirstShownMs);
+    return started;
+  }
   // Starts and waits until the first room search has attached the room.
   void StartAttached() {
     Start();

@@ -110,11 +110,34 @@ platform::Reply FailedReply(unsigned long lastError, bool windowExists) {
   return platform::Reply::NoAnswer;
 }
 
-platform::Window Win32Desktop::FirstTopLevel() { return FromHwnd(FindWindowW(nullptr, nullptr)); }
+// A walk reads one snapshot of the Z order: EnumWindows fetches the whole list at once, where
+// each GetWindow step is a round trip of its own (to the wineserver under Wine), and a list
+// taken at once cannot lead the walk round in circles when windows move meanwhile. A window
+// closed since the snapshot answers with an empty caption, which the walk passes over.
+platform::Window Win32Desktop::FirstTopLevel() {
+  topLevels_.clear();
+  nextTopLevel_ = 0;
+  EnumWindows(
+      [](HWND window, LPARAM list) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&topLevels_));
+  if (topLevels_.empty()) return 0;
+  nextTopLevel_ = 1;
+  return FromHwnd(topLevels_[0]);
+}
 
 platform::Window Win32Desktop::NextTopLevel(platform::Window window) {
   if (window == 0) return 0;
-  return FromHwnd(GetWindow(ToHwnd(window), GW_HWNDNEXT));
+  const HWND hwnd = ToHwnd(window);
+  if (nextTopLevel_ > 0 && nextTopLevel_ <= topLevels_.size() &&
+      topLevels_[nextTopLevel_ - 1] == hwnd) {
+    if (nextTopLevel_ == topLevels_.size()) return 0;
+    return FromHwnd(topLevels_[nextTopLevel_++]);
+  }
+  // Not the walk's last window: the window system's own order.
+  return FromHwnd(GetWindow(hwnd, GW_HWNDNEXT));
 }
 
 platform::Window Win32Desktop::FindTopLevel(const std::string& caption) {

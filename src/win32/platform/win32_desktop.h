@@ -6,6 +6,10 @@
 // cut through a surrogate pair leaves the whole pair out.
 #pragma once
 
+#include <windows.h>
+
+#include <vector>
+
 #include "platform/desktop.h"
 
 namespace win32 {
@@ -40,6 +44,8 @@ class Win32Desktop : public platform::Desktop {
 
  private:
   unsigned replyTimeoutMs_;
+  std::vector<HWND> topLevels_;  // the top-level windows when the current walk began
+  std::size_t nextTopLevel_ = 0;  // the snapshot's entry after the walk's last window
 };
 
 // What a failed SendMessageTimeout or PostMessage means, from its last error and whether the

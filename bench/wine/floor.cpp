@@ -27,10 +27,10 @@
 //
 // Built three times: floor.exe links only what a bare window needs (user32, gdi32 through it,
 // advapi32 for the rights check); floor_tavik_imports.exe (FLOOR_TAVIK_IMPORTS) also imports
-// every DLL tavik.exe imports and carries its manifest (common controls 6);
-// floor_comctl.exe (FLOOR_COMCTL) only adds the common controls and the manifest, what
-// Tavik's first window needs. Side by side they show what loading the rest costs at start-up,
-// which delay-loading would save.
+// every DLL tavik.exe uses, all loaded at the start, and carries its manifest (common controls
+// 6); floor_comctl.exe (FLOOR_COMCTL) only adds the common controls and the manifest, what
+// Tavik's first window needs and all it loads at the start now that the rest is delay-loaded.
+// Side by side they show what loading the rest at the start would cost.
 //
 // The calls and their arguments follow src/roomlink/room_link.cpp, poll_tick.cpp,
 // src/win32/platform/win32_desktop.cpp and src/win32/ui/host_dialogs.cpp; when those change,

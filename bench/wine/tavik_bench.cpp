@@ -298,9 +298,9 @@ void StartupVariantsFigure() {
                   "floor_comctl.exe") +
            " --timer 10",
        kFloorCaption, {}},
-      {"floor with Tavik's imports and manifest",
+      {"floor with all of Tavik's DLLs loaded at start, and manifest",
        e2e::Quote(config.floorImports) + " --timer 10", kFloorCaption, {}},
-      {"floor with Tavik's imports + audio", e2e::Quote(config.floorImports) + " --timer 10 --audio",
+      {"floor with all of Tavik's DLLs at start + audio", e2e::Quote(config.floorImports) + " --timer 10 --audio",
        kFloorCaption, {}},
       {"Tavik", TavikLine(), kTavikCaption, {}},
   };

@@ -311,7 +311,13 @@ bool Crack(const std::string& address, Fetch& fetch) {
 
 }  // namespace
 
-Win32Http::Win32Http() {
+Win32Http::Win32Http() = default;
+
+// The answering window is made with the first GET; the start-up does not wait for it.
+bool Win32Http::Prepare() {
+  if (window_) return true;
+  if (prepared_) return false;  // tried and reported already
+  prepared_ = true;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = &Win32Http::WindowProc;
@@ -323,6 +329,7 @@ Win32Http::Win32Http() {
   window_ = CreateWindowExW(0, kWindowClass, L"Tavik web", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                             instance, this);
   if (!window_) ReportFault("Win32Http", "the web window was not created");
+  return window_ != nullptr;
 }
 
 Win32Http::~Win32Http() {
@@ -356,7 +363,7 @@ void Win32Http::Cancel() { Abandon(); }
 void Win32Http::Get(const std::string& address, unsigned timeoutMs, std::size_t maxBytes,
                     Answer answer) {
   Abandon();
-  if (!window_) return;           // reported when it was not created; nothing can answer
+  if (!Prepare()) return;         // reported when it was not created; nothing can answer
   if (++serial_ == 0) ++serial_;  // 0 is no timer's name
   auto fetch = std::make_shared<Fetch>();
   fetch->serial = serial_;

@@ -41,7 +41,11 @@ class Win32Http : public platform::Http {
   // the next GET.
   void Finish(std::optional<std::string> body);
 
+  // Makes the answering window, once; false when that failed (reported then).
+  bool Prepare();
+
   HWND window_ = nullptr;
+  bool prepared_ = false;
   std::shared_ptr<Fetch> fetch_;
   Answer answer_;
   // Numbers the GETs: a worker's notice and a timer name the GET they belong to, so a notice

@@ -143,7 +143,14 @@ void Raise(const std::function<void(Args...)>& handler, Args... args) {
 
 }  // namespace
 
-Win32Socket::Win32Socket(unsigned connectTimeoutMs) : timeoutMs_(connectTimeoutMs) {
+Win32Socket::Win32Socket(unsigned connectTimeoutMs) : timeoutMs_(connectTimeoutMs) {}
+
+// Winsock and the socket's window start with the first connect: the start-up does not wait
+// for them, and a session that never logs in never loads Winsock.
+bool Win32Socket::Prepare() {
+  if (window_) return true;
+  if (prepared_) return false;  // tried and reported already
+  prepared_ = true;
   StartWinsock();
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSW windowClass{};
@@ -156,6 +163,7 @@ Win32Socket::Win32Socket(unsigned connectTimeoutMs) : timeoutMs_(connectTimeoutM
   window_ = CreateWindowExW(0, kWindowClass, L"Tavik socket", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                             instance, this);
   if (!window_) ReportFault("Win32Socket", "the socket window was not created");
+  return window_ != nullptr;
 }
 
 Win32Socket::~Win32Socket() {
@@ -192,7 +200,7 @@ void Win32Socket::Close() { Reset(); }
 
 void Win32Socket::Connect(const std::string& host, std::uint16_t port) {
   Reset();
-  if (!window_) {
+  if (!Prepare()) {
     FailLater(WSASYSNOTREADY);
     return;
   }

@@ -62,8 +62,12 @@ class Win32Socket : public platform::Socket {
   void FailNow(int code);
   void FailLater(int code);
 
+  // Starts Winsock and makes the window, once; false when that failed (reported then).
+  bool Prepare();
+
   unsigned timeoutMs_;
   HWND window_ = nullptr;
+  bool prepared_ = false;
   State state_ = State::Idle;
   SOCKET socket_ = INVALID_SOCKET;
   UINT socketMessage_ = 0;

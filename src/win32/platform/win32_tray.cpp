@@ -33,7 +33,14 @@ platform::TrayEvent EventOf(UINT mouseMessage) {
 
 }  // namespace
 
-Win32Tray::Win32Tray(HINSTANCE instance) : instance_(instance) {
+Win32Tray::Win32Tray(HINSTANCE instance) : instance_(instance) {}
+
+// The window and the icon are made when the icon is first shown: most sessions never go to
+// the tray, and the start-up does not wait for them.
+bool Win32Tray::Prepare() {
+  if (window_) return true;
+  if (prepared_) return false;  // tried and reported already
+  prepared_ = true;
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = &Win32Tray::WindowProc;
   windowClass.hInstance = instance_;
@@ -50,6 +57,7 @@ Win32Tray::Win32Tray(HINSTANCE instance) : instance_(instance) {
       static_cast<HICON>(LoadImageW(instance_, L"app", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                     GetSystemMetrics(SM_CYSMICON), 0));
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+  return window_ != nullptr;
 }
 
 Win32Tray::~Win32Tray() {
@@ -77,6 +85,7 @@ NOTIFYICONDATAW Win32Tray::Record() const {
 
 void Win32Tray::Show(const std::string& tip) {
   tip_ = tip;
+  if (!Prepare()) return;
   NOTIFYICONDATAW data = Record();
   // When the icon already exists the add fails and the modify sets the new tip.
   Shell_NotifyIconW(NIM_ADD, &data);

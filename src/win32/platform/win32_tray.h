@@ -28,12 +28,15 @@ class Win32Tray : public platform::Tray {
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   NOTIFYICONDATAW Record() const;
+  // Makes the window and loads the icon, once; false when the window failed (reported then).
+  bool Prepare();
 
   HINSTANCE instance_;
   HWND window_ = nullptr;
   HICON icon_ = nullptr;
   UINT taskbarCreated_ = 0;
   bool shown_ = false;
+  bool prepared_ = false;
   std::string tip_;
 };
 

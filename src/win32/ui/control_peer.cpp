@@ -161,6 +161,12 @@ void ControlPeer::Refresh() {
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+void ControlPeer::Repaint() {
+  if (!control_ || !hwnd_) return;
+  ApplyLook();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 void ControlPeer::OnDpiChanged() {
   if (!control_ || !hwnd_) return;
   // The font first: a combo box and a list box measure their rows with it.

@@ -50,6 +50,8 @@ class ControlPeer : public ui::Peer {
 
   // Re-applies what depends on the containers (position, visibility, enabled state, colours).
   void Refresh();
+  // A container's colour changed: only the look and the drawing follow it.
+  void Repaint();
   // The form's window is at another DPI now: the font and the pixel bounds follow, the
   // model's twips stay as they are.
   void OnDpiChanged();

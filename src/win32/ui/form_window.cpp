@@ -156,7 +156,7 @@ void FormWindow::OnModelChanged(ui::Change what) {
       break;
     case ui::Change::Colors:
       InvalidateRect(hwnd_, nullptr, TRUE);
-      for (auto& peer : controls_) peer->Refresh();
+      for (auto& peer : controls_) peer->Repaint();
       break;
     case ui::Change::Menu:
       ScheduleMenuRebuild();

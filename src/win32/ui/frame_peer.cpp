@@ -17,10 +17,17 @@
 namespace win32 {
 namespace {
 
-void RefreshChildren(const ui::Container& container) {
+// Everything of the children that follows the frame; for a colour, only their drawing.
+void RefreshChildren(const ui::Container& container, bool colorsOnly) {
   for (ui::Control* child : container.Controls()) {
-    if (auto* peer = dynamic_cast<ControlPeer*>(child->GetPeer())) peer->Refresh();
-    if (auto* frame = dynamic_cast<const ui::Frame*>(child)) RefreshChildren(*frame);
+    if (auto* peer = dynamic_cast<ControlPeer*>(child->GetPeer())) {
+      if (colorsOnly) {
+        peer->Repaint();
+      } else {
+        peer->Refresh();
+      }
+    }
+    if (auto* frame = dynamic_cast<const ui::Frame*>(child)) RefreshChildren(*frame, colorsOnly);
   }
 }
 
@@ -39,7 +46,7 @@ class FramePeer : public ControlPeer {
         what != ui::Change::Colors) {
       return;
     }
-    RefreshChildren(frame_);
+    RefreshChildren(frame_, what == ui::Change::Colors);
     InvalidateRect(form_.Hwnd(), nullptr, TRUE);
   }
 

@@ -21,6 +21,9 @@
 //                      its window)
 //   --time-keys N      no window: times N rounds of the hotkey step's four GetAsyncKeyState
 //                      calls, appends "keys4 MICROSECONDS-A-ROUND" to the --log file and ends
+//   --controls         (floor_comctl.exe only) the child windows of Tavik's main window, empty:
+//                      a group box, eight buttons, a text box, seven picture and three label
+//                      statics, and a tooltip control with a tool on one of the pictures
 //   --audio            at the first activation, what Tavik's recording-input display asks
 //                      first: COM, the audio endpoint enumerator and its capture endpoints, the
 //                      first mixer. Loaded with LoadLibrary, as a delay-loaded DLL would be.
@@ -94,6 +97,7 @@ struct Options {
   std::wstring log;
   std::wstring ready;
   bool audio = false;
+  bool controls = false;
   int left = 80;
   int top = -1;
   int split = 0;
@@ -606,6 +610,48 @@ void TouchTavikImports(bool never) {
 }
 #endif
 
+#ifdef FLOOR_COMCTL
+// The windows Tavik's main window is made of, at their places (pixels at 96 dpi), in the order
+// Tavik makes them: what a window of real child controls costs, without Tavik's model,
+// pictures, fonts or menus.
+void CreateTavikControls(HWND parent, HINSTANCE instance) {
+  const auto child = [&](HWND owner, const wchar_t* className, const wchar_t* text, DWORD style,
+                         int x, int y, int w, int h) {
+    return CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, owner,
+                           nullptr, instance, nullptr);
+  };
+  child(parent, L"STATIC", L"", SS_NOTIFY, 60, 6, 168, 90);      // the logo
+  child(parent, L"STATIC", L"", SS_NOTIFY, 60, 6, 168, 90);      // its wink, hidden in Tavik
+  child(parent, L"STATIC", L"Nick", 0, 6, 80, 60, 16);           // the nick's label
+  child(parent, L"EDIT", L"", WS_BORDER | ES_AUTOHSCROLL, 6, 96, 276, 20);
+  HWND frame = child(parent, L"BUTTON", L"Control Panel", BS_GROUPBOX, 6, 104, 270, 164);
+  for (int i = 0; i < 8; ++i) {
+    child(frame, L"BUTTON", L"&Kick", BS_PUSHBUTTON, 8 + (i % 2) * 130, 18 + (i / 2) * 36, 124, 30);
+  }
+  HWND mic = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    HWND picture = child(parent, L"STATIC", L"", SS_NOTIFY, 132, 276, 24, 24);
+    if (!mic) mic = picture;
+  }
+  child(parent, L"STATIC", L"", 0, 0, 308, 288, 4);   // the blend line
+  child(parent, L"STATIC", L"", 0, 6, 100, 270, 1);   // the rule
+  child(parent, L"STATIC", L"", SS_NOTIFY, 248, 276, 24, 24);  // the site link
+  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, instance, nullptr);
+  if (tip && mic) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = parent;
+    tool.uId = reinterpret_cast<UINT_PTR>(mic);
+    wchar_t text[] = L"SWITCH TO WAVE";
+    tool.lpszText = text;
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+#endif
+
 bool activated = false;
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -686,6 +732,8 @@ bool ParseOptions() {
       options.refill = true;
     } else if (option == L"--audio") {
       options.audio = true;
+    } else if (option == L"--controls") {
+      options.controls = true;
     } else if (hasValue && option == L"--timer") {
       options.timerMs = static_cast<UINT>(_wtoi(argv[++i].c_str()));
     } else if (hasValue && option == L"--keys") {
@@ -769,6 +817,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
                                width, height, nullptr, options.menu ? BuildMenuBar() : nullptr,
                                instance, nullptr);
   if (!mainWindow) return 3;
+#ifdef FLOOR_COMCTL
+  if (options.controls) CreateTavikControls(mainWindow, instance);
+#endif
   if (!options.list.empty()) {
     CreateWindowExW(0, L"BUTTON", L"&Kick", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 22, 116, 28,
                     mainWindow, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kKickButton)),

@@ -298,6 +298,11 @@ void StartupVariantsFigure() {
                   "floor_comctl.exe") +
            " --timer 10",
        kFloorCaption, {}},
+      {"floor with the common controls, manifest and Tavik's 21 child windows",
+       e2e::Quote(config.floorImports.substr(0, config.floorImports.rfind('\\') + 1) +
+                  "floor_comctl.exe") +
+           " --timer 10 --controls",
+       kFloorCaption, {}},
       {"floor with all of Tavik's DLLs loaded at start, and manifest",
        e2e::Quote(config.floorImports) + " --timer 10", kFloorCaption, {}},
       {"floor with all of Tavik's DLLs at start + audio", e2e::Quote(config.floorImports) + " --timer 10 --audio",

@@ -305,12 +305,20 @@ std::string Caption(HWND window) {
 }
 
 // RoomLink::FindRoomWindow: the first top-level window whose caption's first 57 units hold
-// the room marker or the topic marker.
+// the room marker or the topic marker, walking one EnumWindows snapshot of the Z order as
+// Tavik's desktop service does.
 void FindRoomWindow() {
+  static std::vector<HWND> topLevels;
+  topLevels.clear();
+  EnumWindows(
+      [](HWND window, LPARAM list) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&topLevels));
   HWND found = nullptr;
-  HWND window = FindWindowW(nullptr, nullptr);
-  for (int walked = 0; window && walked < kMaxTopLevelWalk;
-       ++walked, window = GetWindow(window, GW_HWNDNEXT)) {
+  for (size_t walked = 0; walked < topLevels.size() && walked < kMaxTopLevelWalk; ++walked) {
+    HWND window = topLevels[walked];
     const std::string caption = Caption(window);
     if (caption.empty()) continue;
     const std::string head = CutToUnits(caption, kCaptionExamined);

@@ -1,6 +1,6 @@
 // A crowded desktop for the room search: N top-level windows of another program, each with a
 // caption of its own that holds no room marker, as a busy desktop has. They are never shown:
-// the walk (FindWindow, GetWindow, GetWindowText) meets hidden windows all the same, and shown
+// the walk (EnumWindows, then GetWindowText for each) meets hidden windows all the same, and shown
 // ones would only cost the X server. Runs until it is ended.
 //
 //   crowd --count N [--ready-file PATH]

@@ -17,7 +17,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$ROOT/scripts/setup.sh" || exit 1
 
 OUT="$WIN_BUILD/bench"
-# The whole benchmark takes about half an hour; past this it is stopped, whatever hangs.
+# The whole benchmark takes about 20 minutes; past this it is stopped, whatever hangs.
 BENCH_TIMEOUT="${BENCH_TIMEOUT:-5400}"
 
 cleanup() {

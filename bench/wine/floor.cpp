@@ -12,7 +12,7 @@
 //                      "/setopt punish_timeout 7200" into the room and presses Send as Tavik does,
 //                      "&AdvCmds > &Set Connections" types its line and leaves it in the box
 //   --list PATH        a "&Kick" button that reads the reason list PATH and pops up its menu
-//   --refill           ... and, as Tavik's renderer does, empties and refills that pop-up from
+//   --refill           ... and, as Tavik's renderer did, empties and refills that pop-up from
 //                      its entries when it opens (WM_INITMENUPOPUP)
 //   --log PATH         appends when each step of a pop-up or a send happened (ms, one a line)
 //   --ready-file PATH  written once the window is shown: "pid N" and "main HWND"

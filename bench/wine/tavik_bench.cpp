@@ -603,8 +603,8 @@ void IdleFigures() {
   std::snprintf(note, sizeof note,
                 "CPU with the hotkey step on over off (Tavik, each against its floor in the same "
                 "window), against the floor with the step's four GetAsyncKeyState calls over the "
-                "empty floor; both within the noise: timed alone the four calls take %.2f us a "
-                "tick, the empty tick %.0f us",
+                "empty floor; timed alone, in a loop, the four calls take %.2f us a tick, the "
+                "empty tick %.0f us",
                 us, emptyTickUs);
   rows.push_back({"Hotkey tick against an empty tick", "CPU ratio", tavikShare, floorShare,
                   floorShare > 0 ? tavikShare / floorShare : std::nan(""), "(none set)", false,
@@ -827,7 +827,7 @@ void ListFigure() {
     CleanSettings();
     e2e::WriteSetting("Vardex", "Reason", "Lists", list);
     // Two more programs for the findings, to the right of Tavik's window: the floor that also
-    // empties and refills its pop-up when it opens, as Tavik's renderer does, and the floor
+    // empties and refills its pop-up when it opens, as Tavik's renderer did, and the floor
     // that puts the entries in submenus of 1,000.
     Running tavik, floor, refill, split;
     if (Launch(TavikLine(), kTavikCaption, tavik) &&
@@ -855,10 +855,10 @@ void ListFigure() {
     Close(refill);
     Close(split);
   }
-  findings.push_back({"list, first click: floor refilling its pop-up as Tavik does",
+  findings.push_back({"list, first click: floor refilling its pop-up as Tavik did",
                       bench::Median(refillFirst), bench::Median(floorFirst),
                       bench::Median(Ratios(refillFirst, floorFirst)), "the floor"});
-  findings.push_back({"list, next click: floor refilling its pop-up as Tavik does",
+  findings.push_back({"list, next click: floor refilling its pop-up as Tavik did",
                       bench::Median(refillAgain), bench::Median(floorAgain),
                       bench::Median(Ratios(refillAgain, floorAgain)), "the floor"});
   findings.push_back({"list, first click: floor with the entries in submenus of 1,000",

@@ -105,10 +105,13 @@ void TrayRestore(Scene& scene) {
   REQUIRE(scene.StartRoomsim());
   HWND window = scene.StartTavik();
   REQUIRE(window != nullptr);
-  CHECK(!e2e::TopLevelsOf(scene.tavik().Id(), "Tavik.TrayWindow").empty());
+  // The tray's own window (a top-level one, which the shell's broadcasts reach) is made with
+  // the icon, not at the start.
+  CHECK(e2e::TopLevelsOf(scene.tavik().Id(), "Tavik.TrayWindow").empty());
 
   HWND icon = SendToTray(scene);
   REQUIRE(icon != nullptr);
+  CHECK(!e2e::TopLevelsOf(scene.tavik().Id(), "Tavik.TrayWindow").empty());
   CHECK(!IsWindowVisible(window));
   const RECT where = e2e::ScreenRectOf(icon);
   std::printf("Tavik's tray icon at %ld,%ld-%ld,%ld\n", where.left, where.top, where.right,

@@ -298,7 +298,7 @@ void StartupVariantsFigure() {
                   "floor_comctl.exe") +
            " --timer 10",
        kFloorCaption, {}},
-      {"floor with the common controls, manifest and Tavik's 21 child windows",
+      {"floor with the common controls, manifest and Tavik's windows",
        e2e::Quote(config.floorImports.substr(0, config.floorImports.rfind('\\') + 1) +
                   "floor_comctl.exe") +
            " --timer 10 --controls",

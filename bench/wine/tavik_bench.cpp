@@ -897,14 +897,6 @@ bool PressAccessKey(HWND window, char letter) {
   return true;
 }
 
-std::optional<size_t> LengthOf(HWND box) {
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(box, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 30000, &length)) {
-    return std::nullopt;
-  }
-  return static_cast<size_t>(length);
-}
-
 // Logs in to the stand-in server, opens the search window and searches: the time from the
 // search's key to the whole log in the log box.
 double OneLog(e2e::Scene& scene, size_t size) {
@@ -953,7 +945,7 @@ double OneLog(e2e::Scene& scene, size_t size) {
         double grew = Now();
         const auto whole = WaitFor(
             [&] {
-              const size_t now = LengthOf(logs).value_or(last);
+              const size_t now = e2e::TextLengthOf(logs).value_or(last);
               if (now != last) grew = Now();
               last = now;
               return now >= size || Now() - grew > 60000;

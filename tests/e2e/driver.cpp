@@ -215,6 +215,14 @@ std::vector<HWND> Descendants(HWND parent) {
   return out;
 }
 
+std::optional<size_t> TextLengthOf(HWND box) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutA(box, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 30000, &length)) {
+    return std::nullopt;
+  }
+  return static_cast<size_t>(length);
+}
+
 std::vector<HWND> EditsOf(HWND window) {
   std::vector<HWND> edits;
   for (HWND child : Descendants(window)) {

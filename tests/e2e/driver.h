@@ -75,6 +75,9 @@ HWND LabelStartingWith(HWND window, const std::string& prefix);
 std::string ClassOf(HWND window);
 // WM_GETTEXT through SendMessageTimeout; "" when the window does not answer.
 std::string TextOf(HWND window);
+// The length of a box's text (in the A messages, which for ASCII texts are its bytes), given
+// 30 s: a 10 MB text is no quick answer. Nothing when the window did not answer.
+std::optional<size_t> TextLengthOf(HWND box);
 void SetTextOf(HWND window, const std::string& text);
 // The same through the W messages, so no code page stands between: the text as UTF-16, or
 // given and returned as UTF-8.

@@ -179,19 +179,9 @@ AccessWindow WaitForAccess(Scene& scene) {
   return access;
 }
 
-// The length of a box's text (in the A messages, which for these ASCII logs are its bytes),
-// given time: a 10 MB text is no quick answer.
-std::optional<size_t> LengthOf(HWND box) {
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(box, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 30000, &length)) {
-    return std::nullopt;
-  }
-  return static_cast<size_t>(length);
-}
-
 // The whole text of a box through WM_GETTEXT, given time.
 std::optional<std::string> WholeTextOf(HWND box) {
-  const std::optional<size_t> length = LengthOf(box);
+  const std::optional<size_t> length = e2e::TextLengthOf(box);
   if (!length) return std::nullopt;
   std::string text(*length + 1, '\0');
   DWORD_PTR copied = 0;
@@ -210,7 +200,7 @@ bool WaitForLogLength(HWND logs, size_t size, DWORD timeoutMs) {
   DWORD lastReport = GetTickCount();
   const bool done = e2e::WaitUntil(
       [&] {
-        last = LengthOf(logs).value_or(last);
+        last = e2e::TextLengthOf(logs).value_or(last);
         if (GetTickCount() - lastReport >= 10000) {
           std::printf("  the log box holds %zu of %zu characters\n", last, size);
           std::fflush(stdout);

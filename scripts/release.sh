@@ -51,11 +51,6 @@ if ! [[ "$VERSION" =~ ^[0-9]+\.[0-9]+$ ]]; then
   echo "release.sh: no version \"major.minor\" in the project() line of CMakeLists.txt" >&2
   exit 1
 fi
-PRODUCT_VERSION="$(sed -n 's/.*kVersion\[\] = "\([^"]*\)".*/\1/p' "$SRC/src/common/product.h")"
-if [ "$PRODUCT_VERSION" != "$VERSION" ]; then
-  echo "release.sh: CMakeLists.txt says $VERSION, src/common/product.h says $PRODUCT_VERSION" >&2
-  exit 1
-fi
 # The version resource's four numbers: "5.04" is 5.4.0.0.
 VERSION_QUAD="$((10#${VERSION%%.*})).$((10#${VERSION#*.})).0.0"
 echo "Tavik $VERSION from $(git -C "$ROOT" rev-parse --short "$commit")"

@@ -19,8 +19,8 @@
 # digest), time-stamped by an RFC 3161 server when one is named. Without a certificate the
 # release is unsigned, and then the same commit makes the same bytes. The password is never
 # on a command line (where the process list shows it) nor in the environment of the tools:
-# osslsigncode reads it from a file of mode 600 in this run's private folder, there only
-# while signing, removed with the folder.
+# osslsigncode reads it from a file of mode 600 in this run's private folder (mode 700),
+# written at the first signature and removed right after the last.
 #
 # usage: scripts/release.sh [--out FOLDER] [--sign-cert FILE.p12] [--sign-password-file FILE]
 #                           [--timestamp URL] [--download-url URL]
@@ -103,14 +103,7 @@ trap 'rm -rf "$WORK"' EXIT
 SIGN=""
 PASSWORD_FILE=""
 if [ -n "$SIGN_CERT" ]; then
-  if [ -n "$SIGN_PASSWORD_FILE" ]; then
-    PASSWORD_FILE="$SIGN_PASSWORD_FILE"
-  else
-    PASSWORD_FILE="$WORK/password"
-    # printf is the shell's own: the password is no program's argument.
-    (umask 077 && printf '%s' "$SIGN_PASSWORD" >"$PASSWORD_FILE")
-  fi
-  SIGN_PASSWORD=""
+  PASSWORD_FILE="${SIGN_PASSWORD_FILE:-$WORK/password}"
   timestamp=()
   [ -z "$TIMESTAMP_URL" ] || timestamp=(-ts "$TIMESTAMP_URL")
   SIGN="$WORK/sign"
@@ -128,10 +121,19 @@ if [ -n "$SIGN_CERT" ]; then
   } >"$SIGN"
   chmod 700 "$SIGN"
 fi
-sign() { [ -z "$SIGN" ] || "$SIGN" "$1"; }
-# The password file goes as soon as the last file is signed (and with $WORK in any case).
+# The password's file is written at the first signature (tavik.exe's; the uninstaller's and
+# the installer's follow within seconds) and goes right after the last (and with $WORK in any
+# case). printf is the shell's own: the password is no program's argument.
+sign() {
+  [ -n "$SIGN" ] || return 0
+  if [ -z "$SIGN_PASSWORD_FILE" ] && [ ! -f "$PASSWORD_FILE" ]; then
+    (umask 077 && printf '%s' "$SIGN_PASSWORD" >"$PASSWORD_FILE")
+  fi
+  "$SIGN" "$1"
+}
 signing_done() {
-  [ "$PASSWORD_FILE" != "$WORK/password" ] || rm -f "$PASSWORD_FILE"
+  SIGN_PASSWORD=""
+  [ -n "$SIGN_PASSWORD_FILE" ] || rm -f "$PASSWORD_FILE"
 }
 SRC="$WORK/src"
 BUILD="$WORK/build"

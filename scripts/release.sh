@@ -10,8 +10,8 @@
 #   winget/manifests/...       the Windows package manager's manifest of the installer (its
 #                              version, installer and default-locale files), laid out as in
 #                              the winget-pkgs repository
-# The version is the project's VERSION in the top-level CMakeLists.txt; src/common/product.h
-# must say the same (the main window's caption and the registered name show it).
+# The version is the project's VERSION in the top-level CMakeLists.txt, the one place it is
+# written (the main window's caption and the registered name show it).
 #
 # Signing: given a code-signing certificate with its key (a PKCS#12 file) and its password,
 # tavik.exe (before it goes into the zip and the installer), the uninstaller (before the

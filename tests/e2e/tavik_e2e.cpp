@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
       {"logrefused", cases::LogRefused},
       {"logsearch", cases::LogSearch},
       {"logbig", cases::LogBig},
+      {"logbytewise", cases::LogBytewise},
       {"logclose", cases::LogClose},
       {"logtimeout", cases::LogTimeout},
       {"upgradenewer", cases::UpgradeNewer},

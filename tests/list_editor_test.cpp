@@ -95,6 +95,14 @@ std::vector<std::string> Upper(const std::vector<ListEntry>& entries) {
   return rows;
 }
 
+// A list whose last line lacks its short name: read, it gives one entry and an error.
+const std::string kBrokenList = "\"Kept one\",\"Kept\"\r\n\"no short name\"\r\n";
+std::string BrokenList(EditorFixture& f) {
+  const std::string path = f.Path("broken");
+  std::ofstream(path, std::ios::binary) << kBrokenList;
+  return path;
+}
+
 // The one message of an editor that opened a list it could not read whole.
 void ExpectOpenedIncomplete(EditorFixture& f, const std::string& path) {
   ASSERT_EQ(f.host.messages.size(), 1u);
@@ -320,22 +328,18 @@ const Flow kFlows[] = {
     {"a file that cannot be read whole at opening: its rows as a new list, said so, never "
      "written back unasked",
      [](EditorFixture& f) {
-       const std::string path = f.Path("broken");
-       const std::string bytes = "\"Kept one\",\"Kept\"\r\n\"no short name\"\r\n";
-       std::ofstream(path, std::ios::binary) << bytes;
+       const std::string path = BrokenList(f);
        f.settings.Store("Vardex", f.kind.section, "Lists", path);
        FrmListEditor& e = f.Open();
        EXPECT_EQ(e.LstReason.Items(), std::vector<std::string>{"KEPT ONE"});
        EXPECT_EQ(e.Caption(), f.kind.plainCaption);
        EXPECT_EQ(f.Setting(), "");
        ExpectOpenedIncomplete(f, path);
-       ExpectClosingLeavesTheFile(f, path, bytes);
+       ExpectClosingLeavesTheFile(f, path, kBrokenList);
      }},
     {"a file opened from the menu that cannot be read whole: the same",
      [](EditorFixture& f) {
-       const std::string path = f.Path("broken");
-       const std::string bytes = "\"Kept one\",\"Kept\"\r\n\"no short name\"\r\n";
-       std::ofstream(path, std::ios::binary) << bytes;
+       const std::string path = BrokenList(f);
        FrmListEditor& e = f.Open();
        f.host.fileAnswers.push_back(path);
        e.mnuOpen.Click();
@@ -343,7 +347,7 @@ const Flow kFlows[] = {
        EXPECT_EQ(e.Caption(), f.kind.plainCaption);
        EXPECT_EQ(e.ListFileName(), "");
        ExpectOpenedIncomplete(f, path);
-       ExpectClosingLeavesTheFile(f, path, bytes);
+       ExpectClosingLeavesTheFile(f, path, kBrokenList);
      }},
     {"a list that is there but cannot be read at all: the same, with no rows",
      [](EditorFixture& f) {

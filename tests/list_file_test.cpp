@@ -257,9 +257,10 @@ TEST(ListFile, AReadFailingAtAnyByteKeepsOnlyWholeRecordsInTheirEncoding) {
     std::size_t knownAfter;  // the end of its first character beyond ASCII
   };
   const Case cases[] = {
-      {"UTF-8 without the mark",
-       "\"caf\xC3\xA9\",\"c\"\r\n\"th\xC3\xA9\",\"t\xE2\x82\xAC\"\r\n", lists::Encoding::Utf8, 6},
-      {"UTF-8 with the mark", "\xEF\xBB\xBF\"\xF0\x9F\x98\x80\",\"smile\"\r\n\"b\",\"\xC3\xA9\"\r\n",
+      {"UTF-8 without the mark", "\"caf\xC3\xA9\",\"c\"\r\n\"th\xC3\xA9\",\"t\xE2\x82\xAC\"\r\n",
+       lists::Encoding::Utf8, 6},
+      {"UTF-8 with the mark",
+       "\xEF\xBB\xBF\"\xF0\x9F\x98\x80\",\"smile\"\r\n\"b\",\"\xC3\xA9\"\r\n",
        lists::Encoding::Utf8Bom, 3},
       {"ANSI", "\"caf\xE9\",\"c\"\r\nth\xE9,t\r\n", lists::Encoding::Ansi, 0},
       {"quoted line breaks",
@@ -274,7 +275,8 @@ TEST(ListFile, AReadFailingAtAnyByteKeepsOnlyWholeRecordsInTheirEncoding) {
     for (std::size_t good = 0; good <= c.content.size(); ++good) {
       for (std::size_t piece : {std::size_t{1}, std::size_t{4096}}) {
         SCOPED_TRACE(std::string(c.name) + ", failing after " + std::to_string(good));
-        const lists::ListFile cut = lists::ReadList(FailingSource(c.content, good, piece), codePage);
+        const lists::ListFile cut =
+            lists::ReadList(FailingSource(c.content, good, piece), codePage);
         ASSERT_TRUE(cut.list.error.has_value());
         EXPECT_EQ(cut.list.error->number, lists::kErrAccess);
         const auto& kept = cut.list.entries;

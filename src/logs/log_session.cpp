@@ -85,7 +85,7 @@ FrmAccess& LogSession::Access() {
     w.txtFInnishDate.onLostFocus = [this, &w] { CheckDate(w.txtFInnishDate); };
     w.cmdSearch.onClick = [this] { Search(); };
     w.mnuSave.onClick = [this] { SaveLog(); };
-    w.tmrLogin.onTimer = [this] { TimedOut(); };
+    w.tmrLogin.onTimer = [this] { Failed(kLoginTimedOut); };
     w.onUnload = [this] { End(); };
     return window;
   });
@@ -211,11 +211,6 @@ void LogSession::AppendLog(FrmAccess& access, const std::string& bytes) {
   access.txtLogs.AppendText(std::string_view(text).substr(0, room));
   context_.socket.Close();
   context_.host.MsgBox(kLogCut, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
-}
-
-void LogSession::TimedOut() {
-  if (FrmAccess* access = frmAccess.Get()) access->tmrLogin.SetEnabled(false);
-  Failed(kLoginTimedOut);
 }
 
 void LogSession::Failed(const std::string& description) {

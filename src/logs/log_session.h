@@ -19,7 +19,8 @@
 namespace logs {
 
 inline constexpr char kMissingLogin[] = "Plz Include  Quibbets Ip,Username & Password";
-inline constexpr char kLoginTimedOut[] = "The log server did not answer the login within 15 seconds.";
+inline constexpr char kLoginTimedOut[] =
+    "The log server did not answer the login within 15 seconds.";
 inline constexpr char kNotALoginReply[] =
     "The log server answered the login with neither an acceptance nor a refusal.";
 // The most log text a session keeps: far above any real log, and a server that streams on and
@@ -64,9 +65,9 @@ class LogSession {
   void Connected();
   void Arrived(const std::string& bytes);
   void Accepted(FrmAccess& access);
-  void TimedOut();
   // Adds log text to the log box, up to kMaxLogText; past it the connection is closed.
   void AppendLog(FrmAccess& access, const std::string& text);
+  // Also the login's time-out: the socket closed, the reason in the login window's status.
   void Failed(const std::string& description);
   void ClosedByServer();
   void CheckDate(ui::TextBox& box);

@@ -261,7 +261,9 @@ class FakeCodePage : public platform::CodePage {
   std::string ToUtf8(std::string_view ansi) override {
     std::string out;
     if (number == 65001) {  // UTF-8 as the ANSI code page: a broken sequence is U+FFFD
-      for (std::size_t at = 0; at < ansi.size();) text::AppendUtf8(out, text::NextCharacter(ansi, at));
+      for (std::size_t at = 0; at < ansi.size();) {
+        text::AppendUtf8(out, text::NextCharacter(ansi, at));
+      }
       return out;
     }
     for (std::size_t at = 0; at < ansi.size(); ++at) {

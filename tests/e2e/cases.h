@@ -43,6 +43,7 @@ void LogRefused(e2e::Scene& scene);
 void LogSearch(e2e::Scene& scene);
 void LogBig(e2e::Scene& scene);
 void LogBytewise(e2e::Scene& scene);
+void LogSilent(e2e::Scene& scene);
 void LogClose(e2e::Scene& scene);
 void LogTimeout(e2e::Scene& scene);
 // The stand-in web site and the stand-in browser the upgrade cases use (paths as ctest passes

@@ -3,8 +3,8 @@
 // "C&onnect To Quibbet" opened by its access keys, the login typed with real keys, the search
 // window's options clicked, the search sent by its access key, the log read back out of the
 // log box and saved through the real Save dialog. Also a refused login, an acceptance that comes
-// a byte at a time, a server that closes right after the login and one that never answers the
-// connect.
+// a byte at a time, a login never answered, a server that closes right after the login and one
+// that never answers the connect.
 //
 // The logins and passwords here are made up; logserver records them in the clear.
 #include <winsock2.h>
@@ -503,6 +503,28 @@ void LogBytewise(Scene& scene) {
   CHECK(!e2e::WaitForDialog(scene.tavik().Id(), 1500));
   CHECK(IsWindow(access.window) && IsWindowVisible(access.window));
   CloseAll(scene);
+}
+
+// A server that takes the login and never answers it: 15 seconds later the status says so, the
+// connection is closed (the server sees its end) and the login window is there to try again.
+void LogSilent(Scene& scene) {
+  ScratchFile record(e2e::TempFile("log-record.txt"));
+  REQUIRE(scene.StartLogserver("--silent --once --record " + e2e::Quote(record.path)));
+  REQUIRE(scene.StartTavik() != nullptr);
+  const LoginWindow login = LogIn(scene);
+  const auto lines = SettledRecord(record.path, 1);
+  CHECK_EQ(LineAt(lines, 0), Login());
+  const std::string timedOut =
+      std::string(kStatusFailed) + "The log server did not answer the login within 15 seconds.";
+  CHECK(e2e::WaitUntil([&] { return login.Status() == timedOut; }, 40000));
+  CHECK_EQ(login.Status(), timedOut);
+  // --once: the server ends (with 0) once Tavik has closed its end of the connection.
+  const std::optional<DWORD> serverExit = scene.logserver().WaitExit(10000);
+  CHECK(serverExit.has_value() && *serverExit == 0);
+  CHECK(IsWindow(login.window) && IsWindowVisible(login.window));
+  const HWND access = e2e::FindTopLevel(kAccessCaption, scene.tavik().Id());
+  CHECK(!access || !IsWindowVisible(access));
+  CHECK(scene.CloseTavik());
 }
 
 // The server closing the connection right after the login ends the session: both windows go,

@@ -206,6 +206,7 @@ int main(int argc, char** argv) {
       {"logsearch", cases::LogSearch},
       {"logbig", cases::LogBig},
       {"logbytewise", cases::LogBytewise},
+      {"logsilent", cases::LogSilent},
       {"logclose", cases::LogClose},
       {"logtimeout", cases::LogTimeout},
       {"upgradenewer", cases::UpgradeNewer},

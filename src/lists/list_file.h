@@ -37,7 +37,9 @@ struct ParsedList {
   std::optional<ListError> error;
 };
 
-ParsedList ParseList(std::string_view content);
+// `cutShort`: the content ends where a read failed, so a last record without the comma or line
+// end that closes it may be missing bytes, and is left out.
+ParsedList ParseList(std::string_view content, bool cutShort = false);
 
 // The file text for `entries` (records with an empty Text are left out; every line ends in
 // CR LF), or why they cannot be written: a field that the format cannot hold so that it

@@ -510,6 +510,33 @@ TEST(ListEditors, AnAdListMadeInTheEditorMakesTheAdsButtonWork) {
   EXPECT_EQ(f.Texts(), std::vector<std::string>{"Visit our room every Friday"});
 }
 
+TEST(ListEditors, ANewListIsWrittenInTheCodePageUnlessACharacterDoesNotFitIt) {
+  // Earlier versions, and the operator's own tools, read lists in the ANSI code page: a new
+  // list is written that way whenever it can be, and with the UTF-8 mark only when it cannot.
+  struct Case {
+    const char* text;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"Caf\xC3\xA9 talk", "\"Caf\xE9 talk\",\"Cafe\"\r\n"},  // é is 0xE9 in Windows-1252
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "\xEF\xBB\xBF\"\xE6\x97\xA5\xE6\x9C\xAC\",\"Cafe\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing_support::PanelFixture f;
+    f.StartAttached();
+    f.cops().cmd[5]->Click();  // no ad list yet: the ad editor, with a new list
+    FrmListEditor& e = Must(f.program->listEditors.frmEditAds.Get(), "the ad editor");
+    AddEntry(e, c.text, "Cafe");
+    const std::string path = (f.dir / "ads.a").string();
+    f.host.fileAnswers.push_back(path);
+    e.mnuSave.Click();
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, c.bytes);
+  }
+}
+
 TEST(ListEditors, TheEditorsWorkingListIsItsOwnWhileTheMenusLoadTheirs) {
   testing_support::PanelFixture f;
   f.StartAttached();

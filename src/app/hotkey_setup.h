@@ -5,6 +5,7 @@
 
 #include "app/frm_cops.h"
 #include "app/services.h"
+#include "commands/catalogue.h"
 #include "hotkeys/frm_hotkeys.h"
 #include "hotkeys/hotkeys.h"
 #include "hotkeys/mixer.h"
@@ -18,11 +19,12 @@ inline constexpr char kClientMainWindow[] = "Camfrog Video Chat";
 
 class HotkeySetup {
  public:
-  HotkeySetup(FrmCops& cops, const Services& services, SharedValues& values,
-              roomlink::DesktopWatch& watch);
+  // `end` is the program's ending without asking, which follows panic.
+  HotkeySetup(FrmCops& cops, const Services& services, roomlink::DesktopWatch& watch,
+              commands::Catalogue& catalogue, std::function<void()> end);
 
-  // The panic key: the position is kept, the tray icons go, the chat client is ended (opened
-  // with the right to terminate only) and Tavik closes at once, with or without a client.
+  // The panic key: the chat client is ended (opened with the right to terminate only), then
+  // Tavik ends as on every close, with or without a client.
   void Panic();
 
   hotkeys::Mixer mixer;
@@ -32,9 +34,11 @@ class HotkeySetup {
   ui::WindowSlot<hotkeys::FrmSnapShop> frmSnapShop;
 
  private:
+  void EndClient();
+
   FrmCops& cops_;
   Services services_;
-  SharedValues& values_;
+  std::function<void()> end_;
 };
 
 }  // namespace app

@@ -37,6 +37,7 @@ Program::Program(Services services)
       upgradeCheck(upgrade::UpgradeContext{host, settings, http, codePage, shell, frmCops,
                                            frmCops.menus.mnuCheckNew, NewVersion,
                                            [this] { frmCops.Shutdown(); }}) {
+  hotkeySetup.attachedRoom = [this] { return AttachedRoom{room.RoomWindow, room.RoomProcessId}; };
   frmCops.menus.adv.mnuQuibbet.onClick = [this] { logSession.OpenLogin(); };
   frmCops.menus.advCopy.mnuQuibbet.onClick = [this] { logSession.OpenLogin(); };
   listMenus.openAdEditor = [this] { listEditors.OpenAds(); };

@@ -64,11 +64,19 @@ std::string Win32Processes::ProgramFolder() { return FolderOf(ModulePath()); }
 
 std::string Win32Processes::ProgramName() { return NameWithoutExtension(ModulePath()); }
 
-bool Win32Processes::Terminate(std::uint32_t processId) {
-  // The right to end it and nothing more: all access is refused far more often.
-  HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, processId);
+bool Win32Processes::TerminateOwnerOf(std::uintptr_t window, std::uint32_t processId) {
+  if (window == 0 || processId == 0) return false;
+  // The rights to end it and to ask the least about it, nothing more: all access is refused
+  // far more often.
+  HANDLE process =
+      OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
   if (!process) return false;
-  const bool ended = TerminateProcess(process, 0) != FALSE;
+  // While our handle is open the id cannot be given to another process, so a window that still
+  // names it now belongs to the very process the handle holds.
+  DWORD owner = 0;
+  const bool stillItsOwn =
+      GetWindowThreadProcessId(reinterpret_cast<HWND>(window), &owner) != 0 && owner == processId;
+  const bool ended = stillItsOwn && TerminateProcess(process, 0) != FALSE;
   CloseHandle(process);
   return ended;
 }

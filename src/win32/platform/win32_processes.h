@@ -26,7 +26,7 @@ class Win32Processes : public platform::Processes {
   bool AnotherInstanceRunning() override;
   std::string ProgramFolder() override;
   std::string ProgramName() override;
-  bool Terminate(std::uint32_t processId) override;
+  bool TerminateOwnerOf(std::uintptr_t window, std::uint32_t processId) override;
 
  private:
   std::string mutexName_;

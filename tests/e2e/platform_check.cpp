@@ -2,7 +2,7 @@
 // settings branch of the registry, the desktop on windows this program makes itself, the
 // single-instance mutex seen from a second process (this program started again with
 // --instance-probe), the clock, the keyboard state, the shell's address filter, the tray
-// icon's window and the run-at-log-on list.
+// icon's window, the run-at-log-on list and the atomic replace of files.
 #include <windows.h>
 
 #include <string>
@@ -203,6 +203,7 @@ int main(int argc, char** argv) {
     CheckTray();
     CheckRunAtLogon();
     CheckText();
+    CheckAtomicFile();
   } catch (const check::Stopped&) {
     // Reported where it happened.
   }

@@ -5,6 +5,7 @@
 // icon's window, the run-at-log-on list and the atomic replace of files.
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "win32/platform/win32_clock.h"
 #include "win32/platform/win32_processes.h"
 #include "win32/platform/win32_shell.h"
+#include "win32/text.h"
 
 namespace {
 
@@ -135,6 +137,19 @@ void CheckProcesses() {
   CHECK_EQ(RunInstanceProbe(mutexName), static_cast<DWORD>(0));
   CHECK_EQ(std::string(win32::Win32Processes::kInstanceMutex),
            std::string("Local\\Tavik.SingleInstance"));
+  // The name carries the user's SID: a mutex of the bare name, as another user's program in
+  // this session could make it, keeps no copy from starting.
+  const std::string bare = mutexName + ".bare";
+  const std::string full = win32::Win32Processes(bare).MutexName();
+  CHECK_EQ(full.rfind(bare + ".S-1-", 0), static_cast<size_t>(0));
+  std::printf("the single-instance mutex for \"%s\" is \"%s\"\n", bare.c_str(), full.c_str());
+  HANDLE squatter = CreateMutexW(nullptr, FALSE, win32::Wide(bare).c_str());
+  CHECK(squatter != nullptr);
+  {
+    win32::Win32Processes afterSquatter(bare);
+    CHECK(!afterSquatter.AnotherInstanceRunning());
+  }
+  CloseHandle(squatter);
 
   win32::Win32Processes processes(mutexName);
   char self[MAX_PATH] = {};

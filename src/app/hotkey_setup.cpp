@@ -47,13 +47,11 @@ void HotkeySetup::Panic() {
 }
 
 void HotkeySetup::EndClient() {
-  if (const platform::Window client = services_.desktop.FindTopLevel(kClientMainWindow)) {
-    // A client about to be ended cannot take its own icon away.
-    services_.tray.RemoveIconOf(client, 0);
-    if (const platform::ProcessId process = services_.desktop.OwnerProcess(client)) {
-      services_.processes.Terminate(process);
-    }
-  }
+  const AttachedRoom room = attachedRoom ? attachedRoom() : AttachedRoom{};
+  const PanicTarget target = ChoosePanicTarget(services_.desktop, room.window, room.process);
+  // A client about to be ended cannot take its own icon away.
+  if (target.clientWindow) services_.tray.RemoveIconOf(target.clientWindow, 0);
+  if (target.process) services_.processes.TerminateOwnerOf(target.checkedBy, target.process);
 }
 
 }  // namespace app

@@ -38,6 +38,7 @@ Program::Program(Services services)
       upgradeCheck(upgrade::UpgradeContext{host, settings, http, codePage, shell, frmCops,
                                            frmCops.menus.mnuCheckNew, NewVersion,
                                            [this] { End(); }}) {
+  hotkeySetup.attachedRoom = [this] { return AttachedRoom{room.RoomWindow, room.RoomProcessId}; };
   frmCops.menus.adv.mnuQuibbet.onClick = [this] { logSession.OpenLogin(); };
   frmCops.menus.advCopy.mnuQuibbet.onClick = [this] { logSession.OpenLogin(); };
   listMenus.onNoAdList = [this] { listEditors.OpenAds(); };

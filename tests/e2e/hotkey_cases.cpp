@@ -53,34 +53,6 @@ bool WaitUntilTavikIdle(const Scene& scene) {
   return SendMessageTimeoutW(scene.tavikWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;
 }
 
-// The room's message box gets the keyboard focus by a click, as an operator's would: the keys
-// that follow go to the chat client, not to Tavik.
-bool FocusRoom(Scene& scene) {
-  if (!e2e::BringToFront(scene.room())) {
-    std::fprintf(stderr, "the room window did not come to the front\n");
-    scene.DescribeInputState(stderr);
-    return false;
-  }
-  // Tavik stays on top of other windows and may cover part of the box.
-  const std::optional<POINT> at = e2e::UncoveredPointOf(scene.box());
-  if (!at) {
-    std::fprintf(stderr, "no uncovered point of the room's box to click\n");
-    return false;
-  }
-  e2e::ClickAt(*at);
-  if (e2e::WaitUntil(
-          [&] {
-            return GetForegroundWindow() == scene.room() &&
-                   e2e::FocusOf(scene.box()) == scene.box();
-          },
-          3000)) {
-    return true;
-  }
-  std::fprintf(stderr, "the room's box did not take the focus\n");
-  scene.DescribeInputState(stderr);
-  return false;
-}
-
 bool AttachedScene(Scene& scene, const std::string& roomsimArguments = "") {
   return scene.StartRoomsim(roomsimArguments) && scene.StartTavik() != nullptr &&
          scene.WaitUntilAttached();
@@ -169,6 +141,34 @@ std::string MessageOf(HWND box) {
 std::string Twips(LONG pixels, int dpi) { return std::to_string(pixels * 1440 / dpi); }
 
 }  // namespace
+
+// The room's message box gets the keyboard focus by a click, as an operator's would: the keys
+// that follow go to the chat client, not to Tavik.
+bool FocusRoom(Scene& scene) {
+  if (!e2e::BringToFront(scene.room())) {
+    std::fprintf(stderr, "the room window did not come to the front\n");
+    scene.DescribeInputState(stderr);
+    return false;
+  }
+  // Tavik stays on top of other windows and may cover part of the box.
+  const std::optional<POINT> at = e2e::UncoveredPointOf(scene.box());
+  if (!at) {
+    std::fprintf(stderr, "no uncovered point of the room's box to click\n");
+    return false;
+  }
+  e2e::ClickAt(*at);
+  if (e2e::WaitUntil(
+          [&] {
+            return GetForegroundWindow() == scene.room() &&
+                   e2e::FocusOf(scene.box()) == scene.box();
+          },
+          3000)) {
+    return true;
+  }
+  std::fprintf(stderr, "the room's box did not take the focus\n");
+  scene.DescribeInputState(stderr);
+  return false;
+}
 
 // F5 with the room focused blocks the mic holder's mic, once; Ctrl+F6 does nothing, even
 // after Ctrl is let go; F6 then lifts the block of the nick blocked last.

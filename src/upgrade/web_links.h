@@ -17,11 +17,9 @@ inline constexpr char kVersionPage[] = "Tavik/TavikUpgradeCheck.html";
 inline constexpr char kDownloadPage[] = "downloadtavik.asp";
 inline constexpr char kProductPage[] = "tavik.asp";
 
-// Where the upgrade check looks: the setting "Check"/"Site" when it holds an https address (a
-// mirror), or an http one to a loopback address (a test server), else kMakerSite. Always ends
-// with "/".
-inline constexpr char kSiteSection[] = "Check";
-inline constexpr char kSiteKey[] = "Site";
+// Where the upgrade check looks: the setting "Check"/"Site" (setting::kSite) when it holds an
+// https address (a mirror), or an http one to a loopback address (a test server), else
+// kMakerSite. Always ends with "/".
 std::string MakerSite(std::string_view stored);
 
 }  // namespace web_links

@@ -300,8 +300,10 @@ void ReasonEditor(Scene& scene) {
   REQUIRE(SaveThroughDialog(scene, editor, 's', typedName));
   CHECK(e2e::WaitUntil([&] { return e2e::FileExists(saved.path); }, 10000));
   CHECK(!e2e::FileExists(typedName));
+  // A new list whose characters all fit the code page is written in it, as earlier versions
+  // wrote every list: no UTF-8 mark.
   CHECK_EQ(e2e::ReadWholeFile(saved.path),
-           std::string("\xEF\xBB\xBF\"Flooding the room, stop\",\"Flood\"\r\n"));
+           std::string("\"Flooding the room, stop\",\"Flood\"\r\n"));
   CHECK_EQ(e2e::ReadSetting("Vardex", "Reason", "Lists").value_or("<absent>"), saved.path);
 
   // "&Close" shares its letter with "&Clear", so the operator closes with Esc (the Close

@@ -213,6 +213,10 @@ int main(int argc, char** argv) {
       {"upgradegetnow", cases::UpgradeGetNow},
       {"upgradeoff", cases::UpgradeOff},
       {"upgradenothingnewer", cases::UpgradeNothingNewer},
+      {"adlist", cases::AdList},
+      {"signature", cases::SignatureKick},
+      {"oplist", cases::OpList},
+      {"hotkeysoff", cases::HotkeysOff},
   };
   // The web tools come last, after "--web".
   if (argc >= 7 && std::string(argv[argc - 3]) == "--web") {

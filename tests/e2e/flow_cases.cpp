@@ -21,7 +21,6 @@ namespace cases {
 
 namespace {
 
-using e2e::CountOf;
 using e2e::LineAt;
 using e2e::PressAccessKey;
 using e2e::Scene;
@@ -65,6 +64,13 @@ std::vector<std::string> KickWithFirstReason(Scene& scene) {
   REQUIRE(menu != nullptr);
   ChooseFirstEntry(menu);
   return SettledTranscript(scene, before + 1);
+}
+
+// The attached scene with `nick` typed into Tavik's nick box.
+void StartWithNick(Scene& scene, const std::string& nick) {
+  REQUIRE(scene.StartAttached());
+  e2e::TypeNick(scene, nick);
+  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.NickBox()) == nick; }, 3000));
 }
 
 }  // namespace
@@ -126,7 +132,6 @@ void AdList(Scene& scene) {
   const auto lines = SettledTranscript(scene, 1);
   CHECK_EQ(lines.size(), static_cast<size_t>(1));
   CHECK_EQ(LineAt(lines, 0), ad);
-  CHECK_EQ(CountOf(lines, ad), static_cast<size_t>(1));
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
 }
 
@@ -138,9 +143,7 @@ void SignatureKick(Scene& scene) {
   const std::string reason = "Stop flooding the room";
   REQUIRE(e2e::WriteFileBytes(reasons.path, "\"" + reason + "\",\"Flood\"\r\n"));
   e2e::WriteSetting("Vardex", "Reason", "Lists", reasons.path);
-  REQUIRE(scene.StartAttached());
-  e2e::TypeNick(scene, "bob");
-  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.NickBox()) == "bob"; }, 3000));
+  StartWithNick(scene, "bob");
 
   scene.ChooseFromMenuBar("PES");
   HWND window = scene.WaitForWindow("Personnel Signature");
@@ -204,9 +207,7 @@ void OpList(Scene& scene) {
       {"Add Friend", "/addfriend bob"},
       {"Demote To User", "/oplist remove bob"},
   };
-  REQUIRE(scene.StartAttached());
-  e2e::TypeNick(scene, "bob");
-  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.NickBox()) == "bob"; }, 3000));
+  StartWithNick(scene, "bob");
 
   scene.ChooseFromMenuBar("AL");
   HWND window = scene.WaitForWindow("OpList Options");

@@ -24,19 +24,13 @@ namespace {
 using e2e::LineAt;
 using e2e::PressAccessKey;
 using e2e::Scene;
+using e2e::ScratchFile;
 using e2e::SettledTranscript;
 
 // The nick roomsim shows as the mic holder.
 const char* const kHolder = "yuri";
 // Long enough for a line that should never come to have arrived.
 constexpr DWORD kQuietMs = 3000;
-
-// A file removed before the case and when it ends, however it ends.
-struct ScratchFile {
-  explicit ScratchFile(std::string p) : path(std::move(p)) { DeleteFileA(path.c_str()); }
-  ~ScratchFile() { DeleteFileA(path.c_str()); }
-  std::string path;
-};
 
 // Opens a pop-up of the control panel by its button's access key; the pop-up's window, or 0.
 HWND OpenPanelPopup(Scene& scene, const std::string& caption, char letter) {
@@ -239,31 +233,31 @@ void OpList(Scene& scene) {
 void HotkeysOff(Scene& scene) {
   REQUIRE(scene.StartAttached(std::string("--mic ") + kHolder));
   const std::string blockLine = std::string("/blockmic ") + kHolder;
-
-  e2e::ChooseFromPrefsBottom(scene, 1);
-  CHECK(e2e::WaitUntil(
-      [] { return e2e::ReadSetting("Vardex", "Disable", "AllKeys").value_or("") == "1"; }, 5000));
-  CHECK_EQ(e2e::ReadSetting("Vardex", "Disable", "MicBlocker").value_or("<absent>"),
-           std::string("1"));
-  REQUIRE(e2e::WaitUntilTavikIdle(scene));
-  REQUIRE(scene.FocusRoom());
-  e2e::Press(VK_F5, 100);
-  e2e::WaitUntil([&] { return !scene.Transcript().empty(); }, kQuietMs);
-  CHECK(scene.Transcript().empty());
-  CHECK_EQ(e2e::TextOf(scene.box()), std::string());
-
-  e2e::ChooseFromPrefsBottom(scene, 1);
-  CHECK(e2e::WaitUntil(
-      [] { return e2e::ReadSetting("Vardex", "Disable", "AllKeys").value_or("") == "0"; }, 5000));
-  CHECK_EQ(e2e::ReadSetting("Vardex", "Disable", "MicBlocker").value_or("<absent>"),
-           std::string("0"));
-  REQUIRE(e2e::WaitUntilTavikIdle(scene));
-  REQUIRE(scene.FocusRoom());
-  e2e::Press(VK_F5, 100);
-  const auto lines = SettledTranscript(scene, 1, kQuietMs);
-  CHECK_EQ(lines.size(), static_cast<size_t>(1));
-  CHECK_EQ(LineAt(lines, 0), blockLine);
-  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
+  struct Step {
+    const char* stored;  // "AllKeys" and "MicBlocker" once the entry is chosen
+    size_t lines;        // the transcript's lines once F5 was pressed
+  };
+  const Step steps[] = {{"1", 0}, {"0", 1}};
+  for (const Step& step : steps) {
+    e2e::ChooseFromPrefsBottom(scene, 1);
+    CHECK(e2e::WaitUntil(
+        [&] {
+          return e2e::ReadSetting("Vardex", "Disable", "AllKeys").value_or("") == step.stored;
+        },
+        5000));
+    CHECK_EQ(e2e::ReadSetting("Vardex", "Disable", "MicBlocker").value_or("<absent>"),
+             std::string(step.stored));
+    REQUIRE(e2e::WaitUntilTavikIdle(scene));
+    REQUIRE(scene.FocusRoom());
+    e2e::Press(VK_F5, 100);
+    // Whatever F5 sent, and a line that should not come, has had the time to arrive.
+    const auto lines = SettledTranscript(scene, step.lines, kQuietMs);
+    std::printf("Disable All Hotkeys stored \"%s\": %zu line(s) after F5\n", step.stored,
+                lines.size());
+    CHECK_EQ(lines.size(), step.lines);
+    CHECK_EQ(LineAt(lines, 0), step.lines ? blockLine : std::string("<no line>"));
+    CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
+  }
 }
 
 }  // namespace cases

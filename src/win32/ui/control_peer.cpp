@@ -127,7 +127,7 @@ void ControlPeer::OnModelChanged(ui::Change what) {
     case ui::Change::Caption:
       if (HasCaption()) {
         WriteWindowText(control_->Caption());
-        Place();  // the new text may need more room
+        PlaceForCaption();
       }
       break;
     case ui::Change::Bounds:
@@ -190,6 +190,16 @@ void ControlPeer::Place() {
   const RECT r = PixelBounds();
   SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top + ExtraHeight(),
                SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ControlPeer::PlaceForCaption() {
+  // A new text may need more room, or less of what it was given; most captions that change
+  // (a status line, a count) fit where they are, and the window stays as it is.
+  const RECT r = PixelBounds();
+  RECT now{};
+  GetWindowRect(hwnd_, &now);
+  MapWindowPoints(nullptr, form_.Hwnd(), reinterpret_cast<POINT*>(&now), 2);
+  if (r.left != now.left || r.top != now.top || r.right != now.right) Place();
 }
 
 RECT ControlPeer::PixelBounds() const {

@@ -104,6 +104,7 @@ class ControlPeer : public ui::Peer {
   // Where the window goes in the form's client area: the model's bounds at the form's DPI,
   // widened to the right when the caption needs more (text_fit.h).
   RECT PixelBounds() const;
+  void PlaceForCaption();  // again, only when its caption changes where it goes
   void DestroyOwnWindow();
   Echo echo_;
 };

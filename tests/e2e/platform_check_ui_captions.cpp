@@ -241,6 +241,96 @@ void SendDpiChanged(HWND window, int dpi) {
   SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 }
 
+// The rule itself, on a form of its own: a text that does not fit widens its control to the
+// right up to the neighbour beside it, the client area's edge or its frame's inside, and no
+// further; a text that fits leaves its control as the model has it; the model keeps its twips.
+class WideningForm : public ui::Form {
+ public:
+  WideningForm() : ui::Form("frmWidening", "Tavik check: widening", {1500, 1200, 6000, 3600}) {
+    border = ui::BorderStyle::FixedSingle;
+  }
+  ui::Label lblLong{*this,
+                    "lblLong",
+                    "A label whose words need a good deal more room than this",
+                    {120, 120, 900, 255}};
+  ui::TextBox txtBeside{*this, "txtBeside", {2400, 90, 1200, 315}};
+  ui::Label lblShort{*this, "lblShort", "Ok", {120, 600, 900, 255}};
+  ui::CheckBox chkEdge{
+      *this, "chkEdge", "&A check box that runs to the edge", {4200, 600, 900, 255}};
+  ui::Frame fraBox{*this, "fraBox", "Frame", {120, 1080, 3000, 1500}};
+  ui::OptionButton optIn{
+      fraBox, "optIn", "An option far longer than its frame is wide", {120, 300, 900, 255}};
+};
+
+RECT ClientRectOf(HWND window, HWND child) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void CheckWidening() {
+  win32::Win32Host host(GetModuleHandleW(nullptr));
+  WideningForm form;
+  std::vector<std::pair<ui::Control*, ui::Rect>> twips;
+  const std::vector<ui::Control*> controls{&form.lblLong, &form.txtBeside, &form.lblShort,
+                                           &form.chkEdge, &form.fraBox,    &form.optIn};
+  for (ui::Control* control : controls) twips.emplace_back(control, control->Bounds());
+  host.Show(form);
+  Settle(host);
+  HWND window = host.WindowOf(form);
+  REQUIRE(window != nullptr);
+  for (int dpi : kDpis) {
+    if (dpi != win32::WindowDpi(window) && dpi != kDpis[0]) SendDpiChanged(window, dpi);
+    Settle(host);
+    const auto model = [dpi](const ui::Rect& r, POINT origin = {0, 0}) {
+      RECT pixels = win32::ToPixels(r, dpi);
+      OffsetRect(&pixels, origin.x, origin.y);
+      return pixels;
+    };
+    const auto shown = [&](const char* kind, const ui::Control& c) {
+      return ClientRectOf(window, e2e::FindChild(window, kind, c.Caption().c_str()));
+    };
+    RECT client{};
+    GetClientRect(window, &client);
+    const std::string at = " at " + std::to_string(dpi) + " DPI";
+    // Up to its neighbour, at its own left, top and height.
+    const RECT lng = shown("Static", form.lblLong);
+    const RECT lngModel = model(form.lblLong.Bounds());
+    CHECK_EQ(lng.left, lngModel.left);
+    CHECK_EQ(lng.top, lngModel.top);
+    CHECK_EQ(lng.bottom, lngModel.bottom);
+    CHECK_EQ(lng.right, model(form.txtBeside.Bounds()).left);
+    // As the model has it.
+    const RECT shortOne = shown("Static", form.lblShort);
+    const RECT shortModel = model(form.lblShort.Bounds());
+    CHECK(EqualRect(&shortOne, &shortModel));
+    // Up to the client area's edge.
+    const RECT edge = shown("Button", form.chkEdge);
+    CHECK_EQ(edge.left, model(form.chkEdge.Bounds()).left);
+    CHECK_EQ(edge.right, client.right);
+    // Up to the frame's inside, and still inside the frame.
+    const RECT frame = shown("Button", form.fraBox);
+    const RECT option = shown("Button", form.optIn);
+    const RECT optionModel = model(form.optIn.Bounds(), POINT{frame.left, frame.top});
+    CHECK_EQ(option.left, optionModel.left);
+    CHECK(option.right > optionModel.right);
+    CHECK(option.right < frame.right);
+    CHECK(option.right >= frame.right - MulDiv(8, dpi, 96));
+    std::printf(
+        "widening%s: label to %ld (neighbour at %ld), check box to %ld (client %ld), "
+        "option to %ld (frame %ld)\n",
+        at.c_str(), lng.right, model(form.txtBeside.Bounds()).left, edge.right, client.right,
+        option.right, frame.right);
+  }
+  for (const auto& [control, bounds] : twips) {
+    check::Record(control->Bounds() == bounds, __FILE__, __LINE__,
+                  control->Name() + " keeps its twips");
+  }
+  host.Unload(form);
+  Settle(host);
+}
+
 // Every window, opened and measured at each DPI; the ban window once for each of its modes.
 void MeasureEveryWindow(const char* pass) {
   win32::Win32Host host(GetModuleHandleW(nullptr));
@@ -373,7 +463,8 @@ int main(int argc, char** argv) {
     }
     return check::Summary("platform_check_ui_captions --as-set");
   }
-  for (void (*run)() : {+[] { MeasureEveryWindow("system font"); }, MeasureUnderWiderFace}) {
+  for (void (*run)() :
+       {CheckWidening, +[] { MeasureEveryWindow("system font"); }, MeasureUnderWiderFace}) {
     try {
       run();
     } catch (const check::Stopped&) {

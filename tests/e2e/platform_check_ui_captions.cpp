@@ -1,11 +1,11 @@
 // Captions whole, on real windows (through Wine here). First the renderer's rule on a form of
 // its own: a control too narrow for its text is widened to the right as far as its neighbour,
 // its form's client edge or its frame leaves room, and no further. Then every window of the
-// program, at 96 DPI and again after the
-// WM_DPICHANGED a move to a 144-DPI monitor brings: no text is cut short. The program is built
-// from the doubles of the host tests, with the real renderer; every form it has is opened,
-// and each caption, label, check box, option button, push button and frame caption is measured
-// as its control draws it, with the font the control really has (WM_GETFONT):
+// program, at 96 DPI and again after the WM_DPICHANGED a move to a 144-DPI monitor brings: no
+// text is cut short. The program is built from the doubles of the host tests, with the real
+// renderer; every form it has is opened, and each caption, label, check box, option button,
+// push button and frame caption is measured as its control draws it, with the font the control
+// really has (WM_GETFONT):
 //
 // - a static text (a label) wraps at its width, so its text wrapped at that width must be no
 //   wider and no higher than the control;

@@ -53,8 +53,8 @@ ChoiceComposer::ChoiceComposer(ComposerContext context, std::string name, std::s
     : ComposerWindow(context, std::move(name), std::move(caption), {6300, 2430},
                      std::move(sendCaption)),
       lblSendTo(*this, "lblSendTo", std::move(choiceLabel), {1140, 180, 900, 255}),
-      cobSendTo(*this, "cobSendTo", {2070, 120, 2550, 315}, ui::ComboBox::Style::DropDownCombo),
-      ckAlwaysOnTop(*this, "ckAlwaysOnTop", "&Always On Top", {4710, 150, 1440, 255}),
+      cobSendTo(*this, "cobSendTo", {2070, 120, 2280, 315}, ui::ComboBox::Style::DropDownCombo),
+      ckAlwaysOnTop(*this, "ckAlwaysOnTop", "&Always On Top", {4440, 150, 1710, 255}),
       onTopSetting_(onTopSetting),
       choiceSetting_(choiceSetting) {
   ckAlwaysOnTop.onClick = [this] {

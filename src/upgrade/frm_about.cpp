@@ -12,14 +12,16 @@ namespace upgrade {
 namespace {
 constexpr int kRoleLeft = 150, kNamesLeft = 1950, kRowTop = 300, kRow = 330;
 ui::Rect Role(int row) { return {kRoleLeft, kRowTop + row * kRow, 1750, 255}; }
-ui::Rect Names(int row) { return {kNamesLeft, kRowTop + row * kRow, 2250, 255}; }
+ui::Rect Names(int row, int lines = 1) {
+  return {kNamesLeft, kRowTop + row * kRow, 2250, 255 * lines};
+}
 }  // namespace
 
 FrmAbout::FrmAbout(ui::Host& host, platform::Shell& shell, ui::Form& mainWindow)
-    : ui::Form("frmAbout", "About Tavik", {0, 0, 4800, 4500}),
+    : ui::Form("frmAbout", "About Tavik", {0, 0, 4800, 4800}),
       Label1(*this, "Label1", "TAVIK VER " TAVIK_VERSION, {1200, 150, 3300, 375}),
       imgTavik(*this, "imgTavik", "logo1", {150, 120, 900, 900}),
-      Frame1(*this, "Frame1", "Development Team", {150, 1140, 4380, 1950}),
+      Frame1(*this, "Frame1", "Development Team", {150, 1140, 4380, 2250}),
       lblDesigner(Frame1, "lblDesigner", "Designer:", Role(0)),
       lblDesignerNames(Frame1, "lblDesignerNames", "Mira Voss", Names(0)),
       lblProgrammer(Frame1, "lblProgrammer", "Programmer:", Role(1)),
@@ -29,9 +31,10 @@ FrmAbout::FrmAbout(ui::Host& host, platform::Shell& shell, ui::Form& mainWindow)
       lblTester(Frame1, "lblTester", "Beta Tester:", Role(3)),
       lblTesterNames(Frame1, "lblTesterNames", "The room operators", Names(3)),
       lblThanks(Frame1, "lblThanks", "Special Thanks To:", Role(4)),
-      lblThanksNames(Frame1, "lblThanksNames", "Everyone who reported a bug", Names(4)),
-      Label8(*this, "Label8", "  &Ok", {3600, 3300, 900, 300}),
-      lblDonation(*this, "lblDonation", "", {150, 3240, 3300, 800}) {
+      // Two lines' room: a wide face wraps it.
+      lblThanksNames(Frame1, "lblThanksNames", "Everyone who reported a bug", Names(4, 2)),
+      Label8(*this, "Label8", "  &Ok", {3600, 3600, 900, 300}),
+      lblDonation(*this, "lblDonation", "", {150, 3540, 3300, 800}) {
   border = ui::BorderStyle::FixedDialog;
   minButton = false;
   showInTaskbar = false;

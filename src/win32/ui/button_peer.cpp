@@ -11,6 +11,7 @@
 #include "win32/text.h"
 #include "win32/ui/control_peer.h"
 #include "win32/ui/gdi_cache.h"
+#include "win32/ui/text_fit.h"
 
 namespace win32 {
 namespace {
@@ -27,6 +28,10 @@ class ButtonPeer : public ControlPeer {
  protected:
   const wchar_t* ClassName() const override { return L"BUTTON"; }
   DWORD Style() const override { return WS_TABSTOP | ButtonType(); }
+  int WidthForCaption(const RECT& /*r*/) const override {
+    const std::wstring caption = Wide(button_.Caption());
+    return caption.empty() ? 0 : ButtonWidth(Font(), caption, Dpi());
+  }
   void SyncAll() override { SetWindowSubclass(hwnd_, EnterProc, 1, 0); }
   void Sync(ui::Change what) override {
     if (what == ui::Change::Colors) SendMessageW(hwnd_, BM_SETSTYLE, ButtonType(), TRUE);

@@ -1,7 +1,9 @@
 // CheckBox and OptionButton: auto check box and auto radio button. The operator's click goes
 // to the model, which raises the click handler and, for an option, clears its siblings; the
 // check marks then follow the model, so a handler that refuses a change wins.
+#include "win32/text.h"
 #include "win32/ui/control_peer.h"
+#include "win32/ui/text_fit.h"
 
 namespace win32 {
 namespace {
@@ -24,6 +26,10 @@ class CheckPeer : public ControlPeer {
  protected:
   const wchar_t* ClassName() const override { return L"BUTTON"; }
   DWORD Style() const override { return WS_TABSTOP | kType; }
+  int WidthForCaption(const RECT& /*r*/) const override {
+    const std::wstring caption = Wide(model_.Caption());
+    return caption.empty() ? 0 : CheckBoxWidth(Font(), caption, Dpi());
+  }
   void SyncAll() override { ShowValue(); }
   void Sync(ui::Change what) override {
     if (what == ui::Change::Value) ShowValue();

@@ -8,11 +8,16 @@
 #include "win32/text.h"
 #include "win32/ui/form_window.h"
 #include "win32/ui/gdi_cache.h"
+#include "win32/ui/text_fit.h"
 #include "win32/ui/twips.h"
 #include "win32/ui/win32_host.h"
 
 namespace win32 {
 namespace {
+
+// How far a control stays inside its frame's edge when it is widened: the group box's line and
+// a pixel of air, at 96 DPI.
+constexpr int kFrameInset = 4;
 
 const ui::Frame* FrameOf(const ui::Control& control) {
   return dynamic_cast<const ui::Frame*>(&control.Parent());
@@ -68,12 +73,11 @@ void ControlPeer::Create(int id, bool newGroup) {
   // children in the Z order and only draws its outline and caption.
   DWORD style = WS_CHILD | Style();
   if (newGroup) style |= WS_GROUP;
-  const RECT r = ToPixels(control_->Bounds(), Dpi());
-  const POINT origin = OriginOf(control_->Parent(), Dpi());
+  const RECT r = PixelBounds();
   const std::string caption = HasCaption() ? control_->Caption() : std::string();
-  hwnd_ = CreateWindowExW(ExStyle(), ClassName(), Wide(caption).c_str(), style, origin.x + r.left,
-                          origin.y + r.top, r.right - r.left, r.bottom - r.top + ExtraHeight(),
-                          form_.Hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+  hwnd_ = CreateWindowExW(ExStyle(), ClassName(), Wide(caption).c_str(), style, r.left, r.top,
+                          r.right - r.left, r.bottom - r.top + ExtraHeight(), form_.Hwnd(),
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                           GetModuleHandleW(nullptr), nullptr);
   if (!hwnd_) {
     form_.Host().Report("the window of control " + control_->Name() + " of form " +
@@ -121,7 +125,10 @@ void ControlPeer::OnModelChanged(ui::Change what) {
   if (!control_ || !hwnd_ || echo_.Passing(what)) return;
   switch (what) {
     case ui::Change::Caption:
-      if (HasCaption()) WriteWindowText(control_->Caption());
+      if (HasCaption()) {
+        WriteWindowText(control_->Caption());
+        PlaceForCaption();
+      }
       break;
     case ui::Change::Bounds:
       Place();
@@ -180,10 +187,47 @@ int ControlPeer::Dpi() const { return form_.Dpi(); }
 HFONT ControlPeer::Font() const { return DialogFont(Dpi()); }
 
 void ControlPeer::Place() {
-  const RECT r = ToPixels(control_->Bounds(), Dpi());
-  const POINT origin = OriginOf(control_->Parent(), Dpi());
-  SetWindowPos(hwnd_, nullptr, origin.x + r.left, origin.y + r.top, r.right - r.left,
-               r.bottom - r.top + ExtraHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT r = PixelBounds();
+  SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top + ExtraHeight(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ControlPeer::PlaceForCaption() {
+  // A new text may need more room, or less of what it was given; most captions that change
+  // (a status line, a count) fit where they are, and the window stays as it is.
+  const RECT r = PixelBounds();
+  RECT now{};
+  GetWindowRect(hwnd_, &now);
+  MapWindowPoints(nullptr, form_.Hwnd(), reinterpret_cast<POINT*>(&now), 2);
+  if (r.left != now.left || r.top != now.top || r.right != now.right) Place();
+}
+
+RECT ControlPeer::PixelBounds() const {
+  const int dpi = Dpi();
+  RECT r = ToPixels(control_->Bounds(), dpi);  // in its container
+  const int need = WidthForCaption(r);
+  if (need > r.right - r.left) {
+    // The room on the right: the container's inside, up to the nearest neighbour beside it.
+    const ui::Container& parent = control_->Parent();
+    LONG limit = 0;
+    if (const auto* frame = dynamic_cast<const ui::Frame*>(&parent)) {
+      limit = TwipsToPixels(frame->Width(), dpi) - MulDiv(kFrameInset, dpi, 96);
+    } else {
+      RECT client{};
+      GetClientRect(form_.Hwnd(), &client);
+      limit = client.right;
+    }
+    for (const ui::Control* sibling : parent.Controls()) {
+      if (sibling == control_) continue;
+      const RECT s = ToPixels(sibling->Bounds(), dpi);
+      const bool beside = s.top < r.bottom && s.bottom > r.top;
+      if (beside && s.left >= r.right && s.left < limit) limit = s.left;
+    }
+    r = Widened(r, need, limit);
+  }
+  const POINT origin = OriginOf(control_->Parent(), dpi);
+  OffsetRect(&r, origin.x, origin.y);
+  return r;
 }
 
 ui::Color ControlPeer::Background() const {

@@ -65,7 +65,10 @@ class ControlPeer : public ui::Peer {
   virtual bool HasCaption() const { return true; }
   virtual int ExtraHeight() const { return 0; }  // a combo's window includes its drop-down
   virtual HFONT Font() const;                    // the dialog font at the form's DPI
-  int Dpi() const;                               // the form's window's
+  // The width in pixels the caption needs to show whole in a window of `r`'s height (the
+  // caption, the font and the DPI of the moment), or 0 when no width needs to change for it.
+  virtual int WidthForCaption(const RECT& /*r*/) const { return 0; }
+  int Dpi() const;  // the form's window's
   // Kind-specific state: everything once after creation, then one change at a time.
   virtual void SyncAll() {}
   virtual void Sync(ui::Change /*what*/) {}
@@ -98,6 +101,10 @@ class ControlPeer : public ui::Peer {
 
  private:
   void Place();
+  // Where the window goes in the form's client area: the model's bounds at the form's DPI,
+  // widened to the right when the caption needs more (text_fit.h).
+  RECT PixelBounds() const;
+  void PlaceForCaption();  // again, only when its caption changes where it goes
   void DestroyOwnWindow();
   Echo echo_;
 };

@@ -13,6 +13,7 @@
 #include "win32/ui/control_peer.h"
 #include "win32/ui/form_window.h"
 #include "win32/ui/gdi_cache.h"
+#include "win32/ui/text_fit.h"
 
 namespace win32 {
 namespace {
@@ -38,6 +39,10 @@ class FramePeer : public ControlPeer {
  protected:
   const wchar_t* ClassName() const override { return L"BUTTON"; }
   DWORD Style() const override { return BS_GROUPBOX; }
+  int WidthForCaption(const RECT& /*r*/) const override {
+    const std::wstring caption = Wide(frame_.Caption());
+    return caption.empty() ? 0 : FrameCaptionWidth(Font(), caption, Dpi());
+  }
   void SyncAll() override {
     SetWindowSubclass(hwnd_, FrameProc, 1, reinterpret_cast<DWORD_PTR>(this));
   }

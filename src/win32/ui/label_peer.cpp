@@ -1,7 +1,10 @@
 // A Label: a static text control. Access keys (&) show as in any dialog; SS_NOTIFY lets the
-// operator click it (link labels), and an underlined label uses the underlined dialog font.
+// operator click it (link labels), and an underlined label uses the underlined dialog font. Its
+// words wrap at its width; a text that needs more lines than its height holds makes it wider.
+#include "win32/text.h"
 #include "win32/ui/control_peer.h"
 #include "win32/ui/gdi_cache.h"
+#include "win32/ui/text_fit.h"
 
 namespace win32 {
 namespace {
@@ -24,6 +27,9 @@ class LabelPeer : public ControlPeer {
     return SS_LEFT | SS_NOTIFY;
   }
   HFONT Font() const override { return DialogFont(Dpi(), label_.underline); }
+  int WidthForCaption(const RECT& r) const override {
+    return WrappedWidth(Font(), Wide(label_.Caption()), r.right - r.left, r.bottom - r.top);
+  }
 
  public:
   void OnCommand(int code) override {

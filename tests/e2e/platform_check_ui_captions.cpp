@@ -208,8 +208,7 @@ std::vector<std::unique_ptr<ui::Form>> EverySecondaryWindow(win32::Win32Host& ho
   forms.push_back(std::make_unique<upgrade::FrmAbout>(host, f.shell, cops));
   forms.push_back(std::make_unique<upgrade::FrmUpgrade>(
       host, f.shell, cops, "5.10", upgrade::UpgradePages{"http://a/", "http://b/"}, [] {}));
-  forms.push_back(
-      std::make_unique<hotkeys::FrmHotKeys>(host, p.hotkeySetup.hotkeys, cops));
+  forms.push_back(std::make_unique<hotkeys::FrmHotKeys>(host, p.hotkeySetup.hotkeys, cops));
   forms.push_back(std::make_unique<hotkeys::FrmSnapShop>(host, f.settings, cops));
   forms.push_back(std::make_unique<lists::FrmListEditor>(lists::kReasonEditor, lists));
   forms.push_back(std::make_unique<lists::FrmListEditor>(lists::kAdEditor, lists));

@@ -9,7 +9,7 @@
 //               [--runs N] [--only NAME,NAME...] [--wineserver-pid PID]
 //               [--idle-seconds S] [--walk-seconds S]
 //
-// NAMEs: startup variants attach idle walk menu list logs. The table goes to stdout and
+// NAMEs: startup variants attach idle countdown walk menu list logs. The table goes to stdout and
 // DIR/results.md, every sample to DIR/samples.txt. "variants" and the floor with Tavik's refill
 // in "list" are the findings' side: floor programs that each add one thing Tavik does, set
 // beside the bare floor.
@@ -523,38 +523,50 @@ double KeyCallsMicroseconds() {
   return std::atof(lines[0].c_str() + 6);
 }
 
-// Idle CPU and memory, and the hotkey tick. Tavik beside the room, and at the same time the
-// floor's 10 ms timer with an empty tick and with the hotkey step's four GetAsyncKeyState
-// calls: the three over one window of time, so that whatever else the machine does weighs on
-// all three alike. Then the same with Tavik's hotkeys all off through its setting.
+// How far `a` sits from `low` towards `high`, run by run: (a - low) / (high - low), for the
+// runs in which `high` is above `low`.
+std::vector<double> Positions(const std::vector<double>& a, const std::vector<double>& low,
+                              const std::vector<double>& high) {
+  return Ratios(Differences(a, low), Differences(high, low));
+}
+
+// Idle CPU and memory, and the hotkey tick. Tavik beside the room, and at the same time three
+// floors: the bare 10 ms timer with an empty tick, the same timer with the hotkey step's four
+// GetAsyncKeyState calls, and a bare window with no timer at all: the four over one window of
+// time, so that whatever else the machine does weighs on all four alike. Then the same with
+// Tavik's hotkeys all off through its setting. Then, since the wineserver's CPU cannot be
+// parted among programs that run at once, Tavik, the 10 ms floor and the timerless one each
+// alone beside the room, with the wineserver's CPU over its window.
 void IdleFigures() {
-  Say("idle: %d runs of two windows of %d s, Tavik and two floors at once", config.runs,
-      config.idleSeconds);
+  Say("idle: %d runs of two windows of %d s, Tavik and three floors at once, then three alone",
+      config.runs, config.idleSeconds);
   e2e::Scene scene(config.tavik, config.roomsim, config.logserver);
   if (!scene.StartRoomsim()) {
     Say("  roomsim did not start");
     return;
   }
-  Series tavikOn, tavikOff, emptyOn, emptyOff, keysOn, keysOff;
+  Series tavikOn, tavikOff, emptyOn, emptyOff, keysOn, keysOff, quietOn, quietOff;
+  Series tavikAlone, emptyAlone, quietAlone;
   std::vector<double> keyCalls;
   for (int run = 0; run < config.runs; ++run) {
     for (int phase = 0; phase < 2; ++phase) {
       const bool off = phase == (run % 2);
       CleanSettings();
       if (off) StoreHotkeysOff();
-      Running tavik, empty, keys;
+      Running tavik, empty, keys, quiet;
       const bool ok = Launch(TavikLine(), kTavikCaption, tavik) &&
                       Launch(FloorLine("--timer 10 --left 80"), kFloorCaption, empty) &&
-                      Launch(FloorLine("--timer 10 --keys 4 --left 900"), kFloorCaption, keys);
-      Usage usage[3];
+                      Launch(FloorLine("--timer 10 --keys 4 --left 900"), kFloorCaption, keys) &&
+                      Launch(FloorLine("--no-timer --left 900 --top 0"), kFloorCaption, quiet);
+      Usage usage[4];
       if (ok) {
         // Tavik's logo animation runs 3 s after the first activation.
         Sleep(5000);
-        const Running* programs[3] = {&tavik, &empty, &keys};
-        double cpu0[3];
-        for (int i = 0; i < 3; ++i) cpu0[i] = bench::ProcessCpuMs(programs[i]->Id());
+        const Running* programs[4] = {&tavik, &empty, &keys, &quiet};
+        double cpu0[4];
+        for (int i = 0; i < 4; ++i) cpu0[i] = bench::ProcessCpuMs(programs[i]->Id());
         Sleep(static_cast<DWORD>(config.idleSeconds) * 1000);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
           usage[i].cpuMs = bench::ProcessCpuMs(programs[i]->Id()) - cpu0[i];
           usage[i].memory = bench::MemoryOf(programs[i]->Id()).value_or(bench::Memory{});
         }
@@ -563,9 +575,26 @@ void IdleFigures() {
       Record(off ? tavikOff : tavikOn, "idle", "tavik" + suffix, usage[0]);
       Record(off ? emptyOff : emptyOn, "idle", "floor" + suffix, usage[1]);
       Record(off ? keysOff : keysOn, "idle", "floor 4 keys" + suffix, usage[2]);
+      Record(off ? quietOff : quietOn, "idle", "floor no timer" + suffix, usage[3]);
       Close(tavik);
       Close(empty);
       Close(keys);
+      Close(quiet);
+    }
+    if (config.wineserverPid) {
+      for (int i = 0; i < 3; ++i) {
+        const int which = (i + run) % 3;
+        CleanSettings();
+        Running running;
+        const bool ok = which == 0   ? Launch(TavikLine(), kTavikCaption, running)
+                        : which == 1 ? Launch(FloorLine("--timer 10"), kFloorCaption, running)
+                                     : Launch(FloorLine("--no-timer"), kFloorCaption, running);
+        Series* series[3] = {&tavikAlone, &emptyAlone, &quietAlone};
+        const char* names[3] = {"tavik", "floor", "floor no timer"};
+        Record(*series[which], "idle alone", names[which],
+               ok ? Measure(running, config.idleSeconds) : Usage{});
+        Close(running);
+      }
     }
     keyCalls.push_back(KeyCallsMicroseconds());
     Sample("idle", "4 key calls, us", keyCalls.back());
@@ -576,6 +605,33 @@ void IdleFigures() {
                   "<= 1.1", false, 1.1,
                   "beside the room; the floor, a bare window with the same 10 ms timer, runs in "
                   "the same window of time"});
+  char note[400];
+  std::snprintf(note, sizeof note,
+                "Tavik's CPU less the timerless floor's, against the 10 ms floor's less the "
+                "timerless floor's, the three in the same %s window as above: the ratio is how "
+                "far Tavik sits from a window with no timer towards one with a 10 ms timer (the "
+                "timerless floor itself: %.1f ms)",
+                window.c_str(), bench::Median(quietOn.cpu));
+  rows.push_back({"Idle CPU between the floors", "ms CPU",
+                  bench::Median(Differences(tavikOn.cpu, quietOn.cpu)),
+                  bench::Median(Differences(emptyOn.cpu, quietOn.cpu)),
+                  bench::Median(Positions(tavikOn.cpu, quietOn.cpu, emptyOn.cpu)), "<= 0.25", false,
+                  0.25, note});
+  if (config.wineserverPid) {
+    const auto tavikBoth = Sums(tavikAlone.cpu, tavikAlone.server);
+    const auto emptyBoth = Sums(emptyAlone.cpu, emptyAlone.server);
+    const auto quietBoth = Sums(quietAlone.cpu, quietAlone.server);
+    std::snprintf(note, sizeof note,
+                  "the same with the wineserver's CPU added, each program alone beside the room "
+                  "for %s (the wineserver serves the room and this driver too, alike in the "
+                  "three windows; the timerless floor with it: %.1f ms)",
+                  window.c_str(), bench::Median(quietBoth));
+    rows.push_back({"Idle CPU between the floors, with the wineserver's share", "ms CPU",
+                    bench::Median(Differences(tavikBoth, quietBoth)),
+                    bench::Median(Differences(emptyBoth, quietBoth)),
+                    bench::Median(Positions(tavikBoth, quietBoth, emptyBoth)), "<= 0.25", false,
+                    0.25, note});
+  }
   rows.push_back({"Resident memory", "MB", bench::Median(tavikOn.resident),
                   bench::Median(emptyOn.resident),
                   bench::Median(Differences(tavikOn.resident, emptyOn.resident)),
@@ -599,7 +655,6 @@ void IdleFigures() {
   const double us = bench::Median(keyCalls);
   // The empty tick's own cost a tick: its CPU over the window, 100 ticks a second.
   const double emptyTickUs = bench::Median(emptyOn.cpu) * 1000.0 / (config.idleSeconds * 100.0);
-  char note[400];
   std::snprintf(note, sizeof note,
                 "CPU with the hotkey step on over off (Tavik, each against its floor in the same "
                 "window), against the floor with the step's four GetAsyncKeyState calls over the "
@@ -611,6 +666,134 @@ void IdleFigures() {
                   std::nan(""), note, "%.2f"});
   findings.push_back({"hotkey step: its four GetAsyncKeyState calls, us a tick", us,
                       emptyTickUs, us / emptyTickUs, "the empty tick, us"});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The snapshot countdown against the same time idling.
+
+constexpr const char* kSnapshotCaption = "Camfrog Snapshot";
+constexpr int kCountdownSeconds = 10;
+
+// One window of Tavik's CPU, attached to the room with the room's box focused: with `countdown`
+// F3 is pressed at its start (held 100 ms, as a finger does) and it ends when the snap is in
+// roomsim's transcript or after kCountdownSeconds; without, it is the same length of idling.
+// Both watch the transcript and the snapshot window's title alike. A countdown that showed no
+// title of its own, or an idle window in which the title changed, is a missing sample.
+Usage CountdownWindow(e2e::Scene& scene, HWND snapshot, bool countdown) {
+  Usage usage;
+  if (!scene.FocusRoom()) return usage;
+  Sleep(1000);  // the click's own work is over
+  const size_t before = scene.Transcript().size();
+  bool counted = false;
+  bool snapped = false;
+  const double cpu0 = bench::ProcessCpuMs(scene.tavik().Id());
+  const double server0 = bench::UnixCpuMs(config.wineserverPid);
+  const double wall0 = Now();
+  if (countdown) {
+    e2e::KeyDown(VK_F3);
+    Sleep(100);
+    e2e::KeyUp(VK_F3);
+  }
+  WaitFor(
+      [&] {
+        counted = counted || e2e::TextOf(snapshot) != kSnapshotCaption;
+        snapped = scene.Transcript().size() > before;
+        return snapped;
+      },
+      kCountdownSeconds * 1000.0, 50);
+  const double cpu = bench::ProcessCpuMs(scene.tavik().Id()) - cpu0;
+  const double server = bench::UnixCpuMs(config.wineserverPid) - server0;
+  usage.wallMs = Now() - wall0;
+  if (countdown) {
+    // The snap, the title back and the sound that follows, before the next window.
+    WaitFor([&] { return scene.Transcript().size() > before; }, 15000, 50);
+    WaitFor([&] { return e2e::TextOf(snapshot) == kSnapshotCaption; }, 5000, 50);
+    Sleep(3000);
+  }
+  if (countdown != counted || (!countdown && snapped)) {
+    Say(countdown ? "  the countdown did not start" : "  the snapshot window changed while idle");
+    return usage;
+  }
+  usage.cpuMs = cpu;
+  if (config.wineserverPid) usage.serverMs = server;
+  return usage;
+}
+
+// Tavik attached to roomsim, whose snapshot window is open, the snapshot delay at 10 s: each run
+// one countdown and one window of idling, in turns, after a countdown that is not counted.
+void CountdownFigure() {
+  Say("snapshot countdown: %d runs of a %d s countdown and as long idle, after a warm-up",
+      config.runs, kCountdownSeconds);
+  e2e::Scene scene(config.tavik, config.roomsim, config.logserver);
+  if (!scene.StartRoomsim()) {
+    Say("  roomsim did not start");
+    return;
+  }
+  HWND snapshot = e2e::FindTopLevel(kSnapshotCaption, scene.roomsim().Id());
+  if (!snapshot) {
+    Say("  roomsim shows no snapshot window");
+    return;
+  }
+  e2e::WriteSetting("Vardex", "SnapShot", "Delay", std::to_string(kCountdownSeconds));
+  if (!scene.StartTavik() || !scene.WaitUntilAttached()) {
+    Say("  Tavik did not attach to the room");
+    return;
+  }
+  // Tavik's logo animation runs 3 s after the first activation.
+  Sleep(5000);
+  std::vector<double> counting, idle, countingAll, idleAll, countingWall, idleWall;
+  CountdownWindow(scene, snapshot, true);
+  for (int run = 0; run < config.runs; ++run) {
+    Usage usage[2];  // the countdown, the idling
+    for (int i = 0; i < 2; ++i) {
+      const int which = (i + run) % 2;
+      usage[which] = CountdownWindow(scene, snapshot, which == 0);
+    }
+    for (int which = 0; which < 2; ++which) {
+      const char* name = which == 0 ? "tavik countdown" : "tavik idle";
+      Sample("countdown", std::string(name) + " cpu", usage[which].cpuMs);
+      Sample("countdown", std::string(name) + " wall", usage[which].wallMs);
+      if (!std::isnan(usage[which].serverMs)) {
+        Sample("countdown", std::string(name) + " wineserver", usage[which].serverMs);
+      }
+    }
+    // A run counts only with both of its windows.
+    if (std::isnan(usage[0].cpuMs) || std::isnan(usage[1].cpuMs)) continue;
+    counting.push_back(usage[0].cpuMs);
+    idle.push_back(usage[1].cpuMs);
+    countingAll.push_back(usage[0].cpuMs + usage[0].serverMs);
+    idleAll.push_back(usage[1].cpuMs + usage[1].serverMs);
+    countingWall.push_back(usage[0].wallMs);
+    idleWall.push_back(usage[1].wallMs);
+  }
+  scene.CloseTavik();
+  // CPU is read in 10 ms ticks and an idle window of 10 s holds only a few of them: the ratio
+  // is of the CPU per second over all the runs' windows together, not a median of the runs'.
+  const auto total = [](const std::vector<double>& values) {
+    double sum = 0;
+    for (double value : values) sum += value;
+    return sum;
+  };
+  const auto perSecond = [&](const std::vector<double>& a, const std::vector<double>& aWall,
+                             const std::vector<double>& b, const std::vector<double>& bWall) {
+    const double base = total(b) / total(bWall);
+    return base > 0 ? (total(a) / total(aWall)) / base : std::nan("");
+  };
+  rows.push_back({"CPU over a 10 s snapshot countdown", "ms CPU", bench::Median(counting),
+                  bench::Median(idle), perSecond(counting, countingWall, idle, idleWall), "<= 1.5",
+                  false, 1.5,
+                  "Tavik attached, roomsim's snapshot window open, the delay 10 s: F3 pressed with "
+                  "the room's box focused, Tavik's CPU from the press to the snap in the "
+                  "transcript or 10 s; the floor's column: Tavik's own over 10 s idling in the "
+                  "same state (the ratio: CPU a second over all the runs' countdowns against the "
+                  "same over all their idle windows)"});
+  if (config.wineserverPid) {
+    rows.push_back({"Snapshot countdown, with the wineserver's share", "ms CPU",
+                    bench::Median(countingAll), bench::Median(idleAll),
+                    perSecond(countingAll, countingWall, idleAll, idleWall), "<= 1.5", false, 1.5,
+                    "as above, the wineserver's CPU added (it serves roomsim and this driver too, "
+                    "in both windows)"});
+  }
 }
 
 // The room search over 1,000 other top-level windows, no room open: what the crowd adds to
@@ -1071,8 +1254,8 @@ int main(int argc, char** argv) {
   const Figure figures[] = {{"startup", StartupFigure}, {"variants", StartupVariantsFigure},
                             {"attach", AttachFigure},
                             {"menu", MenuFigure},       {"list", ListFigure},
-                            {"idle", IdleFigures},      {"walk", WalkFigure},
-                            {"logs", LogFigure}};
+                            {"idle", IdleFigures},      {"countdown", CountdownFigure},
+                            {"walk", WalkFigure},       {"logs", LogFigure}};
   for (const Figure& figure : figures) {
     if (!Wanted(figure.name)) continue;
     const double start = Now();

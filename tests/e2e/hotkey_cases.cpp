@@ -55,31 +55,7 @@ bool WaitUntilTavikIdle(const Scene& scene) {
 
 // The room's message box gets the keyboard focus by a click, as an operator's would: the keys
 // that follow go to the chat client, not to Tavik.
-bool FocusRoom(Scene& scene) {
-  if (!e2e::BringToFront(scene.room())) {
-    std::fprintf(stderr, "the room window did not come to the front\n");
-    scene.DescribeInputState(stderr);
-    return false;
-  }
-  // Tavik stays on top of other windows and may cover part of the box.
-  const std::optional<POINT> at = e2e::UncoveredPointOf(scene.box());
-  if (!at) {
-    std::fprintf(stderr, "no uncovered point of the room's box to click\n");
-    return false;
-  }
-  e2e::ClickAt(*at);
-  if (e2e::WaitUntil(
-          [&] {
-            return GetForegroundWindow() == scene.room() &&
-                   e2e::FocusOf(scene.box()) == scene.box();
-          },
-          3000)) {
-    return true;
-  }
-  std::fprintf(stderr, "the room's box did not take the focus\n");
-  scene.DescribeInputState(stderr);
-  return false;
-}
+bool FocusRoom(Scene& scene) { return scene.FocusRoom(); }
 
 bool AttachedScene(Scene& scene, const std::string& roomsimArguments = "") {
   return scene.StartRoomsim(roomsimArguments) && scene.StartTavik() != nullptr &&

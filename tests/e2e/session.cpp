@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "check.h"
@@ -371,6 +372,27 @@ void Scene::ChooseFromMenuBar(const std::string& accessKeys) {
     WaitUntil([] { return VisiblePopupMenu() != nullptr; }, 3000);
     Letter(accessKeys[i]);
   }
+}
+
+bool Scene::FocusRoom() {
+  if (!BringToFront(room_)) {
+    std::fprintf(stderr, "the room window did not come to the front\n");
+    DescribeInputState(stderr);
+    return false;
+  }
+  // Tavik stays on top of other windows and may cover part of the box.
+  const std::optional<POINT> at = UncoveredPointOf(box_);
+  if (!at) {
+    std::fprintf(stderr, "no uncovered point of the room's box to click\n");
+    return false;
+  }
+  ClickAt(*at);
+  if (WaitUntil([&] { return GetForegroundWindow() == room_ && FocusOf(box_) == box_; }, 3000)) {
+    return true;
+  }
+  std::fprintf(stderr, "the room's box did not take the focus\n");
+  DescribeInputState(stderr);
+  return false;
 }
 
 bool Scene::WaitUntilAttached(DWORD timeoutMs) {

@@ -94,6 +94,11 @@ class Scene {
   // A menu-bar path in Tavik's main window by access keys: a lone Alt tap puts the menu bar
   // in keyboard mode, then each letter opens or chooses the entry with that access key.
   void ChooseFromMenuBar(const std::string& accessKeys);
+  // Gives the room's message box the keyboard focus by a click, as an operator's would, so
+  // that the keys that follow go to the chat client, not to Tavik. False (and why, with the
+  // input state, on stderr) when the room did not come to the front or the box did not take
+  // the focus.
+  bool FocusRoom();
 
   HWND room() const { return room_; }
   HWND box() const { return box_; }

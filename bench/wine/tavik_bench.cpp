@@ -114,6 +114,7 @@ struct Running {
   double started = 0;   // just before CreateProcess
   double visible = 0;   // the main window exists and is visible
   double answered = 0;  // ... and its thread has answered a message: it is drawn and takes input
+  std::string commandLine;
   DWORD Id() const { return process->Id(); }
 };
 
@@ -121,6 +122,7 @@ struct Running {
 // answer. False (and the program ended) when that took longer than `timeoutMs`.
 bool Launch(const std::string& commandLine, const char* caption, Running& running,
             double timeoutMs = 30000) {
+  running.commandLine = commandLine;
   running.started = Now();
   if (!running.process->Start(commandLine)) return false;
   const DWORD id = running.Id();
@@ -456,20 +458,51 @@ struct Usage {
   double cpuMs = std::nan("");
   double serverMs = std::nan("");
   double wallMs = 0;
+  double ticksMs = std::nan("");  // cpuMs as GetThreadTimes reads it, where cpuMs is finer
   bench::Memory memory;
 };
 
+// A program's CPU as the idle and countdown figures read it: under Wine to the nanosecond from
+// its Unix process's threads (bench::UnixTasksCpuMs), where GetThreadTimes reads ticks of 10 ms
+// and a quiet program spends only a few of them in a window; from GetThreadTimes where there is
+// no Unix process to read (under Windows), or when the figure keeps to the ticks.
+struct CpuClock {
+  DWORD id = 0;
+  unsigned long unixPid = 0;
+  static CpuClock Of(DWORD id, const std::string& commandLine) {
+    return {id, bench::UnixProcessOf(commandLine)};
+  }
+  double Read() const {
+    if (const auto ms = bench::UnixTasksCpuMs(unixPid)) return *ms;
+    return bench::ProcessCpuMs(id);
+  }
+  bool Fine() const { return unixPid != 0; }
+};
+
+// The wineserver's CPU, to the nanosecond or in ticks.
+double ServerCpuMs(bool fine) {
+  if (fine) {
+    if (const auto ms = bench::UnixTasksCpuMs(config.wineserverPid)) return *ms;
+  }
+  return bench::UnixCpuMs(config.wineserverPid);
+}
+
 // Lets the program settle (Tavik's logo animation runs 3 s after the first activation), then
-// reads its CPU (and the wineserver's) over `seconds`, and its memory at the end.
-Usage Measure(const Running& running, int seconds) {
+// reads its CPU (and the wineserver's) over `seconds`, and its memory at the end. `fine`: read
+// to the nanosecond where that can be done (see CpuClock), as the idle figures do.
+Usage Measure(const Running& running, int seconds, bool fine = false) {
   Sleep(5000);
   Usage usage;
-  const double cpu0 = bench::ProcessCpuMs(running.Id());
-  const double server0 = bench::UnixCpuMs(config.wineserverPid);
+  const CpuClock clock =
+      fine ? CpuClock::Of(running.Id(), running.commandLine) : CpuClock{running.Id(), 0};
+  const double cpu0 = clock.Read();
+  const double ticks0 = bench::ProcessCpuMs(running.Id());
+  const double server0 = ServerCpuMs(fine);
   const double wall0 = Now();
   Sleep(static_cast<DWORD>(seconds) * 1000);
-  usage.cpuMs = bench::ProcessCpuMs(running.Id()) - cpu0;
-  if (config.wineserverPid) usage.serverMs = bench::UnixCpuMs(config.wineserverPid) - server0;
+  usage.cpuMs = clock.Read() - cpu0;
+  if (clock.Fine()) usage.ticksMs = bench::ProcessCpuMs(running.Id()) - ticks0;
+  if (config.wineserverPid) usage.serverMs = ServerCpuMs(fine) - server0;
   usage.wallMs = Now() - wall0;
   usage.memory = bench::MemoryOf(running.Id()).value_or(bench::Memory{});
   return usage;
@@ -493,6 +526,7 @@ void Record(Series& series, const std::string& figure, const std::string& who, c
   series.resident.push_back(usage.memory.residentMb);
   series.own.push_back(usage.memory.privateMb);
   Sample(figure, who + " cpu", usage.cpuMs);
+  if (!std::isnan(usage.ticksMs)) Sample(figure, who + " cpu ticks", usage.ticksMs);
   if (!std::isnan(usage.serverMs)) Sample(figure, who + " wineserver", usage.serverMs);
   Sample(figure, who + " resident", usage.memory.residentMb);
   Sample(figure, who + " private", usage.memory.privateMb);
@@ -563,11 +597,21 @@ void IdleFigures() {
         // Tavik's logo animation runs 3 s after the first activation.
         Sleep(5000);
         const Running* programs[4] = {&tavik, &empty, &keys, &quiet};
-        double cpu0[4];
-        for (int i = 0; i < 4; ++i) cpu0[i] = bench::ProcessCpuMs(programs[i]->Id());
+        CpuClock clocks[4];
+        double cpu0[4], ticks0[4];
+        for (int i = 0; i < 4; ++i) {
+          clocks[i] = CpuClock::Of(programs[i]->Id(), programs[i]->commandLine);
+        }
+        for (int i = 0; i < 4; ++i) {
+          cpu0[i] = clocks[i].Read();
+          ticks0[i] = bench::ProcessCpuMs(programs[i]->Id());
+        }
         Sleep(static_cast<DWORD>(config.idleSeconds) * 1000);
         for (int i = 0; i < 4; ++i) {
-          usage[i].cpuMs = bench::ProcessCpuMs(programs[i]->Id()) - cpu0[i];
+          usage[i].cpuMs = clocks[i].Read() - cpu0[i];
+          if (clocks[i].Fine()) {
+            usage[i].ticksMs = bench::ProcessCpuMs(programs[i]->Id()) - ticks0[i];
+          }
           usage[i].memory = bench::MemoryOf(programs[i]->Id()).value_or(bench::Memory{});
         }
       }
@@ -592,7 +636,7 @@ void IdleFigures() {
         Series* series[3] = {&tavikAlone, &emptyAlone, &quietAlone};
         const char* names[3] = {"tavik", "floor", "floor no timer"};
         Record(*series[which], "idle alone", names[which],
-               ok ? Measure(running, config.idleSeconds) : Usage{});
+               ok ? Measure(running, config.idleSeconds, true) : Usage{});
         Close(running);
       }
     }
@@ -679,15 +723,16 @@ constexpr int kCountdownSeconds = 10;
 // roomsim's transcript or after kCountdownSeconds; without, it is the same length of idling.
 // Both watch the transcript and the snapshot window's title alike. A countdown that showed no
 // title of its own, or an idle window in which the title changed, is a missing sample.
-Usage CountdownWindow(e2e::Scene& scene, HWND snapshot, bool countdown) {
+Usage CountdownWindow(e2e::Scene& scene, HWND snapshot, const CpuClock& clock, bool countdown) {
   Usage usage;
   if (!scene.FocusRoom()) return usage;
   Sleep(1000);  // the click's own work is over
   const size_t before = scene.Transcript().size();
   bool counted = false;
   bool snapped = false;
-  const double cpu0 = bench::ProcessCpuMs(scene.tavik().Id());
-  const double server0 = bench::UnixCpuMs(config.wineserverPid);
+  const double cpu0 = clock.Read();
+  const double ticks0 = bench::ProcessCpuMs(scene.tavik().Id());
+  const double server0 = ServerCpuMs(true);
   const double wall0 = Now();
   if (countdown) {
     e2e::KeyDown(VK_F3);
@@ -701,8 +746,9 @@ Usage CountdownWindow(e2e::Scene& scene, HWND snapshot, bool countdown) {
         return snapped;
       },
       kCountdownSeconds * 1000.0, 50);
-  const double cpu = bench::ProcessCpuMs(scene.tavik().Id()) - cpu0;
-  const double server = bench::UnixCpuMs(config.wineserverPid) - server0;
+  const double cpu = clock.Read() - cpu0;
+  const double ticks = bench::ProcessCpuMs(scene.tavik().Id()) - ticks0;
+  const double server = ServerCpuMs(true) - server0;
   usage.wallMs = Now() - wall0;
   if (countdown) {
     // The snap, the title back and the sound that follows, before the next window.
@@ -715,6 +761,7 @@ Usage CountdownWindow(e2e::Scene& scene, HWND snapshot, bool countdown) {
     return usage;
   }
   usage.cpuMs = cpu;
+  if (clock.Fine()) usage.ticksMs = ticks;
   if (config.wineserverPid) usage.serverMs = server;
   return usage;
 }
@@ -741,18 +788,22 @@ void CountdownFigure() {
   }
   // Tavik's logo animation runs 3 s after the first activation.
   Sleep(5000);
+  const CpuClock clock = CpuClock::Of(scene.tavik().Id(), e2e::Quote(config.tavik));
   std::vector<double> counting, idle, countingAll, idleAll, countingWall, idleWall;
-  CountdownWindow(scene, snapshot, true);
+  CountdownWindow(scene, snapshot, clock, true);
   for (int run = 0; run < config.runs; ++run) {
     Usage usage[2];  // the countdown, the idling
     for (int i = 0; i < 2; ++i) {
       const int which = (i + run) % 2;
-      usage[which] = CountdownWindow(scene, snapshot, which == 0);
+      usage[which] = CountdownWindow(scene, snapshot, clock, which == 0);
     }
     for (int which = 0; which < 2; ++which) {
       const char* name = which == 0 ? "tavik countdown" : "tavik idle";
       Sample("countdown", std::string(name) + " cpu", usage[which].cpuMs);
       Sample("countdown", std::string(name) + " wall", usage[which].wallMs);
+      if (!std::isnan(usage[which].ticksMs)) {
+        Sample("countdown", std::string(name) + " cpu ticks", usage[which].ticksMs);
+      }
       if (!std::isnan(usage[which].serverMs)) {
         Sample("countdown", std::string(name) + " wineserver", usage[which].serverMs);
       }
@@ -767,30 +818,24 @@ void CountdownFigure() {
     idleWall.push_back(usage[1].wallMs);
   }
   scene.CloseTavik();
-  // CPU is read in 10 ms ticks and an idle window of 10 s holds only a few of them: the ratio
-  // is of the CPU per second over all the runs' windows together, not a median of the runs'.
-  const auto total = [](const std::vector<double>& values) {
-    double sum = 0;
-    for (double value : values) sum += value;
-    return sum;
+  // CPU a second: a countdown may end a little before its 10 s.
+  const auto perSecond = [](const std::vector<double>& cpu, const std::vector<double>& wall) {
+    std::vector<double> out;
+    for (size_t i = 0; i < cpu.size() && i < wall.size(); ++i) out.push_back(cpu[i] / wall[i]);
+    return out;
   };
-  const auto perSecond = [&](const std::vector<double>& a, const std::vector<double>& aWall,
-                             const std::vector<double>& b, const std::vector<double>& bWall) {
-    const double base = total(b) / total(bWall);
-    return base > 0 ? (total(a) / total(aWall)) / base : std::nan("");
-  };
+  const auto rates = Ratios(perSecond(counting, countingWall), perSecond(idle, idleWall));
+  const auto ratesAll = Ratios(perSecond(countingAll, countingWall), perSecond(idleAll, idleWall));
   rows.push_back({"CPU over a 10 s snapshot countdown", "ms CPU", bench::Median(counting),
-                  bench::Median(idle), perSecond(counting, countingWall, idle, idleWall), "<= 1.5",
-                  false, 1.5,
+                  bench::Median(idle), bench::Median(rates), "<= 1.5", false, 1.5,
                   "Tavik attached, roomsim's snapshot window open, the delay 10 s: F3 pressed with "
                   "the room's box focused, Tavik's CPU from the press to the snap in the "
                   "transcript or 10 s; the floor's column: Tavik's own over 10 s idling in the "
-                  "same state (the ratio: CPU a second over all the runs' countdowns against the "
-                  "same over all their idle windows)"});
+                  "same state (the ratio is of CPU a second)"});
   if (config.wineserverPid) {
     rows.push_back({"Snapshot countdown, with the wineserver's share", "ms CPU",
-                    bench::Median(countingAll), bench::Median(idleAll),
-                    perSecond(countingAll, countingWall, idleAll, idleWall), "<= 1.5", false, 1.5,
+                    bench::Median(countingAll), bench::Median(idleAll), bench::Median(ratesAll),
+                    "<= 1.5", false, 1.5,
                     "as above, the wineserver's CPU added (it serves roomsim and this driver too, "
                     "in both windows)"});
   }

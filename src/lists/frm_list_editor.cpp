@@ -78,7 +78,7 @@ FrmListEditor::FrmListEditor(const ListEditorKind& kind, ListEditorContext conte
       control->SetForeColor(ui::Rgb(255, 255, 255));
     }
     const std::string path = context_.settings.Read(product::kSettingsApp, kind_.section, "Lists");
-    if (!path.empty() && ReadInto(path)) {
+    if (!path.empty() && ReadInto(path) == ReadResult::Whole) {
       SetCaption(path);
       listFileName_ = path;
     } else if (!path.empty()) {
@@ -116,7 +116,7 @@ void FrmListEditor::ResetList() {
   entries_.clear();
 }
 
-bool FrmListEditor::ReadInto(const std::string& path) {
+FrmListEditor::ReadResult FrmListEditor::ReadInto(const std::string& path) {
   ListFile file = ReadListFile(path, context_.codePage);
   encoding_ = file.found ? file.encoding : kNewListEncoding;
   std::vector<std::string> rows = LstReason.Items();
@@ -125,7 +125,14 @@ bool FrmListEditor::ReadInto(const std::string& path) {
     entries_.push_back(std::move(entry));
   }
   LstReason.SetItems(std::move(rows));
-  return file.found && !file.list.error;
+  if (!file.found) return ReadResult::Missing;
+  if (!file.list.error) return ReadResult::Whole;
+  SetCaption(kind_.plainCaption);
+  listFileName_.clear();
+  context_.host.MsgBox("\"" + path + "\" could not be read to its end (" +
+                           file.list.error->description + kOpenedIncomplete,
+                       ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
+  return ReadResult::Incomplete;
 }
 
 void FrmListEditor::Add() {
@@ -213,7 +220,7 @@ void FrmListEditor::Open() {
   listChanged_ = false;
   ResetList();
   txtReason.SetFocus();
-  ReadInto(*path);  // a file that cannot be read whole keeps the rows read before
+  ReadInto(*path);
 }
 
 bool FrmListEditor::Save() {

@@ -45,7 +45,7 @@ struct EditorFixture : ProgramFixture {
   }
 
   std::string Path(const std::string& name) const { return scratch.File(name); }
-  std::string Setting() { return settings.Read("Vardex", kind.section, "Lists"); }
+  std::string Setting() { return settings.Read("Vardex", kind.listSetting->section, "Lists"); }
   void WriteList(const std::string& path, const std::vector<ListEntry>& entries) {
     ASSERT_TRUE(lists::WriteListFile(path, entries, lists::Encoding::Ansi, codePage).ok);
   }
@@ -165,7 +165,7 @@ const Flow kFlows[] = {
      [](EditorFixture& f) {
        const std::string path = f.Path("three");
        f.WriteList(path, kThree);
-       f.settings.Store("Vardex", f.kind.section, "Lists", path);
+       f.settings.Store("Vardex", f.kind.listSetting->section, "Lists", path);
        FrmListEditor& e = f.Open();
        EXPECT_EQ(e.Caption(), path);
        EXPECT_EQ(e.LstReason.Items(), Upper(kThree));
@@ -193,7 +193,7 @@ const Flow kFlows[] = {
      [](EditorFixture& f) {
        const std::string old = f.Path("old");
        f.WriteList(old, {kThree[0]});
-       f.settings.Store("Vardex", f.kind.section, "Lists", old);
+       f.settings.Store("Vardex", f.kind.listSetting->section, "Lists", old);
        f.Open();
        f.Add("Stop flooding", "Flood");
        const std::string renamed = f.Path("renamed");
@@ -206,7 +206,7 @@ const Flow kFlows[] = {
      [](EditorFixture& f) {
        const std::string path = f.Path("edit");
        f.WriteList(path, kThree);
-       f.settings.Store("Vardex", f.kind.section, "Lists", path);
+       f.settings.Store("Vardex", f.kind.listSetting->section, "Lists", path);
        FrmListEditor& e = f.Open();
        e.LstReason.SetListIndex(0);
        e.cmdDelete.Click();
@@ -279,7 +279,7 @@ const Flow kFlows[] = {
      [](EditorFixture& f) {
        const std::string path = f.Path("kept");
        f.WriteList(path, {kThree[0]});
-       f.settings.Store("Vardex", f.kind.section, "Lists", path);
+       f.settings.Store("Vardex", f.kind.listSetting->section, "Lists", path);
        FrmListEditor& e = f.Open();
        f.Add("Stop flooding", "Flood");
        f.Save(std::nullopt);
@@ -291,7 +291,7 @@ const Flow kFlows[] = {
      [](EditorFixture& f) {
        const std::string path = f.Path("kept");
        f.WriteList(path, {kThree[0]});
-       f.settings.Store("Vardex", f.kind.section, "Lists", path);
+       f.settings.Store("Vardex", f.kind.listSetting->section, "Lists", path);
        FrmListEditor& e = f.Open();
        f.Add("Stop flooding", "Flood");
        // A file where the folder should be: nothing can be created under it.
@@ -310,7 +310,7 @@ const Flow kFlows[] = {
        std::filesystem::create_directory(folder);
        const std::string path = folder + "/list";
        f.WriteList(path, {kThree[0]});
-       f.settings.Store("Vardex", f.kind.section, "Lists", path);
+       f.settings.Store("Vardex", f.kind.listSetting->section, "Lists", path);
        FrmListEditor& e = f.Open();
        f.Add("Stop flooding", "Flood");
        std::filesystem::remove_all(folder);
@@ -329,7 +329,7 @@ const Flow kFlows[] = {
      "written back unasked",
      [](EditorFixture& f) {
        const std::string path = BrokenList(f);
-       f.settings.Store("Vardex", f.kind.section, "Lists", path);
+       f.settings.Store("Vardex", f.kind.listSetting->section, "Lists", path);
        FrmListEditor& e = f.Open();
        EXPECT_EQ(e.LstReason.Items(), std::vector<std::string>{"KEPT ONE"});
        EXPECT_EQ(e.Caption(), f.kind.plainCaption);
@@ -353,7 +353,7 @@ const Flow kFlows[] = {
      [](EditorFixture& f) {
        const std::string path = f.Path("a folder");
        std::filesystem::create_directory(path);
-       f.settings.Store("Vardex", f.kind.section, "Lists", path);
+       f.settings.Store("Vardex", f.kind.listSetting->section, "Lists", path);
        FrmListEditor& e = f.Open();
        EXPECT_TRUE(e.LstReason.Items().empty());
        EXPECT_EQ(e.Caption(), f.kind.plainCaption);

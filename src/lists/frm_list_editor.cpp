@@ -11,7 +11,7 @@ const ListEditorKind kReasonEditor{
     "frmEditReasons",
     "Edit Reasons",
     "Reason:",
-    "Reason",
+    &setting::kReasonList,
     "Reasons Files (*.r)|*.r",
     "r",
     "Please Select A Reason First",
@@ -24,7 +24,7 @@ const ListEditorKind kAdEditor{
     "frmEditAds",
     "Edit Ads",
     "Ad:",
-    "Ads",
+    &setting::kAdList,
     "Ad Files (*.a)|*.a",
     "a",
     "Please Select A Ad First",
@@ -77,13 +77,14 @@ FrmListEditor::FrmListEditor(const ListEditorKind& kind, ListEditorContext conte
       control->SetBackColor(ui::kPanelGrey);
       control->SetForeColor(ui::Rgb(255, 255, 255));
     }
-    const std::string path = context_.settings.Read(product::kSettingsApp, kind_.section, "Lists");
+    setting::Store stored(context_.settings);
+    const std::string path = stored.Text(*kind_.listSetting);
     if (!path.empty() && ReadInto(path) == ReadResult::Whole) {
       SetCaption(path);
       listFileName_ = path;
     } else if (!path.empty()) {
       // The main window's menus treat the list as not set up from now on.
-      context_.settings.Delete(product::kSettingsApp, kind_.section, "Lists");
+      stored.Delete(*kind_.listSetting);
     }
   };
 }
@@ -214,7 +215,7 @@ void FrmListEditor::Open() {
   const std::optional<std::string> path = context_.host.OpenFileDialog(DialogRequest(""));
   if (!path) return;
   dialogFileName_ = *path;
-  context_.settings.Store(product::kSettingsApp, kind_.section, "Lists", *path);
+  setting::Store(context_.settings).SetText(*kind_.listSetting, *path);
   SetCaption(*path);
   listFileName_ = *path;
   listChanged_ = false;
@@ -249,7 +250,7 @@ std::string FrmListEditor::WriteList() {
   const WriteResult result = WriteListFile(listFileName_, entries_, encoding_, context_.codePage);
   if (!result.ok) return result.message;
   encoding_ = result.encoding;
-  context_.settings.Store(product::kSettingsApp, kind_.section, "Lists", listFileName_);
+  setting::Store(context_.settings).SetText(*kind_.listSetting, listFileName_);
   return "";
 }
 

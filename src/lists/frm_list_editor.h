@@ -12,6 +12,7 @@
 #include "platform/code_page.h"
 #include "platform/settings.h"
 #include "ui/control.h"
+#include "common/settings_table.h"
 #include "ui/form.h"
 #include "ui/host.h"
 #include "ui/menu.h"
@@ -23,7 +24,7 @@ struct ListEditorKind {
   const char* formName;
   const char* plainCaption;  // the caption while no file is loaded
   const char* textLabel;
-  const char* section;  // the settings section whose "Lists" names the current file
+  const setting::Key* listSetting;  // the setting that names the current file
   const char* filter;
   const char* extension;  // added to a name typed without one in the save dialog
   const char* editMessage;

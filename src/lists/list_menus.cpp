@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/product.h"
+#include "common/settings_table.h"
 
 namespace lists {
 
@@ -103,12 +104,13 @@ bool ListMenus::Unchanged(const Loaded& load, const std::vector<ListEntry>& entr
 
 bool ListMenus::Load(ListMenu menu) {
   const bool ads = menu == ListMenu::Ads;
-  const std::string path = settings_.Read(product::kSettingsApp, ads ? "Ads" : "Reason", "Lists");
+  const std::string path =
+      setting::Store(settings_).Text(ads ? setting::kAdList : setting::kReasonList);
   int count = 0;
   const Filled filled = path.empty() ? Filled::NoFile : Fill(menu, path, count);
   if (ads) {
     if (filled == Filled::NoFile) {
-      if (openAdEditor) openAdEditor();
+      if (onNoAdList) onNoAdList();
       return false;
     }
     // A file without records leaves entry 0 as it was; it stands for no entry (count 0).

@@ -5,6 +5,7 @@
 
 #include "common/atomic_file.h"
 #include "common/product.h"
+#include "common/settings_table.h"
 #include "common/text.h"
 #include "logs/log_dates.h"
 #include "logs/log_protocol.h"
@@ -43,11 +44,9 @@ FrmQuibbetLogin& LogSession::Login() {
     auto window = std::make_unique<FrmQuibbetLogin>();
     FrmQuibbetLogin& w = *window;
     w.onLoad = [this, &w] {
-      auto read = [this](const char* key) {
-        return context_.settings.Read(product::kLoginSettingsApp, "Quibbet", key);
-      };
-      w.txtQuibbetIp.SetText(read("Ip"));
-      w.txtUserName.SetText(read("UserName"));
+      const setting::Store stored(context_.settings);
+      w.txtQuibbetIp.SetText(stored.Text(setting::kLogServer));
+      w.txtUserName.SetText(stored.Text(setting::kLogUser));
       w.txtPass.SetText(
           SavedPasswordFor(context_.settings, context_.secrets, w.txtQuibbetIp.Text()));
       // The saved password shows only beside its own address: another address empties the box.
@@ -133,11 +132,9 @@ void LogSession::Connect() {
     return;
   }
   w.lblStat.SetCaption(kStatusConnecting);
-  auto store = [this](const char* key, const std::string& value) {
-    context_.settings.Store(product::kLoginSettingsApp, "Quibbet", key, value);
-  };
-  store("Ip", w.txtQuibbetIp.Text());
-  store("UserName", w.txtUserName.Text());
+  setting::Store stored(context_.settings);
+  stored.SetText(setting::kLogServer, w.txtQuibbetIp.Text());
+  stored.SetText(setting::kLogUser, w.txtUserName.Text());
   StorePasswordFor(context_.settings, context_.secrets, w.txtQuibbetIp.Text(), w.txtPass.Text());
   Access().tmrLogin.SetEnabled(false);
   connectingTo_ = w.txtQuibbetIp.Text();

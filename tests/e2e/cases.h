@@ -37,7 +37,14 @@ void EditorClose(e2e::Scene& scene);
 void GlobalMessage(e2e::Scene& scene);
 void Topic(e2e::Scene& scene);
 void HotkeyBlock(e2e::Scene& scene);
+// Gives the room's message box the keyboard focus by a click, as an operator would (false, and
+// why on stderr, when it did not take it): hotkeys then go to the chat client, not to Tavik.
+bool FocusRoom(e2e::Scene& scene);
 void Panic(e2e::Scene& scene);
+// Panic with another program's "Camfrog Video Chat" window above the client's
+// (panic_cases.cpp); RunImpostor is that program: tavik_e2e --impostor.
+void PanicImpostor(e2e::Scene& scene);
+int RunImpostor();
 void Snapshot(e2e::Scene& scene);
 void HotkeyEdit(e2e::Scene& scene);
 void LogRefused(e2e::Scene& scene);

@@ -53,10 +53,6 @@ bool WaitUntilTavikIdle(const Scene& scene) {
   return SendMessageTimeoutW(scene.tavikWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;
 }
 
-// The room's message box gets the keyboard focus by a click, as an operator's would: the keys
-// that follow go to the chat client, not to Tavik.
-bool FocusRoom(Scene& scene) { return scene.FocusRoom(); }
-
 bool AttachedScene(Scene& scene, const std::string& roomsimArguments = "") {
   return scene.StartRoomsim(roomsimArguments) && scene.StartTavik() != nullptr &&
          scene.WaitUntilAttached();
@@ -145,6 +141,8 @@ std::string MessageOf(HWND box) {
 std::string Twips(LONG pixels, int dpi) { return std::to_string(pixels * 1440 / dpi); }
 
 }  // namespace
+
+bool FocusRoom(Scene& scene) { return scene.FocusRoom(); }
 
 // F5 with the room focused blocks the mic holder's mic, once; Ctrl+F6 does nothing, even
 // after Ctrl is let go; F6 then lifts the block of the nick blocked last.

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "common/product.h"
+#include "common/web_address.h"
 #include "win32/fault.h"
 #include "win32/guarded.h"
 #include "win32/text.h"
@@ -31,10 +32,13 @@ constexpr wchar_t kWindowClass[] = L"Tavik.HttpWindow";
 constexpr UINT kDoneMessage = WM_APP + 1;  // wParam: the serial of the GET that ended
 // One read asks for at most this much.
 constexpr std::size_t kReadPiece = 64 * 1024;
+// Redirects followed for one GET, at most.
+constexpr int kRedirects = 5;
 }  // namespace
 
 struct Win32Http::Fetch {
-  // Fixed before the worker starts.
+  // Fixed before the worker starts; the address and its parts are the worker's alone after
+  // that (a redirect changes them).
   unsigned serial = 0;
   std::wstring address;  // the whole address, for the proxy look-up
   std::wstring host;
@@ -133,18 +137,17 @@ HINTERNET OpenSession(bool& autoProxy, bool& autoDetect, std::wstring& scriptAdd
   return session;
 }
 
-// TLS 1.2 (and 1.3 where known) besides the older ones: Windows 7 offers only TLS 1.0 unless
-// asked. A system that knows none of them keeps its own choice.
-void AllowCurrentTls(HINTERNET session) {
+// TLS 1.2 and 1.3 only; a system that does not know 1.3 gets 1.2 alone (Windows 7 would
+// otherwise offer only TLS 1.0). TLS 1.0 and 1.1 are never offered.
+bool AllowCurrentTlsOnly(HINTERNET session) {
 #ifdef WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3
-  DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 |
-                    WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
+  DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
   if (WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof(protocols)))
-    return;
+    return true;
 #endif
-  DWORD older = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 |
-                WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
-  WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &older, sizeof(older));
+  DWORD current = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+  return WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &current, sizeof(current)) !=
+         FALSE;
 }
 
 // The proxy a script or automatic detection names for the address, set on the request; when
@@ -175,19 +178,45 @@ void UseAutoProxy(Fetch& fetch, bool autoDetect, const std::wstring& scriptAddre
   }
 }
 
-// The GET itself: the body's first maxBytes bytes on a 200, nothing on any failure.
-std::optional<std::string> Get(Fetch& fetch) {
-  bool autoProxy = false;
-  bool autoDetect = false;
-  std::wstring scriptAddress;
-  if (!Keep(fetch, &Fetch::session, OpenSession(autoProxy, autoDetect, scriptAddress))) {
+// Closes the worker's own handle in `slot` between calls (the owner closes only a busy one).
+void Release(Fetch& fetch, HINTERNET Fetch::*slot) {
+  HINTERNET handle = nullptr;
+  {
+    const std::lock_guard<std::mutex> hold(fetch.mutex);
+    std::swap(handle, fetch.*slot);
+  }
+  if (handle) WinHttpCloseHandle(handle);
+}
+
+// The answer's Location header, made absolute against the address asked for.
+std::optional<std::wstring> Location(Fetch& fetch) {
+  DWORD size = 0;
+  WinHttpQueryHeaders(fetch.request, WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX,
+                      WINHTTP_NO_OUTPUT_BUFFER, &size, WINHTTP_NO_HEADER_INDEX);
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0 || size > 16 * 1024) {
     return std::nullopt;
   }
-  // Each step may take the whole time-out; our timer ends the GET as a whole, and these end
-  // a worker nobody waits for any more. (0 would be no limit at all to WinHTTP.)
-  const int limit = static_cast<int>(std::clamp<unsigned>(fetch.timeoutMs, 1, 0x7fffffff));
-  WinHttpSetTimeouts(fetch.session, limit, limit, limit, limit);
-  if (fetch.secure) AllowCurrentTls(fetch.session);
+  std::wstring location(size / sizeof(wchar_t) + 1, L'\0');
+  if (!Blocking(fetch, &Fetch::request, [&](HINTERNET request) {
+        return WinHttpQueryHeaders(request, WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX,
+                                   location.data(), &size, WINHTTP_NO_HEADER_INDEX);
+      })) {
+    return std::nullopt;
+  }
+  location.resize(size / sizeof(wchar_t));
+  // A path alone stays on the server asked.
+  if (!location.empty() && location.front() == L'/' &&
+      (location.size() < 2 || location[1] != L'/')) {
+    const std::wstring origin = std::wstring(fetch.secure ? L"https://" : L"http://") + fetch.host +
+                                L":" + std::to_wstring(fetch.port);
+    location = origin + location;
+  }
+  return location;
+}
+
+// One request to the address in `fetch`: its status, or nothing when it failed.
+std::optional<DWORD> Ask(Fetch& fetch, bool autoProxy, bool autoDetect,
+                         const std::wstring& scriptAddress) {
   if (!Keep(fetch, &Fetch::connection,
             WinHttpConnect(fetch.session, fetch.host.c_str(), fetch.port, 0))) {
     return std::nullopt;
@@ -197,6 +226,11 @@ std::optional<std::string> Get(Fetch& fetch) {
             WinHttpOpenRequest(fetch.connection, L"GET", fetch.path.c_str(), nullptr,
                                WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                fetch.secure ? WINHTTP_FLAG_SECURE : 0))) {
+    return std::nullopt;
+  }
+  // Redirects are ours to judge (RedirectAllowed), never followed by WinHTTP itself.
+  DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+  if (!WinHttpSetOption(fetch.request, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof(never))) {
     return std::nullopt;
   }
   if (autoProxy) UseAutoProxy(fetch, autoDetect, scriptAddress);
@@ -213,15 +247,57 @@ std::optional<std::string> Get(Fetch& fetch) {
   }
   DWORD status = 0;
   DWORD size = sizeof(status);
-  if (!Blocking(fetch, &Fetch::request,
-                [&](HINTERNET request) {
-                  return WinHttpQueryHeaders(
-                      request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                      WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
-                }) ||
-      status != HTTP_STATUS_OK) {
+  if (!Blocking(fetch, &Fetch::request, [&](HINTERNET request) {
+        return WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                                   WINHTTP_HEADER_NAME_BY_INDEX, &status, &size,
+                                   WINHTTP_NO_HEADER_INDEX);
+      })) {
     return std::nullopt;
   }
+  return status;
+}
+
+bool IsRedirect(DWORD status) {
+  return status == HTTP_STATUS_MOVED || status == HTTP_STATUS_REDIRECT ||
+         status == HTTP_STATUS_REDIRECT_METHOD || status == HTTP_STATUS_REDIRECT_KEEP_VERB ||
+         status == 308;
+}
+
+bool Crack(const std::string& address, Fetch& fetch);
+
+// The GET itself: the body's first maxBytes bytes on a 200, nothing on any failure. A redirect
+// is followed only to https on the same host, at most kRedirects times.
+std::optional<std::string> Get(Fetch& fetch) {
+  bool autoProxy = false;
+  bool autoDetect = false;
+  std::wstring scriptAddress;
+  if (!Keep(fetch, &Fetch::session, OpenSession(autoProxy, autoDetect, scriptAddress))) {
+    return std::nullopt;
+  }
+  // Each step may take the whole time-out; our timer ends the GET as a whole, and these end
+  // a worker nobody waits for any more. (0 would be no limit at all to WinHTTP.)
+  const int limit = static_cast<int>(std::clamp<unsigned>(fetch.timeoutMs, 1, 0x7fffffff));
+  WinHttpSetTimeouts(fetch.session, limit, limit, limit, limit);
+  // Set whatever the first address is: a redirect may lead to https. Where the protocols
+  // cannot be limited, no https request goes out at all.
+  const bool currentTls = AllowCurrentTlsOnly(fetch.session);
+
+  std::optional<DWORD> status;
+  for (int hop = 0;; ++hop) {
+    if (fetch.secure && !currentTls) return std::nullopt;
+    status = Ask(fetch, autoProxy, autoDetect, scriptAddress);
+    if (!status || !IsRedirect(*status)) break;
+    const std::optional<std::wstring> next = Location(fetch);
+    if (!next || hop >= kRedirects) return std::nullopt;
+    const std::string from = Utf8(fetch.address);
+    const std::string to = Utf8(*next);
+    if (!web_address::RedirectAllowed(from, to)) return std::nullopt;
+    Release(fetch, &Fetch::request);
+    Release(fetch, &Fetch::connection);
+    fetch.path.clear();
+    if (!Crack(to, fetch)) return std::nullopt;
+  }
+  if (!status || *status != HTTP_STATUS_OK) return std::nullopt;
 
   std::string body;
   std::string piece;
@@ -295,6 +371,8 @@ bool Crack(const std::string& address, Fetch& fetch) {
     return false;
   }
   if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return false;
+  // Plain http only to this machine; https to anywhere.
+  if (!web_address::IsSafeSite(address)) return false;
   if (!parts.lpszHostName || parts.dwHostNameLength == 0) return false;
   fetch.host.assign(parts.lpszHostName, parts.dwHostNameLength);
   if (parts.lpszUrlPath && parts.dwUrlPathLength > 0) {

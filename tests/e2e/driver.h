@@ -113,6 +113,13 @@ std::vector<std::string> FilesIn(const std::string& folder, const std::string& p
 std::string TempFile(const std::string& name);
 // Writes exactly these bytes (a list file in whatever encoding a case wants); false on failure.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
+// A file a case makes: removed when it is named (a left-over of an earlier run goes) and when
+// the case ends, however it ends.
+struct ScratchFile {
+  explicit ScratchFile(std::string p) : path(std::move(p)) { DeleteFileA(path.c_str()); }
+  ~ScratchFile() { DeleteFileA(path.c_str()); }
+  std::string path;
+};
 
 // Settings: HKCU\Software\VB and VBA Program Settings\<application>\<section>, value <key>.
 void ClearSettings(const std::string& application = "Vardex");

@@ -15,15 +15,18 @@
 #include "cases.h"
 #include "check.h"
 #include "driver.h"
+#include "operator_keys.h"
 #include "transcripts.h"
 
 namespace cases {
 
 namespace {
 
-using e2e::SettledTranscript;
-
+using e2e::ChooseFromPrefsBottom;
+using e2e::Press;
 using e2e::Scene;
+using e2e::SettledTranscript;
+using e2e::WaitUntilTavikIdle;
 
 // The nick roomsim shows as the mic holder.
 const char* const kMicHolder = "zoe";
@@ -37,27 +40,6 @@ const char* const kEditorCaption = "Hot Key Editor";
 // Long enough for a second line, or one that should never come, to have arrived.
 constexpr DWORD kQuietMs = 3000;
 
-// A key pressed the way a finger does: down for a moment, then up.
-void Press(WORD virtualKey) {
-  e2e::KeyDown(virtualKey);
-  Sleep(80);
-  e2e::KeyUp(virtualKey);
-  Sleep(60);
-}
-
-// Waits until Tavik's window thread has handled everything before now. Under Wine without a
-// window manager, taking a window of Tavik's off the screen holds that thread for about two
-// seconds; a key pressed and let go meanwhile is over before the next poll could see it.
-bool WaitUntilTavikIdle(const Scene& scene) {
-  DWORD_PTR answer = 0;
-  return SendMessageTimeoutW(scene.tavikWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;
-}
-
-bool AttachedScene(Scene& scene, const std::string& roomsimArguments = "") {
-  return scene.StartRoomsim(roomsimArguments) && scene.StartTavik() != nullptr &&
-         scene.WaitUntilAttached();
-}
-
 // A visible top-level window of Tavik's with this caption, once it shows (0 after 10 s).
 HWND WaitForTavikWindow(Scene& scene, const std::string& caption) {
   HWND window = nullptr;
@@ -68,17 +50,6 @@ HWND WaitForTavikWindow(Scene& scene, const std::string& caption) {
       },
       10000);
   return window && IsWindowVisible(window) ? window : nullptr;
-}
-
-// "&Prefs" by its access key, then the entry `upsFromEnd` above the menu's last one, by the
-// arrow keys: "&Set HotKeys" shares its letter with "&Set Punish Time" above it, and Wine
-// chooses the first entry of a letter at once.
-void ChooseFromPrefsBottom(Scene& scene, int upsFromEnd) {
-  scene.ChooseFromMenuBar("P");
-  CHECK(e2e::WaitUntil([&] { return e2e::VisiblePopupMenu(scene.tavik().Id()) != nullptr; }, 3000));
-  e2e::Tap(VK_END);
-  for (int i = 0; i < upsFromEnd; ++i) e2e::Tap(VK_UP);
-  e2e::Tap(VK_RETURN);
 }
 
 // "&Prefs" → "&Set HotKeys" (second from the bottom, above "&Disable All &Hotkeys" and
@@ -100,20 +71,6 @@ HWND ListInFrame(HWND editor, const std::string& frame) {
     return r.left >= outer.left && r.right <= outer.right && r.top >= outer.top &&
            r.bottom <= outer.bottom;
   });
-}
-
-// Clicks into `list`'s text part and moves its choice with the arrow keys until it shows
-// `key` (at most a whole list's length of presses). True once it does.
-bool ChooseKey(HWND editor, HWND list, const std::string& key, WORD arrow) {
-  if (!e2e::BringToFront(editor)) return false;
-  HWND text = e2e::FindChild(list, "Edit", nullptr);
-  e2e::ClickAt(e2e::CenterOf(text ? text : list));
-  if (!e2e::WaitUntil([&] { return e2e::FocusOf(list) == (text ? text : list); }, 3000)) {
-    std::fprintf(stderr, "the key list did not take the focus\n");
-    return false;
-  }
-  for (int i = 0; i < 11 && e2e::TextOf(list) != key; ++i) e2e::Tap(arrow);
-  return e2e::WaitUntil([&] { return e2e::TextOf(list) == key; }, 2000);
 }
 
 // A message box of Tavik's (class #32770, caption "Tavik") once it shows, 0 after `timeoutMs`.
@@ -142,22 +99,20 @@ std::string Twips(LONG pixels, int dpi) { return std::to_string(pixels * 1440 / 
 
 }  // namespace
 
-bool FocusRoom(Scene& scene) { return scene.FocusRoom(); }
-
 // F5 with the room focused blocks the mic holder's mic, once; Ctrl+F6 does nothing, even
 // after Ctrl is let go; F6 then lifts the block of the nick blocked last.
 void HotkeyBlock(Scene& scene) {
-  REQUIRE(AttachedScene(scene, std::string("--mic ") + kMicHolder));
+  REQUIRE(scene.StartAttached(std::string("--mic ") + kMicHolder));
   CHECK(scene.Transcript().empty());
 
-  REQUIRE(FocusRoom(scene));
+  REQUIRE(scene.FocusRoom());
   Press(VK_F5);
   std::vector<std::string> lines = SettledTranscript(scene, 1, kQuietMs);
   CHECK_EQ(lines.size(), static_cast<size_t>(1));
   CHECK_EQ(lines.empty() ? std::string() : lines[0], kBlockLine);
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
 
-  REQUIRE(FocusRoom(scene));
+  REQUIRE(scene.FocusRoom());
   e2e::KeyDown(VK_CONTROL);
   Press(VK_F6);
   e2e::WaitUntil([&] { return scene.Transcript().size() > 1; }, kQuietMs);
@@ -175,7 +130,7 @@ void HotkeyBlock(Scene& scene) {
   // Counted from here, so that a line the steps above should not have caused is not counted
   // against this one.
   const size_t before = scene.Transcript().size();
-  REQUIRE(FocusRoom(scene));
+  REQUIRE(scene.FocusRoom());
   Press(VK_F6);
   lines = SettledTranscript(scene, before + 1, kQuietMs);
   CHECK_EQ(lines.size(), before + 1);
@@ -193,7 +148,7 @@ void Panic(Scene& scene) {
   ReleaseDC(nullptr, screen);
   REQUIRE(dpi > 0);
 
-  REQUIRE(AttachedScene(scene));
+  REQUIRE(scene.StartAttached());
   HWND window = scene.tavikWindow();
   HWND client = e2e::FindTopLevel("Camfrog Video Chat", scene.roomsim().Id());
   REQUIRE(client != nullptr);
@@ -211,7 +166,7 @@ void Panic(Scene& scene) {
   CHECK(!e2e::ReadSetting("Vardex", "StartUpPosition", "Left").has_value());
   CHECK(!e2e::ReadSetting("Vardex", "StartUpPosition", "Top").has_value());
 
-  REQUIRE(FocusRoom(scene));
+  REQUIRE(scene.FocusRoom());
   Press(VK_F9);
 
   const std::optional<DWORD> clientCode = scene.roomsim().WaitExit(15000);
@@ -245,7 +200,7 @@ void Snapshot(Scene& scene) {
     countdown.push_back("Snap Shot In " + std::to_string(seconds) + " Secs");
   }
 
-  REQUIRE(FocusRoom(scene));
+  REQUIRE(scene.FocusRoom());
   Press(VK_F3);
   // Every title seen in order, until the snap is in the transcript and the title is back.
   std::vector<std::string> seen;
@@ -298,28 +253,28 @@ void Snapshot(Scene& scene) {
 // Block Mic moved to F11 in the hot key editor works at once and F5 no longer does; giving it
 // Panic's F9 is refused with a message and the editor stays open.
 void HotkeyEdit(Scene& scene) {
-  REQUIRE(AttachedScene(scene, std::string("--mic ") + kMicHolder));
+  REQUIRE(scene.StartAttached(std::string("--mic ") + kMicHolder));
 
   HWND editor = OpenHotKeyEditor(scene);
   REQUIRE(editor != nullptr);
   HWND blockList = ListInFrame(editor, "Block Mic");
   REQUIRE(blockList != nullptr);
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(blockList) == "F5"; }, 5000));
-  CHECK(ChooseKey(editor, blockList, "F11", VK_DOWN));
+  CHECK(e2e::ChooseInList(editor, blockList, "F11", VK_DOWN));
   e2e::AltLetter('O');
   CHECK(e2e::WaitUntil([&] { return !IsWindow(editor) || !IsWindowVisible(editor); }, 5000));
   // Taken without a word.
   CHECK(WaitForMessageBox(scene, 1000) == nullptr);
   REQUIRE(WaitUntilTavikIdle(scene));
 
-  REQUIRE(FocusRoom(scene));
+  REQUIRE(scene.FocusRoom());
   Press(VK_F11);
   std::vector<std::string> lines = SettledTranscript(scene, 1, kQuietMs);
   CHECK_EQ(lines.size(), static_cast<size_t>(1));
   CHECK_EQ(lines.empty() ? std::string() : lines[0], kBlockLine);
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
 
-  REQUIRE(FocusRoom(scene));
+  REQUIRE(scene.FocusRoom());
   Press(VK_F5);
   e2e::WaitUntil([&] { return scene.Transcript().size() > 1; }, kQuietMs);
   CHECK_EQ(scene.Transcript().size(), static_cast<size_t>(1));
@@ -330,7 +285,7 @@ void HotkeyEdit(Scene& scene) {
   blockList = ListInFrame(editor, "Block Mic");
   REQUIRE(blockList != nullptr);
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(blockList) == "F11"; }, 5000));
-  CHECK(ChooseKey(editor, blockList, "F9", VK_UP));
+  CHECK(e2e::ChooseInList(editor, blockList, "F9", VK_UP));
   e2e::AltLetter('O');
   HWND box = WaitForMessageBox(scene);
   REQUIRE(box != nullptr);

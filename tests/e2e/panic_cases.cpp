@@ -71,7 +71,7 @@ void PanicImpostor(e2e::Scene& scene) {
   HWND impostorWindow = e2e::WaitForTopLevel(kClientTitle, 10000, impostor.Id());
   REQUIRE(impostorWindow != nullptr);
 
-  REQUIRE(FocusRoom(scene));
+  REQUIRE(scene.FocusRoom());
   // Above the client's main window, without taking the focus from the room.
   SetWindowPos(impostorWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   CHECK(e2e::WaitUntil(

@@ -121,7 +121,7 @@ void CheckTray() {
   };
   tray.Show("Tavik 5.04");
   tray.Show("alice");  // a second Show only changes the tip
-  HWND window = FindWindowA("Tavik.TrayWindow", nullptr);
+  HWND window = FindWindowA("Tavik.MessageWindow", "Tavik tray");
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
   REQUIRE(window != nullptr && owner == GetCurrentProcessId());

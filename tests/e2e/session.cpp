@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <optional>
 #include <sstream>
 
 #include "check.h"
@@ -379,6 +378,22 @@ void Scene::ChooseFromMenuBar(const std::string& accessKeys) {
   }
 }
 
+bool Scene::WaitUntilAttached(DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < timeoutMs) {
+    ChooseFromMenuBar("AS");
+    if (WaitUntil([&] { return TextOf(box_) == kSetConnectionsLine; }, 1000)) {
+      SetTextOf(box_, "");
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Scene::StartAttached(const std::string& roomsimArguments) {
+  return StartRoomsim(roomsimArguments) && StartTavik() != nullptr && WaitUntilAttached();
+}
+
 bool Scene::FocusRoom() {
   if (!BringToFront(room_)) {
     std::fprintf(stderr, "the room window did not come to the front\n");
@@ -397,18 +412,6 @@ bool Scene::FocusRoom() {
   }
   std::fprintf(stderr, "the room's box did not take the focus\n");
   DescribeInputState(stderr);
-  return false;
-}
-
-bool Scene::WaitUntilAttached(DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < timeoutMs) {
-    ChooseFromMenuBar("AS");
-    if (WaitUntil([&] { return TextOf(box_) == kSetConnectionsLine; }, 1000)) {
-      SetTextOf(box_, "");
-      return true;
-    }
-  }
   return false;
 }
 

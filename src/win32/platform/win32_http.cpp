@@ -28,8 +28,6 @@
 namespace win32 {
 
 namespace {
-constexpr wchar_t kWindowClass[] = L"Tavik.HttpWindow";
-constexpr UINT kDoneMessage = WM_APP + 1;  // wParam: the serial of the GET that ended
 // One read asks for at most this much.
 constexpr std::size_t kReadPiece = 64 * 1024;
 // Redirects followed for one GET, at most.
@@ -48,15 +46,15 @@ struct Win32Http::Fetch {
   unsigned timeoutMs = 0;
   std::size_t maxBytes = 0;
 
+  Win32Http* owner = nullptr;  // used only on its own thread, by the posted answer
+  std::shared_ptr<MessageWindow::Mailbox> mailbox;
+
   std::mutex mutex;
-  HWND window = nullptr;  // whom to tell; null once the owner has let go
   bool letGo = false;
   HINTERNET session = nullptr;
   HINTERNET connection = nullptr;
   HINTERNET request = nullptr;
   HINTERNET* busy = nullptr;  // the handle a blocking call runs on, while it runs
-  bool done = false;
-  std::optional<std::string> body;
 };
 
 namespace {
@@ -333,12 +331,13 @@ void Work(Fetch& fetch) {
     std::swap(session, fetch.session);
   }
   CloseAll(request, connection, session);
-  const std::lock_guard<std::mutex> hold(fetch.mutex);
-  fetch.body = std::move(body);
-  fetch.done = true;
-  if (fetch.window && !fetch.letGo) {
-    PostMessageW(fetch.window, kDoneMessage, static_cast<WPARAM>(fetch.serial), 0);
+  {
+    const std::lock_guard<std::mutex> hold(fetch.mutex);
+    if (fetch.letGo) return;
   }
+  // Dropped unread when the owner is gone by then, and by Done when it has moved on.
+  fetch.mailbox->Post([owner = fetch.owner, serial = fetch.serial,
+                       body = std::move(body)]() mutable { owner->Done(serial, std::move(body)); });
 }
 
 void CALLBACK WorkOnPool(PTP_CALLBACK_INSTANCE instance, void* context) {
@@ -389,45 +388,23 @@ bool Crack(const std::string& address, Fetch& fetch) {
 
 }  // namespace
 
-Win32Http::Win32Http() = default;
+Win32Http::Win32Http()
+    : window_("Win32Http", L"Tavik web", MessageWindow::Kind::MessageOnly, this,
+              &Win32Http::Handle) {}
 
-// The answering window is made with the first GET; the start-up does not wait for it.
-bool Win32Http::Prepare() {
-  if (window_) return true;
-  if (prepared_) return false;  // tried and reported already
-  prepared_ = true;
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = &Win32Http::WindowProc;
-  windowClass.hInstance = instance;
-  windowClass.lpszClassName = kWindowClass;
-  if (!RegisterClassW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    ReportFault("Win32Http", "the web window's class was not registered");
-  }
-  window_ = CreateWindowExW(0, kWindowClass, L"Tavik web", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            instance, this);
-  if (!window_) ReportFault("Win32Http", "the web window was not created");
-  return window_ != nullptr;
-}
-
-Win32Http::~Win32Http() {
-  Abandon();
-  if (window_) {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    DestroyWindow(window_);
-  }
-}
+// The answering window is made with the first GET (MessageWindow::Prepare); the start-up does
+// not wait for it.
+Win32Http::~Win32Http() { Abandon(); }
 
 bool Win32Http::Pending() const { return fetch_ != nullptr; }
 
 void Win32Http::Abandon() {
   answer_ = nullptr;
   if (!fetch_) return;
-  if (window_) KillTimer(window_, fetch_->serial);
+  if (window_.Hwnd()) KillTimer(window_.Hwnd(), fetch_->serial);
   HINTERNET busy = nullptr;
   {
     const std::lock_guard<std::mutex> hold(fetch_->mutex);
-    fetch_->window = nullptr;
     fetch_->letGo = true;
     // Only a call that runs now is woken; the worker stops before its next one by itself.
     if (fetch_->busy) std::swap(busy, *fetch_->busy);
@@ -441,27 +418,26 @@ void Win32Http::Cancel() { Abandon(); }
 void Win32Http::Get(const std::string& address, unsigned timeoutMs, std::size_t maxBytes,
                     Answer answer) {
   Abandon();
-  if (!Prepare()) return;         // reported when it was not created; nothing can answer
-  if (++serial_ == 0) ++serial_;  // 0 is no timer's name
+  if (!window_.Prepare()) return;  // reported when it was not created; nothing can answer
+  if (++serial_ == 0) ++serial_;   // 0 is no timer's name
   auto fetch = std::make_shared<Fetch>();
   fetch->serial = serial_;
   fetch->timeoutMs = timeoutMs;
   fetch->maxBytes = maxBytes;
-  fetch->window = window_;
+  fetch->owner = this;
+  fetch->mailbox = window_.GetMailbox();
   answer_ = std::move(answer);
   fetch_ = fetch;
   bool started = false;
   if (Crack(address, *fetch)) {
-    SetTimer(window_, fetch->serial, timeoutMs, nullptr);
+    SetTimer(window_.Hwnd(), fetch->serial, timeoutMs, nullptr);
     auto* context = new std::shared_ptr<Fetch>(fetch);
     started = TrySubmitThreadpoolCallback(&WorkOnPool, context, nullptr) != FALSE;
     if (!started) delete context;
   }
   if (!started) {
     // A bad address (or no thread for it) fails like any other GET: later, from the loop.
-    const std::lock_guard<std::mutex> hold(fetch->mutex);
-    fetch->done = true;
-    PostMessageW(window_, kDoneMessage, static_cast<WPARAM>(fetch->serial), 0);
+    window_.Post([this, serial = fetch->serial] { Done(serial, std::nullopt); });
   }
 }
 
@@ -471,39 +447,19 @@ void Win32Http::Finish(std::optional<std::string> body) {
   if (answer) answer(std::move(body));
 }
 
-LRESULT Win32Http::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kDoneMessage) {
-    if (!fetch_ || static_cast<unsigned>(wParam) != fetch_->serial) return 0;  // given up on
-    std::optional<std::string> body;
-    {
-      const std::lock_guard<std::mutex> hold(fetch_->mutex);
-      if (!fetch_->done) return 0;
-      body = std::move(fetch_->body);
-    }
-    Finish(std::move(body));
-    return 0;
-  }
-  if (message == WM_TIMER) {
-    if (fetch_ && wParam == fetch_->serial) {
-      Finish(std::nullopt);  // not whole in time
-    } else {
-      KillTimer(window_, wParam);  // of a GET given up on
-    }
-    return 0;
-  }
-  return DefWindowProcW(window_, message, wParam, lParam);
+void Win32Http::Done(unsigned serial, std::optional<std::string> body) {
+  if (!fetch_ || serial != fetch_->serial) return;  // given up on
+  Finish(std::move(body));
 }
 
-LRESULT CALLBACK Win32Http::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+std::optional<LRESULT> Win32Http::Handle(UINT message, WPARAM wParam, LPARAM) {
+  if (message != WM_TIMER) return std::nullopt;
+  if (fetch_ && wParam == fetch_->serial) {
+    Finish(std::nullopt);  // not whole in time
+  } else {
+    KillTimer(window_.Hwnd(), wParam);  // of a GET given up on
   }
-  auto* self = reinterpret_cast<Win32Http*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return Guarded("Win32Http", 0, [&]() -> LRESULT {
-    if (self && self->window_ == window) return self->Handle(message, wParam, lParam);
-    return DefWindowProcW(window, message, wParam, lParam);
-  });
+  return 0;
 }
 
 }  // namespace win32

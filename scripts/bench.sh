@@ -6,7 +6,7 @@
 # to samples.txt beside it; what the programs print on stderr, Wine's and ALSA's messages among
 # it, to stderr.txt). Not part of the test command.
 #
-#   scripts/bench.sh [--runs N] [--only startup,variants,attach,menu,list,idle,walk,logs]
+#   scripts/bench.sh [--runs N] [--only startup,variants,attach,menu,list,idle,countdown,walk,logs]
 #                    [--idle-seconds S] [--walk-seconds S]
 #
 # The machine may be busy with other work: every figure is a ratio to its floor in the same

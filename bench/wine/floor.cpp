@@ -4,6 +4,8 @@
 // parts run is chosen on the command line:
 //
 //   --timer MS         a window timer of MS ms (Tavik's poll timer is 10 ms); the tick below
+//   --no-timer         no timer at all (as without --timer): the window only waits in
+//                      GetMessage, the floor of a program that waits for events
 //   --keys N           N GetAsyncKeyState calls a tick (the hotkey step reads four under Wine)
 //   --poll             the poll tick's own calls: Ctrl, the left button and, while it is down
 //                      over the room's pop-up menu, the nick capture (box read, then emptied)
@@ -742,6 +744,8 @@ bool ParseOptions() {
       options.audio = true;
     } else if (option == L"--controls") {
       options.controls = true;
+    } else if (option == L"--no-timer") {
+      options.timerMs = 0;
     } else if (hasValue && option == L"--timer") {
       options.timerMs = static_cast<UINT>(_wtoi(argv[++i].c_str()));
     } else if (hasValue && option == L"--keys") {

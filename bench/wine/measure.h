@@ -30,6 +30,18 @@ double ProcessCpuMs(DWORD processId);
 // Wine's drive Z:, 0 when it cannot be read. Clock ticks of 10 ms.
 double UnixCpuMs(unsigned long unixPid);
 
+// Under Wine, the Unix process of a program this driver started, found by its command line
+// (`commandLine` as given to CreateProcess; Wine shows it in /proc/PID/cmdline without the
+// quotes): the newest such process, 0 when there is none (under Windows, always).
+unsigned long UnixProcessOf(const std::string& commandLine);
+
+// CPU time of a Unix process to the nanosecond: the sum over its threads of the time the
+// kernel counts them on a CPU (/proc/PID/task/TID/schedstat), the same time /proc/.../stat
+// gives in ticks of 10 ms, which is what GetThreadTimes and UnixCpuMs read. Nothing when it
+// cannot be read. A quiet program spends a few ms in a window of seconds, where the ticks would
+// read 0 or 10.
+std::optional<double> UnixTasksCpuMs(unsigned long unixPid);
+
 struct Memory {
   double residentMb = 0;  // WorkingSetSize (VmRSS under Wine)
   double privateMb = 0;   // PrivateUsage, or under Wine, which leaves it 0, PagefileUsage

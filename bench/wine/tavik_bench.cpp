@@ -9,7 +9,7 @@
 //               [--runs N] [--only NAME,NAME...] [--wineserver-pid PID]
 //               [--idle-seconds S] [--walk-seconds S]
 //
-// NAMEs: startup variants attach idle walk menu list logs. The table goes to stdout and
+// NAMEs: startup variants attach idle countdown walk menu list logs. The table goes to stdout and
 // DIR/results.md, every sample to DIR/samples.txt. "variants" and the floor with Tavik's refill
 // in "list" are the findings' side: floor programs that each add one thing Tavik does, set
 // beside the bare floor.
@@ -114,6 +114,7 @@ struct Running {
   double started = 0;   // just before CreateProcess
   double visible = 0;   // the main window exists and is visible
   double answered = 0;  // ... and its thread has answered a message: it is drawn and takes input
+  std::string commandLine;
   DWORD Id() const { return process->Id(); }
 };
 
@@ -121,6 +122,7 @@ struct Running {
 // answer. False (and the program ended) when that took longer than `timeoutMs`.
 bool Launch(const std::string& commandLine, const char* caption, Running& running,
             double timeoutMs = 30000) {
+  running.commandLine = commandLine;
   running.started = Now();
   if (!running.process->Start(commandLine)) return false;
   const DWORD id = running.Id();
@@ -456,20 +458,51 @@ struct Usage {
   double cpuMs = std::nan("");
   double serverMs = std::nan("");
   double wallMs = 0;
+  double ticksMs = std::nan("");  // cpuMs as GetThreadTimes reads it, where cpuMs is finer
   bench::Memory memory;
 };
 
+// A program's CPU as the idle and countdown figures read it: under Wine to the nanosecond from
+// its Unix process's threads (bench::UnixTasksCpuMs), where GetThreadTimes reads ticks of 10 ms
+// and a quiet program spends only a few of them in a window; from GetThreadTimes where there is
+// no Unix process to read (under Windows), or when the figure keeps to the ticks.
+struct CpuClock {
+  DWORD id = 0;
+  unsigned long unixPid = 0;
+  static CpuClock Of(DWORD id, const std::string& commandLine) {
+    return {id, bench::UnixProcessOf(commandLine)};
+  }
+  double Read() const {
+    if (const auto ms = bench::UnixTasksCpuMs(unixPid)) return *ms;
+    return bench::ProcessCpuMs(id);
+  }
+  bool Fine() const { return unixPid != 0; }
+};
+
+// The wineserver's CPU, to the nanosecond or in ticks.
+double ServerCpuMs(bool fine) {
+  if (fine) {
+    if (const auto ms = bench::UnixTasksCpuMs(config.wineserverPid)) return *ms;
+  }
+  return bench::UnixCpuMs(config.wineserverPid);
+}
+
 // Lets the program settle (Tavik's logo animation runs 3 s after the first activation), then
-// reads its CPU (and the wineserver's) over `seconds`, and its memory at the end.
-Usage Measure(const Running& running, int seconds) {
+// reads its CPU (and the wineserver's) over `seconds`, and its memory at the end. `fine`: read
+// to the nanosecond where that can be done (see CpuClock), as the idle figures do.
+Usage Measure(const Running& running, int seconds, bool fine = false) {
   Sleep(5000);
   Usage usage;
-  const double cpu0 = bench::ProcessCpuMs(running.Id());
-  const double server0 = bench::UnixCpuMs(config.wineserverPid);
+  const CpuClock clock =
+      fine ? CpuClock::Of(running.Id(), running.commandLine) : CpuClock{running.Id(), 0};
+  const double cpu0 = clock.Read();
+  const double ticks0 = bench::ProcessCpuMs(running.Id());
+  const double server0 = ServerCpuMs(fine);
   const double wall0 = Now();
   Sleep(static_cast<DWORD>(seconds) * 1000);
-  usage.cpuMs = bench::ProcessCpuMs(running.Id()) - cpu0;
-  if (config.wineserverPid) usage.serverMs = bench::UnixCpuMs(config.wineserverPid) - server0;
+  usage.cpuMs = clock.Read() - cpu0;
+  if (clock.Fine()) usage.ticksMs = bench::ProcessCpuMs(running.Id()) - ticks0;
+  if (config.wineserverPid) usage.serverMs = ServerCpuMs(fine) - server0;
   usage.wallMs = Now() - wall0;
   usage.memory = bench::MemoryOf(running.Id()).value_or(bench::Memory{});
   return usage;
@@ -493,6 +526,7 @@ void Record(Series& series, const std::string& figure, const std::string& who, c
   series.resident.push_back(usage.memory.residentMb);
   series.own.push_back(usage.memory.privateMb);
   Sample(figure, who + " cpu", usage.cpuMs);
+  if (!std::isnan(usage.ticksMs)) Sample(figure, who + " cpu ticks", usage.ticksMs);
   if (!std::isnan(usage.serverMs)) Sample(figure, who + " wineserver", usage.serverMs);
   Sample(figure, who + " resident", usage.memory.residentMb);
   Sample(figure, who + " private", usage.memory.privateMb);
@@ -523,39 +557,61 @@ double KeyCallsMicroseconds() {
   return std::atof(lines[0].c_str() + 6);
 }
 
-// Idle CPU and memory, and the hotkey tick. Tavik beside the room, and at the same time the
-// floor's 10 ms timer with an empty tick and with the hotkey step's four GetAsyncKeyState
-// calls: the three over one window of time, so that whatever else the machine does weighs on
-// all three alike. Then the same with Tavik's hotkeys all off through its setting.
+// How far `a` sits from `low` towards `high`, run by run: (a - low) / (high - low), for the
+// runs in which `high` is above `low`.
+std::vector<double> Positions(const std::vector<double>& a, const std::vector<double>& low,
+                              const std::vector<double>& high) {
+  return Ratios(Differences(a, low), Differences(high, low));
+}
+
+// Idle CPU and memory, and the hotkey tick. Tavik beside the room, and at the same time three
+// floors: the bare 10 ms timer with an empty tick, the same timer with the hotkey step's four
+// GetAsyncKeyState calls, and a bare window with no timer at all: the four over one window of
+// time, so that whatever else the machine does weighs on all four alike. Then the same with
+// Tavik's hotkeys all off through its setting. Then, since the wineserver's CPU cannot be
+// parted among programs that run at once, Tavik, the 10 ms floor and the timerless one each
+// alone beside the room, with the wineserver's CPU over its window.
 void IdleFigures() {
-  Say("idle: %d runs of two windows of %d s, Tavik and two floors at once", config.runs,
-      config.idleSeconds);
+  Say("idle: %d runs of two windows of %d s, Tavik and three floors at once, then three alone",
+      config.runs, config.idleSeconds);
   e2e::Scene scene(config.tavik, config.roomsim, config.logserver);
   if (!scene.StartRoomsim()) {
     Say("  roomsim did not start");
     return;
   }
-  Series tavikOn, tavikOff, emptyOn, emptyOff, keysOn, keysOff;
+  Series tavikOn, tavikOff, emptyOn, emptyOff, keysOn, keysOff, quietOn, quietOff;
+  Series tavikAlone, emptyAlone, quietAlone;
   std::vector<double> keyCalls;
   for (int run = 0; run < config.runs; ++run) {
     for (int phase = 0; phase < 2; ++phase) {
       const bool off = phase == (run % 2);
       CleanSettings();
       if (off) StoreHotkeysOff();
-      Running tavik, empty, keys;
+      Running tavik, empty, keys, quiet;
       const bool ok = Launch(TavikLine(), kTavikCaption, tavik) &&
                       Launch(FloorLine("--timer 10 --left 80"), kFloorCaption, empty) &&
-                      Launch(FloorLine("--timer 10 --keys 4 --left 900"), kFloorCaption, keys);
-      Usage usage[3];
+                      Launch(FloorLine("--timer 10 --keys 4 --left 900"), kFloorCaption, keys) &&
+                      Launch(FloorLine("--no-timer --left 900 --top 0"), kFloorCaption, quiet);
+      Usage usage[4];
       if (ok) {
         // Tavik's logo animation runs 3 s after the first activation.
         Sleep(5000);
-        const Running* programs[3] = {&tavik, &empty, &keys};
-        double cpu0[3];
-        for (int i = 0; i < 3; ++i) cpu0[i] = bench::ProcessCpuMs(programs[i]->Id());
+        const Running* programs[4] = {&tavik, &empty, &keys, &quiet};
+        CpuClock clocks[4];
+        double cpu0[4], ticks0[4];
+        for (int i = 0; i < 4; ++i) {
+          clocks[i] = CpuClock::Of(programs[i]->Id(), programs[i]->commandLine);
+        }
+        for (int i = 0; i < 4; ++i) {
+          cpu0[i] = clocks[i].Read();
+          ticks0[i] = bench::ProcessCpuMs(programs[i]->Id());
+        }
         Sleep(static_cast<DWORD>(config.idleSeconds) * 1000);
-        for (int i = 0; i < 3; ++i) {
-          usage[i].cpuMs = bench::ProcessCpuMs(programs[i]->Id()) - cpu0[i];
+        for (int i = 0; i < 4; ++i) {
+          usage[i].cpuMs = clocks[i].Read() - cpu0[i];
+          if (clocks[i].Fine()) {
+            usage[i].ticksMs = bench::ProcessCpuMs(programs[i]->Id()) - ticks0[i];
+          }
           usage[i].memory = bench::MemoryOf(programs[i]->Id()).value_or(bench::Memory{});
         }
       }
@@ -563,9 +619,26 @@ void IdleFigures() {
       Record(off ? tavikOff : tavikOn, "idle", "tavik" + suffix, usage[0]);
       Record(off ? emptyOff : emptyOn, "idle", "floor" + suffix, usage[1]);
       Record(off ? keysOff : keysOn, "idle", "floor 4 keys" + suffix, usage[2]);
+      Record(off ? quietOff : quietOn, "idle", "floor no timer" + suffix, usage[3]);
       Close(tavik);
       Close(empty);
       Close(keys);
+      Close(quiet);
+    }
+    if (config.wineserverPid) {
+      for (int i = 0; i < 3; ++i) {
+        const int which = (i + run) % 3;
+        CleanSettings();
+        Running running;
+        const bool ok = which == 0   ? Launch(TavikLine(), kTavikCaption, running)
+                        : which == 1 ? Launch(FloorLine("--timer 10"), kFloorCaption, running)
+                                     : Launch(FloorLine("--no-timer"), kFloorCaption, running);
+        Series* series[3] = {&tavikAlone, &emptyAlone, &quietAlone};
+        const char* names[3] = {"tavik", "floor", "floor no timer"};
+        Record(*series[which], "idle alone", names[which],
+               ok ? Measure(running, config.idleSeconds, true) : Usage{});
+        Close(running);
+      }
     }
     keyCalls.push_back(KeyCallsMicroseconds());
     Sample("idle", "4 key calls, us", keyCalls.back());
@@ -576,6 +649,33 @@ void IdleFigures() {
                   "<= 1.1", false, 1.1,
                   "beside the room; the floor, a bare window with the same 10 ms timer, runs in "
                   "the same window of time"});
+  char note[400];
+  std::snprintf(note, sizeof note,
+                "Tavik's CPU less the timerless floor's, against the 10 ms floor's less the "
+                "timerless floor's, the three in the same %s window as above: the ratio is how "
+                "far Tavik sits from a window with no timer towards one with a 10 ms timer (the "
+                "timerless floor itself: %.1f ms)",
+                window.c_str(), bench::Median(quietOn.cpu));
+  rows.push_back({"Idle CPU between the floors", "ms CPU",
+                  bench::Median(Differences(tavikOn.cpu, quietOn.cpu)),
+                  bench::Median(Differences(emptyOn.cpu, quietOn.cpu)),
+                  bench::Median(Positions(tavikOn.cpu, quietOn.cpu, emptyOn.cpu)), "<= 0.25", false,
+                  0.25, note});
+  if (config.wineserverPid) {
+    const auto tavikBoth = Sums(tavikAlone.cpu, tavikAlone.server);
+    const auto emptyBoth = Sums(emptyAlone.cpu, emptyAlone.server);
+    const auto quietBoth = Sums(quietAlone.cpu, quietAlone.server);
+    std::snprintf(note, sizeof note,
+                  "the same with the wineserver's CPU added, each program alone beside the room "
+                  "for %s (the wineserver serves the room and this driver too, alike in the "
+                  "three windows; the timerless floor with it: %.1f ms)",
+                  window.c_str(), bench::Median(quietBoth));
+    rows.push_back({"Idle CPU between the floors, with the wineserver's share", "ms CPU",
+                    bench::Median(Differences(tavikBoth, quietBoth)),
+                    bench::Median(Differences(emptyBoth, quietBoth)),
+                    bench::Median(Positions(tavikBoth, quietBoth, emptyBoth)), "<= 0.25", false,
+                    0.25, note});
+  }
   rows.push_back({"Resident memory", "MB", bench::Median(tavikOn.resident),
                   bench::Median(emptyOn.resident),
                   bench::Median(Differences(tavikOn.resident, emptyOn.resident)),
@@ -599,7 +699,6 @@ void IdleFigures() {
   const double us = bench::Median(keyCalls);
   // The empty tick's own cost a tick: its CPU over the window, 100 ticks a second.
   const double emptyTickUs = bench::Median(emptyOn.cpu) * 1000.0 / (config.idleSeconds * 100.0);
-  char note[400];
   std::snprintf(note, sizeof note,
                 "CPU with the hotkey step on over off (Tavik, each against its floor in the same "
                 "window), against the floor with the step's four GetAsyncKeyState calls over the "
@@ -611,6 +710,135 @@ void IdleFigures() {
                   std::nan(""), note, "%.2f"});
   findings.push_back({"hotkey step: its four GetAsyncKeyState calls, us a tick", us,
                       emptyTickUs, us / emptyTickUs, "the empty tick, us"});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The snapshot countdown against the same time idling.
+
+constexpr const char* kSnapshotCaption = "Camfrog Snapshot";
+constexpr int kCountdownSeconds = 10;
+
+// One window of Tavik's CPU, attached to the room with the room's box focused: with `countdown`
+// F3 is pressed at its start (held 100 ms, as a finger does) and it ends when the snap is in
+// roomsim's transcript or after kCountdownSeconds; without, it is the same length of idling.
+// Both watch the transcript and the snapshot window's title alike. A countdown that showed no
+// title of its own, or an idle window in which the title changed, is a missing sample.
+Usage CountdownWindow(e2e::Scene& scene, HWND snapshot, const CpuClock& clock, bool countdown) {
+  Usage usage;
+  if (!scene.FocusRoom()) return usage;
+  Sleep(1000);  // the click's own work is over
+  const size_t before = scene.Transcript().size();
+  bool counted = false;
+  bool snapped = false;
+  const double cpu0 = clock.Read();
+  const double ticks0 = bench::ProcessCpuMs(scene.tavik().Id());
+  const double server0 = ServerCpuMs(true);
+  const double wall0 = Now();
+  if (countdown) {
+    e2e::KeyDown(VK_F3);
+    Sleep(100);
+    e2e::KeyUp(VK_F3);
+  }
+  WaitFor(
+      [&] {
+        counted = counted || e2e::TextOf(snapshot) != kSnapshotCaption;
+        snapped = scene.Transcript().size() > before;
+        return snapped;
+      },
+      kCountdownSeconds * 1000.0, 50);
+  const double cpu = clock.Read() - cpu0;
+  const double ticks = bench::ProcessCpuMs(scene.tavik().Id()) - ticks0;
+  const double server = ServerCpuMs(true) - server0;
+  usage.wallMs = Now() - wall0;
+  if (countdown) {
+    // The snap, the title back and the sound that follows, before the next window.
+    WaitFor([&] { return scene.Transcript().size() > before; }, 15000, 50);
+    WaitFor([&] { return e2e::TextOf(snapshot) == kSnapshotCaption; }, 5000, 50);
+    Sleep(3000);
+  }
+  if (countdown != counted || (!countdown && snapped)) {
+    Say(countdown ? "  the countdown did not start" : "  the snapshot window changed while idle");
+    return usage;
+  }
+  usage.cpuMs = cpu;
+  if (clock.Fine()) usage.ticksMs = ticks;
+  if (config.wineserverPid) usage.serverMs = server;
+  return usage;
+}
+
+// Tavik attached to roomsim, whose snapshot window is open, the snapshot delay at 10 s: each run
+// one countdown and one window of idling, in turns, after a countdown that is not counted.
+void CountdownFigure() {
+  Say("snapshot countdown: %d runs of a %d s countdown and as long idle, after a warm-up",
+      config.runs, kCountdownSeconds);
+  e2e::Scene scene(config.tavik, config.roomsim, config.logserver);
+  if (!scene.StartRoomsim()) {
+    Say("  roomsim did not start");
+    return;
+  }
+  HWND snapshot = e2e::FindTopLevel(kSnapshotCaption, scene.roomsim().Id());
+  if (!snapshot) {
+    Say("  roomsim shows no snapshot window");
+    return;
+  }
+  e2e::WriteSetting("Vardex", "SnapShot", "Delay", std::to_string(kCountdownSeconds));
+  if (!scene.StartTavik() || !scene.WaitUntilAttached()) {
+    Say("  Tavik did not attach to the room");
+    return;
+  }
+  // Tavik's logo animation runs 3 s after the first activation.
+  Sleep(5000);
+  const CpuClock clock = CpuClock::Of(scene.tavik().Id(), e2e::Quote(config.tavik));
+  std::vector<double> counting, idle, countingAll, idleAll, countingWall, idleWall;
+  CountdownWindow(scene, snapshot, clock, true);
+  for (int run = 0; run < config.runs; ++run) {
+    Usage usage[2];  // the countdown, the idling
+    for (int i = 0; i < 2; ++i) {
+      const int which = (i + run) % 2;
+      usage[which] = CountdownWindow(scene, snapshot, clock, which == 0);
+    }
+    for (int which = 0; which < 2; ++which) {
+      const char* name = which == 0 ? "tavik countdown" : "tavik idle";
+      Sample("countdown", std::string(name) + " cpu", usage[which].cpuMs);
+      Sample("countdown", std::string(name) + " wall", usage[which].wallMs);
+      if (!std::isnan(usage[which].ticksMs)) {
+        Sample("countdown", std::string(name) + " cpu ticks", usage[which].ticksMs);
+      }
+      if (!std::isnan(usage[which].serverMs)) {
+        Sample("countdown", std::string(name) + " wineserver", usage[which].serverMs);
+      }
+    }
+    // A run counts only with both of its windows.
+    if (std::isnan(usage[0].cpuMs) || std::isnan(usage[1].cpuMs)) continue;
+    counting.push_back(usage[0].cpuMs);
+    idle.push_back(usage[1].cpuMs);
+    countingAll.push_back(usage[0].cpuMs + usage[0].serverMs);
+    idleAll.push_back(usage[1].cpuMs + usage[1].serverMs);
+    countingWall.push_back(usage[0].wallMs);
+    idleWall.push_back(usage[1].wallMs);
+  }
+  scene.CloseTavik();
+  // CPU a second: a countdown may end a little before its 10 s.
+  const auto perSecond = [](const std::vector<double>& cpu, const std::vector<double>& wall) {
+    std::vector<double> out;
+    for (size_t i = 0; i < cpu.size() && i < wall.size(); ++i) out.push_back(cpu[i] / wall[i]);
+    return out;
+  };
+  const auto rates = Ratios(perSecond(counting, countingWall), perSecond(idle, idleWall));
+  const auto ratesAll = Ratios(perSecond(countingAll, countingWall), perSecond(idleAll, idleWall));
+  rows.push_back({"CPU over a 10 s snapshot countdown", "ms CPU", bench::Median(counting),
+                  bench::Median(idle), bench::Median(rates), "<= 1.5", false, 1.5,
+                  "Tavik attached, roomsim's snapshot window open, the delay 10 s: F3 pressed with "
+                  "the room's box focused, Tavik's CPU from the press to the snap in the "
+                  "transcript or 10 s; the floor's column: Tavik's own over 10 s idling in the "
+                  "same state (the ratio is of CPU a second)"});
+  if (config.wineserverPid) {
+    rows.push_back({"Snapshot countdown, with the wineserver's share", "ms CPU",
+                    bench::Median(countingAll), bench::Median(idleAll), bench::Median(ratesAll),
+                    "<= 1.5", false, 1.5,
+                    "as above, the wineserver's CPU added (it serves roomsim and this driver too, "
+                    "in both windows)"});
+  }
 }
 
 // The room search over 1,000 other top-level windows, no room open: what the crowd adds to
@@ -1071,8 +1299,8 @@ int main(int argc, char** argv) {
   const Figure figures[] = {{"startup", StartupFigure}, {"variants", StartupVariantsFigure},
                             {"attach", AttachFigure},
                             {"menu", MenuFigure},       {"list", ListFigure},
-                            {"idle", IdleFigures},      {"walk", WalkFigure},
-                            {"logs", LogFigure}};
+                            {"idle", IdleFigures},      {"countdown", CountdownFigure},
+                            {"walk", WalkFigure},       {"logs", LogFigure}};
   for (const Figure& figure : figures) {
     if (!Wanted(figure.name)) continue;
     const double start = Now();

@@ -21,12 +21,11 @@ namespace cases {
 
 namespace {
 
+using e2e::kMicHolder;
 using e2e::SettledTranscript;
 
 using e2e::Scene;
 
-// The nick roomsim shows as the mic holder.
-const char* const kMicHolder = "zoe";
 const std::string kBlockLine = std::string("/blockmic ") + kMicHolder;
 const std::string kUnblockLine = std::string("/unblockmic ") + kMicHolder;
 
@@ -37,65 +36,12 @@ const char* const kEditorCaption = "Hot Key Editor";
 // Long enough for a second line, or one that should never come, to have arrived.
 constexpr DWORD kQuietMs = 3000;
 
-// A key pressed the way a finger does: down for a moment, then up.
-void Press(WORD virtualKey) {
-  e2e::KeyDown(virtualKey);
-  Sleep(80);
-  e2e::KeyUp(virtualKey);
-  Sleep(60);
-}
-
 // Waits until Tavik's window thread has handled everything before now. Under Wine without a
 // window manager, taking a window of Tavik's off the screen holds that thread for about two
 // seconds; a key pressed and let go meanwhile is over before the next poll could see it.
 bool WaitUntilTavikIdle(const Scene& scene) {
   DWORD_PTR answer = 0;
   return SendMessageTimeoutW(scene.tavikWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;
-}
-
-// The room's message box gets the keyboard focus by a click, as an operator's would: the keys
-// that follow go to the chat client, not to Tavik.
-bool FocusRoom(Scene& scene) {
-  if (!e2e::BringToFront(scene.room())) {
-    std::fprintf(stderr, "the room window did not come to the front\n");
-    scene.DescribeInputState(stderr);
-    return false;
-  }
-  // Tavik stays on top of other windows and may cover part of the box.
-  const std::optional<POINT> at = e2e::UncoveredPointOf(scene.box());
-  if (!at) {
-    std::fprintf(stderr, "no uncovered point of the room's box to click\n");
-    return false;
-  }
-  e2e::ClickAt(*at);
-  if (e2e::WaitUntil(
-          [&] {
-            return GetForegroundWindow() == scene.room() &&
-                   e2e::FocusOf(scene.box()) == scene.box();
-          },
-          3000)) {
-    return true;
-  }
-  std::fprintf(stderr, "the room's box did not take the focus\n");
-  scene.DescribeInputState(stderr);
-  return false;
-}
-
-bool AttachedScene(Scene& scene, const std::string& roomsimArguments = "") {
-  return scene.StartRoomsim(roomsimArguments) && scene.StartTavik() != nullptr &&
-         scene.WaitUntilAttached();
-}
-
-// A visible top-level window of Tavik's with this caption, once it shows (0 after 10 s).
-HWND WaitForTavikWindow(Scene& scene, const std::string& caption) {
-  HWND window = nullptr;
-  e2e::WaitUntil(
-      [&] {
-        window = e2e::FindTopLevel(caption, scene.tavik().Id());
-        return window && IsWindowVisible(window);
-      },
-      10000);
-  return window && IsWindowVisible(window) ? window : nullptr;
 }
 
 // "&Prefs" by its access key, then the entry `upsFromEnd` above the menu's last one, by the
@@ -113,7 +59,7 @@ void ChooseFromPrefsBottom(Scene& scene, int upsFromEnd) {
 // "Personnel &Caption"); the editor once it shows.
 HWND OpenHotKeyEditor(Scene& scene) {
   ChooseFromPrefsBottom(scene, 2);
-  return WaitForTavikWindow(scene, kEditorCaption);
+  return scene.WaitForWindow(kEditorCaption);
 }
 
 // The key list inside the editor's group box captioned `frame`.
@@ -144,28 +90,6 @@ bool ChooseKey(HWND editor, HWND list, const std::string& key, WORD arrow) {
   return e2e::WaitUntil([&] { return e2e::TextOf(list) == key; }, 2000);
 }
 
-// A message box of Tavik's (class #32770, caption "Tavik") once it shows, 0 after `timeoutMs`.
-HWND WaitForMessageBox(Scene& scene, DWORD timeoutMs = 10000) {
-  HWND box = nullptr;
-  e2e::WaitUntil(
-      [&] {
-        for (HWND w : e2e::TopLevelsOf(scene.tavik().Id(), "#32770")) {
-          if (IsWindowVisible(w) && e2e::TextOf(w) == "Tavik") box = w;
-        }
-        return box != nullptr;
-      },
-      timeoutMs);
-  return box;
-}
-
-std::string MessageOf(HWND box) {
-  std::string message;
-  for (HWND w : e2e::Descendants(box)) {
-    if (e2e::ClassOf(w) == "Static" && !e2e::TextOf(w).empty()) message = e2e::TextOf(w);
-  }
-  return message;
-}
-
 std::string Twips(LONG pixels, int dpi) { return std::to_string(pixels * 1440 / dpi); }
 
 }  // namespace
@@ -173,19 +97,19 @@ std::string Twips(LONG pixels, int dpi) { return std::to_string(pixels * 1440 / 
 // F5 with the room focused blocks the mic holder's mic, once; Ctrl+F6 does nothing, even
 // after Ctrl is let go; F6 then lifts the block of the nick blocked last.
 void HotkeyBlock(Scene& scene) {
-  REQUIRE(AttachedScene(scene, std::string("--mic ") + kMicHolder));
+  REQUIRE(scene.StartAttached(std::string("--mic ") + kMicHolder));
   CHECK(scene.Transcript().empty());
 
-  REQUIRE(FocusRoom(scene));
-  Press(VK_F5);
+  REQUIRE(scene.FocusRoomBox());
+  e2e::Press(VK_F5);
   std::vector<std::string> lines = SettledTranscript(scene, 1, kQuietMs);
   CHECK_EQ(lines.size(), static_cast<size_t>(1));
   CHECK_EQ(lines.empty() ? std::string() : lines[0], kBlockLine);
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
 
-  REQUIRE(FocusRoom(scene));
+  REQUIRE(scene.FocusRoomBox());
   e2e::KeyDown(VK_CONTROL);
-  Press(VK_F6);
+  e2e::Press(VK_F6);
   e2e::WaitUntil([&] { return scene.Transcript().size() > 1; }, kQuietMs);
   CHECK_EQ(scene.Transcript().size(), static_cast<size_t>(1));
   e2e::KeyUp(VK_CONTROL);
@@ -201,8 +125,8 @@ void HotkeyBlock(Scene& scene) {
   // Counted from here, so that a line the steps above should not have caused is not counted
   // against this one.
   const size_t before = scene.Transcript().size();
-  REQUIRE(FocusRoom(scene));
-  Press(VK_F6);
+  REQUIRE(scene.FocusRoomBox());
+  e2e::Press(VK_F6);
   lines = SettledTranscript(scene, before + 1, kQuietMs);
   CHECK_EQ(lines.size(), before + 1);
   CHECK_EQ(lines.size() > before ? lines[before] : std::string(), kUnblockLine);
@@ -219,7 +143,7 @@ void Panic(Scene& scene) {
   ReleaseDC(nullptr, screen);
   REQUIRE(dpi > 0);
 
-  REQUIRE(AttachedScene(scene));
+  REQUIRE(scene.StartAttached());
   HWND window = scene.tavikWindow();
   HWND client = e2e::FindTopLevel("Camfrog Video Chat", scene.roomsim().Id());
   REQUIRE(client != nullptr);
@@ -237,8 +161,8 @@ void Panic(Scene& scene) {
   CHECK(!e2e::ReadSetting("Vardex", "StartUpPosition", "Left").has_value());
   CHECK(!e2e::ReadSetting("Vardex", "StartUpPosition", "Top").has_value());
 
-  REQUIRE(FocusRoom(scene));
-  Press(VK_F9);
+  REQUIRE(scene.FocusRoomBox());
+  e2e::Press(VK_F9);
 
   const std::optional<DWORD> clientCode = scene.roomsim().WaitExit(15000);
   CHECK(clientCode.has_value());
@@ -271,8 +195,8 @@ void Snapshot(Scene& scene) {
     countdown.push_back("Snap Shot In " + std::to_string(seconds) + " Secs");
   }
 
-  REQUIRE(FocusRoom(scene));
-  Press(VK_F3);
+  REQUIRE(scene.FocusRoomBox());
+  e2e::Press(VK_F3);
   // Every title seen in order, until the snap is in the transcript and the title is back.
   std::vector<std::string> seen;
   bool snappedDuringCountdown = false;
@@ -324,7 +248,7 @@ void Snapshot(Scene& scene) {
 // Block Mic moved to F11 in the hot key editor works at once and F5 no longer does; giving it
 // Panic's F9 is refused with a message and the editor stays open.
 void HotkeyEdit(Scene& scene) {
-  REQUIRE(AttachedScene(scene, std::string("--mic ") + kMicHolder));
+  REQUIRE(scene.StartAttached(std::string("--mic ") + kMicHolder));
 
   HWND editor = OpenHotKeyEditor(scene);
   REQUIRE(editor != nullptr);
@@ -335,18 +259,18 @@ void HotkeyEdit(Scene& scene) {
   e2e::AltLetter('O');
   CHECK(e2e::WaitUntil([&] { return !IsWindow(editor) || !IsWindowVisible(editor); }, 5000));
   // Taken without a word.
-  CHECK(WaitForMessageBox(scene, 1000) == nullptr);
+  CHECK(scene.WaitForMessageBox(1000) == nullptr);
   REQUIRE(WaitUntilTavikIdle(scene));
 
-  REQUIRE(FocusRoom(scene));
-  Press(VK_F11);
+  REQUIRE(scene.FocusRoomBox());
+  e2e::Press(VK_F11);
   std::vector<std::string> lines = SettledTranscript(scene, 1, kQuietMs);
   CHECK_EQ(lines.size(), static_cast<size_t>(1));
   CHECK_EQ(lines.empty() ? std::string() : lines[0], kBlockLine);
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
 
-  REQUIRE(FocusRoom(scene));
-  Press(VK_F5);
+  REQUIRE(scene.FocusRoomBox());
+  e2e::Press(VK_F5);
   e2e::WaitUntil([&] { return scene.Transcript().size() > 1; }, kQuietMs);
   CHECK_EQ(scene.Transcript().size(), static_cast<size_t>(1));
 
@@ -358,9 +282,10 @@ void HotkeyEdit(Scene& scene) {
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(blockList) == "F11"; }, 5000));
   CHECK(ChooseKey(editor, blockList, "F9", VK_UP));
   e2e::AltLetter('O');
-  HWND box = WaitForMessageBox(scene);
+  HWND box = scene.WaitForMessageBox();
   REQUIRE(box != nullptr);
-  CHECK_EQ(MessageOf(box), std::string("Cannot Assign Block Mic, Its Already Assigned To Panic"));
+  CHECK_EQ(e2e::MessageOf(box),
+           std::string("Cannot Assign Block Mic, Its Already Assigned To Panic"));
   CHECK(e2e::BringToFront(box));
   e2e::Tap(VK_RETURN);
   CHECK(e2e::WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000));

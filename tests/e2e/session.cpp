@@ -385,6 +385,35 @@ bool Scene::WaitUntilAttached(DWORD timeoutMs) {
   return false;
 }
 
+bool Scene::StartAttached(const std::string& roomsimArguments) {
+  return StartRoomsim(roomsimArguments) && StartTavik() != nullptr && WaitUntilAttached();
+}
+
+bool Scene::FocusRoomBox() {
+  if (!BringToFront(room_)) {
+    std::fprintf(stderr, "the room window did not come to the front\n");
+    DescribeInputState(stderr);
+    return false;
+  }
+  // Tavik stays on top of other windows and may cover part of the box.
+  const std::optional<POINT> at = UncoveredPointOf(box_);
+  if (!at) {
+    std::fprintf(stderr, "no uncovered point of the room's box to click\n");
+    return false;
+  }
+  ClickAt(*at);
+  if (WaitUntil([&] { return GetForegroundWindow() == room_ && FocusOf(box_) == box_; }, 3000)) {
+    return true;
+  }
+  std::fprintf(stderr, "the room's box did not take the focus\n");
+  DescribeInputState(stderr);
+  return false;
+}
+
+HWND Scene::WaitForMessageBox(DWORD timeoutMs) const {
+  return WaitForDialog(tavik_.Id(), timeoutMs, [](HWND w) { return TextOf(w) == "Tavik"; });
+}
+
 HWND Scene::WaitForBanList() const {
   HWND window = nullptr;
   WaitUntil(

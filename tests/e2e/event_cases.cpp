@@ -90,8 +90,8 @@ void HotkeyTapsAtOnce(Scene& scene) { TenTaps(scene, 0); }
 void HotkeyTaps15(Scene& scene) { TenTaps(scene, 15); }
 
 // F5 pressed while Ctrl is down never fires: not with Ctrl let go after it, nor with Ctrl let
-// go first, whether F5 comes up at once then or stays down past the latch. A plain tap at the
-// end fires, so the silence above was Ctrl's doing.
+// go first, whether F5 comes up at once then or stays down past the latch. A plain press at
+// the end, held as a finger holds it, fires: the silence above was Ctrl's doing.
 void HotkeyUnderCtrl(Scene& scene) {
   const CtrlCase kCases[] = {
       {"Ctrl let go after a 0 ms F5", {{{kCtrlDown}, 50}, {{kF5Down, kF5Up}, 50}, {{kCtrlUp}, 0}}},
@@ -117,7 +117,7 @@ void HotkeyUnderCtrl(Scene& scene) {
   }
 
   const size_t before = scene.Transcript().size();
-  e2e::TapAtOnce(VK_F5);
+  e2e::Press(VK_F5);
   const std::vector<std::string> lines = SettledTranscript(scene, before + 1, kQuietMs);
   CHECK_EQ(lines.size(), before + 1);
   CHECK_EQ(e2e::LineAt(lines, before), kBlockLine);

@@ -109,7 +109,8 @@ void HotkeyUnderCtrl(Scene& scene) {
       e2e::SendKeys(step.strokes);
       Pass(step.thenMs);
     }
-    e2e::WaitUntil([&] { return scene.Transcript().size() > before; }, kQuietMs);
+    // The whole quiet time, a line or not: the next press must not fall in a latch.
+    Pass(kQuietMs);
     const std::vector<std::string> lines = scene.Transcript();
     if (!CHECK_EQ(lines.size(), before)) {
       std::fprintf(stderr, "%s: %zu line(s) came\n", c.name, lines.size() - before);
@@ -178,14 +179,20 @@ void QueueBehindRefused(Scene& scene) {
     const std::string text = e2e::TextOf(scene.box());
     if (shown.back() != text) shown.push_back(text);
   };
-  HWND message = nullptr;
-  e2e::WaitUntil(
-      [&] {
-        watchBox();
-        message = scene.WaitForMessageBox(0);
-        return message != nullptr;
-      },
-      30000);
+  // A message box of Tavik's once one shows within `timeoutMs`, the box watched meanwhile.
+  const auto watchForMessage = [&](DWORD timeoutMs) {
+    HWND found = nullptr;
+    e2e::WaitUntil(
+        [&] {
+          watchBox();
+          found = scene.WaitForMessageBox(0);
+          return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+  };
+  // The press goes on for seconds before the send gives up.
+  HWND message = watchForMessage(30000);
   for (const std::string& text : shown) std::printf("the room's box showed \"%s\"\n", text.c_str());
   CHECK(message != nullptr);
   if (message) {
@@ -200,14 +207,7 @@ void QueueBehindRefused(Scene& scene) {
     e2e::Tap(VK_RETURN);
     CHECK(e2e::WaitUntil([&] { return !IsWindow(message) || !IsWindowVisible(message); }, 5000));
     // One message for the whole send.
-    HWND another = nullptr;
-    e2e::WaitUntil(
-        [&] {
-          watchBox();
-          another = scene.WaitForMessageBox(0);
-          return another != nullptr;
-        },
-        kQuietMs);
+    HWND another = watchForMessage(kQuietMs);
     if (!CHECK(another == nullptr)) {
       std::fprintf(stderr, "another message: \"%s\"\n", e2e::MessageOf(another).c_str());
     }

@@ -100,47 +100,53 @@ TEST(HotkeyEditor, OkStoresTheKeysThatConflictWithNothingEnabled) {
     std::vector<std::pair<const char*, const char*>> stored;
   };
   const Case cases[] = {
-      {"F5 for Block Mic and Panic", true,
-       [](EditorFixture&, FrmHotKeys& e) {
-         EditorFixture::Choose(e.cobHot1, "F9");
-       },
+      {"F5 for Block Mic and Panic",
+       true,
+       [](EditorFixture&, FrmHotKeys& e) { EditorFixture::Choose(e.cobHot1, "F9"); },
        "Cannot Assign Block Mic, Its Already Assigned To Panic",
        {{"MicBlock", "&H74"}, {"Panic", "&H78"}}},
-      {"swapping two keys in one go", true,
+      {"swapping two keys in one go",
+       true,
        [](EditorFixture&, FrmHotKeys& e) {
          EditorFixture::Choose(e.cobHot1, "F6");
          EditorFixture::Choose(e.cobHot2, "F5");
        },
-       nullptr, {{"MicBlock", "&H75"}, {"MicUnBlock", "&H74"}}},
-      {"the Panic group off: its key is free", true,
+       nullptr,
+       {{"MicBlock", "&H75"}, {"MicUnBlock", "&H74"}}},
+      {"the Panic group off: its key is free",
+       true,
        [](EditorFixture&, FrmHotKeys& e) {
          e.Check3.SetValue(true);
          EditorFixture::Choose(e.cobHot6, "F9");
        },
-       nullptr, {{"SnapShot", "&H78"}, {"Panic", "&H78"}}},
-      {"no mixer: its keys are free and not stored", false,
-       [](EditorFixture&, FrmHotKeys& e) {
-         EditorFixture::Choose(e.cobHot5, "F7");
-       },
-       nullptr, {{"Panic", "&H76"}, {"MicIn", "&H76"}}},
-      {"Unblock Mic refused after Block Mic was stored", true,
+       nullptr,
+       {{"SnapShot", "&H78"}, {"Panic", "&H78"}}},
+      {"no mixer: its keys are free and not stored",
+       false,
+       [](EditorFixture&, FrmHotKeys& e) { EditorFixture::Choose(e.cobHot5, "F7"); },
+       nullptr,
+       {{"Panic", "&H76"}, {"MicIn", "&H76"}}},
+      {"Unblock Mic refused after Block Mic was stored",
+       true,
        [](EditorFixture&, FrmHotKeys& e) {
          EditorFixture::Choose(e.cobHot1, "F2");
          EditorFixture::Choose(e.cobHot2, "F3");
        },
        "Cannot Assign Unblock Mic, Its Already Assigned To Snapshot",
        {{"MicBlock", "&H71"}, {"MicUnBlock", "&H75"}}},
-      {"a typed text selects nothing and stores F1", true,
-       [](EditorFixture&, FrmHotKeys& e) {
-         EditorFixture::Choose(e.cobHot6, "f3 please");
-       },
-       nullptr, {{"SnapShot", "&H70"}}},
-      {"Disable All and OK store no key", true,
+      {"a typed text selects nothing and stores F1",
+       true,
+       [](EditorFixture&, FrmHotKeys& e) { EditorFixture::Choose(e.cobHot6, "f3 please"); },
+       nullptr,
+       {{"SnapShot", "&H70"}}},
+      {"Disable All and OK store no key",
+       true,
        [](EditorFixture&, FrmHotKeys& e) {
          EditorFixture::Choose(e.cobHot1, "F2");
          e.Check5.SetValue(true);
        },
-       nullptr, {{"MicBlock", "&H74"}}},
+       nullptr,
+       {{"MicBlock", "&H74"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,9 +177,9 @@ TEST(HotkeyEditor, ARefusedListReturnsToItsStoredKeyAndANewKeyWorksAtOnce) {
   e.cmdSet.Click();
   ASSERT_EQ(f.editor(), nullptr);
   EXPECT_EQ(f.keys().KeyBlockMic, 0x7B);
-  f.keyboard.down[0x7B] = true;
+  f.keyboard.Press(0x7B);
   f.host.RunFor(30);
-  f.keyboard.down[0x7B] = false;
+  f.keyboard.Release(0x7B);
   f.host.RunFor(1000);
   ASSERT_EQ(f.room.lines.size(), 1u);
   EXPECT_EQ(f.room.lines[0].text, "/blockmic mikey");
@@ -244,8 +250,8 @@ TEST(Snapshot, CountsDownInTheTitleClicksSnapAndPlaysTheSound) {
   const platform::Ticks start = f.Now();
   f.Snap();
   EXPECT_EQ(f.Titles(), (std::vector<std::string>{"Snap Shot In 5 Secs", "Snap Shot In 4 Secs",
-                                                   "Snap Shot In 3 Secs", "Snap Shot In 2 Secs",
-                                                   "Snap Shot In 1 Secs", "Camfrog Snapshot"}));
+                                                  "Snap Shot In 3 Secs", "Snap Shot In 2 Secs",
+                                                  "Snap Shot In 1 Secs", "Camfrog Snapshot"}));
   for (std::size_t i = 1; i < 5; ++i) EXPECT_GE(f.titles[i].second - f.titles[i - 1].second, 1000u);
   f.host.RunFor(5);
   EXPECT_EQ(f.clicks, (std::vector<std::string>{"down", "down", "up"}));
@@ -275,15 +281,15 @@ TEST(Snapshot, OneCountdownAtATimeAndAMessageWithoutTheWindow) {
   f.host.onEvents.push_back([&] {
     if (f.titles.size() == 2 && !started) {
       started = true;
-      f.Snap();  // the menu again, during the countdown
-      f.keyboard.down[0x72] = true;  // and the key
+      f.Snap();                // the menu again, during the countdown
+      f.keyboard.Press(0x72);  // and the key
     }
   });
   f.Snap();
-  f.keyboard.down[0x72] = false;
+  f.keyboard.Release(0x72);
   f.host.RunFor(5);
   EXPECT_EQ(f.Titles(), (std::vector<std::string>{"Snap Shot In 3 Secs", "Snap Shot In 2 Secs",
-                                                   "Snap Shot In 1 Secs", "Camfrog Snapshot"}));
+                                                  "Snap Shot In 1 Secs", "Camfrog Snapshot"}));
   EXPECT_EQ(f.clicks.size(), 3u);
 
   f.desktop.Destroy(f.window);

@@ -1,13 +1,15 @@
-// The hotkeys: key texts both ways, the tick (which keys run which actions, in which order,
-// with the latch and the group switches), loading at the first activation, the recording-input
+// The hotkeys: key texts both ways, the hotkey step (which keys run which actions, in which
+// order, with the group switches), loading at the first activation, the recording-input
 // display and its menus, the mixer's choice of sources, and panic.
+#include "hotkeys/hotkeys.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "hotkeys/hotkeys.h"
 #include "hotkeys/key_text.h"
 #include "hotkeys/mixer.h"
 #include "support/fakes.h"
@@ -30,19 +32,19 @@ using testing_support::VirtualClock;
 constexpr int kF3 = 0x72, kF5 = 0x74, kF6 = 0x75, kF7 = 0x76, kF8 = 0x77, kF9 = 0x78;
 
 TEST(KeyText, PositionsAndTextsBothWays) {
-  const std::pair<int, const char*> toText[] = {
-      {0, "&H71"}, {3, "&H74"}, {8, "&H79"}, {9, "&H7A"}, {10, "&H7B"}, {-1, "&H70"}};
+  const std::pair<int, const char*> toText[] = {{0, "&H71"}, {3, "&H74"},  {8, "&H79"},
+                                                {9, "&H7A"}, {10, "&H7B"}, {-1, "&H70"}};
   for (const auto& [position, text] : toText) {
     EXPECT_EQ(hotkeys::KeyTextOfPosition(position), text) << position;
   }
   const std::pair<const char*, int> toPosition[] = {
-      {"&H71", 0}, {"&H74", 3}, {"&H79", 8}, {"&H7A", 9}, {"&H7B", 10},
-      {"&H70", -1}, {"", -1},   {"&H7a", -1}, {"&H7C", -1}, {"F5", 4}};
+      {"&H71", 0},  {"&H74", 3}, {"&H79", 8},  {"&H7A", 9},  {"&H7B", 10},
+      {"&H70", -1}, {"", -1},    {"&H7a", -1}, {"&H7C", -1}, {"F5", 4}};
   for (const auto& [text, position] : toPosition) {
     EXPECT_EQ(hotkeys::PositionOfKeyText(text), position) << text;
   }
   const std::pair<const char*, std::optional<std::int32_t>> toCode[] = {
-      {"&H74", 0x74}, {"&h7b", 0x7B}, {"116", 116}, {" &H72 ", 0x72},
+      {"&H74", 0x74},     {"&h7b", 0x7B},       {"116", 116},       {" &H72 ", 0x72},
       {"&HFFFFFFFF", -1}, {"F5", std::nullopt}, {"", std::nullopt}, {"99999999999", std::nullopt}};
   for (const auto& [text, code] : toCode) EXPECT_EQ(hotkeys::KeyCodeOfText(text), code) << text;
 }
@@ -53,7 +55,7 @@ struct TickFixture {
   TickFixture()
       : host(clock),
         mixer(sources),
-        hotkeys(keyboard, settings, host, mixer,
+        hotkeys(settings, host, mixer,
                 {imgMic, imgWave, imgHold, imgX, mnuDisableMicWave, mnuDisableHotkeys},
                 {[this] { ran.push_back("block"); }, [this] { ran.push_back("unblock"); },
                  [this] { ran.push_back("snapshot"); }, [this] { ran.push_back("panic"); }}) {
@@ -61,9 +63,10 @@ struct TickFixture {
                        {"mix-1", "Stereo Mix (Realtek High Definition Audio)", SourceHint::Line}};
     sources.defaultId = "mic-1";
   }
-  void Press(std::initializer_list<int> keys) {
-    keyboard.down.clear();
-    for (int key : keys) keyboard.down[key] = true;
+  void Press(std::initializer_list<int> keys) { pressed = keys; }
+  // The hotkey step for the keys pressed.
+  bool Fire() {
+    return hotkeys.Fire([this](int key) { return pressed.count(key) != 0; });
   }
   std::string Setting(const char* section, const char* key) {
     return settings.Read("Vardex", section, key);
@@ -71,7 +74,7 @@ struct TickFixture {
 
   VirtualClock clock;
   HeadlessHost host;
-  FakeKeyboard keyboard;
+  std::set<int> pressed;
   FakeSettings settings;
   FakeCaptureSources sources;
   hotkeys::Mixer mixer;
@@ -101,7 +104,9 @@ TEST(HotkeyTick, KeysDownRunTheirActionsInTheirOrder) {
       {"F3 snaps", {kF3}, nullptr, {"snapshot"}},
       {"several at once, in order", {kF3, kF6, kF5}, nullptr, {"block", "unblock", "snapshot"}},
       {"panic ends the tick", {kF9, kF5}, nullptr, {"panic"}},
-      {"mic blocker off", {kF5, kF6, kF3}, [](Hotkeys& h) { h.MicBlockerOff = true; },
+      {"mic blocker off",
+       {kF5, kF6, kF3},
+       [](Hotkeys& h) { h.MicBlockerOff = true; },
        {"snapshot"}},
       {"panic off", {kF9, kF5}, [](Hotkeys& h) { h.PanicOff = true; }, {"block"}},
       {"snapshot off", {kF3}, [](Hotkeys& h) { h.SnapShotOff = true; }, {}},
@@ -117,33 +122,9 @@ TEST(HotkeyTick, KeysDownRunTheirActionsInTheirOrder) {
     f.hotkeys.Load();
     if (c.arrange) c.arrange(f.hotkeys);
     f.Press(c.keys);
-    f.hotkeys.Tick();
+    EXPECT_EQ(f.Fire(), !c.ran.empty()) << "says whether one ran (the latch follows)";
     EXPECT_EQ(f.ran, c.ran);
-    EXPECT_EQ(f.hotkeys.KeyLatch, !c.ran.empty());
   }
-}
-
-TEST(HotkeyTick, AKeyThatIsUpAgainDoesNotFireLater) {
-  // Pressed and let go while Ctrl held the poll (or during the latch): the system still says
-  // "pressed since the last query", and that is no press now.
-  TickFixture f;
-  f.hotkeys.Load();
-  f.keyboard.pressedSince = {kF5, kF9};
-  f.hotkeys.Tick();
-  EXPECT_TRUE(f.ran.empty());
-}
-
-TEST(HotkeyTick, AHeldKeyFiresAgainAfterFiftyOneLatchedTicks) {
-  TickFixture f;
-  f.hotkeys.Load();
-  f.Press({kF5});
-  std::vector<int> firedAt;
-  for (int tick = 1; tick <= 110; ++tick) {
-    const std::size_t before = f.ran.size();
-    f.hotkeys.Tick();
-    if (f.ran.size() > before) firedAt.push_back(tick);
-  }
-  EXPECT_EQ(firedAt, (std::vector<int>{1, 53, 105}));
 }
 
 TEST(HotkeyTick, TheMixerKeysSwitchTheInputAndShowWhatTheCardDid) {
@@ -152,28 +133,25 @@ TEST(HotkeyTick, TheMixerKeysSwitchTheInputAndShowWhatTheCardDid) {
   ASSERT_FALSE(f.hotkeys.MixerOff);
   EXPECT_TRUE(f.imgMic.Visible());
   f.Press({kF8});
-  f.hotkeys.Tick();
+  f.Fire();
   EXPECT_EQ(f.sources.defaultId, "mix-1");
   EXPECT_FALSE(f.imgMic.Visible());
   EXPECT_TRUE(f.imgWave.Visible());
-  f.hotkeys.KeyLatch = false;
   f.Press({kF7});
-  f.hotkeys.Tick();
+  f.Fire();
   EXPECT_EQ(f.sources.defaultId, "mic-1");
   EXPECT_TRUE(f.imgMic.Visible());
   EXPECT_FALSE(f.imgWave.Visible());
   // A switch the card does not take shows what it still records.
   f.sources.setIgnored = true;
-  f.hotkeys.KeyLatch = false;
   f.Press({kF8});
-  f.hotkeys.Tick();
+  f.Fire();
   EXPECT_TRUE(f.imgMic.Visible());
   EXPECT_FALSE(f.imgWave.Visible());
   // Mixer keys off, or no mixer: nothing is switched.
   f.sources.setIgnored = false;
   f.hotkeys.MixerKeysOff = true;
-  f.hotkeys.KeyLatch = false;
-  f.hotkeys.Tick();
+  EXPECT_FALSE(f.Fire());
   EXPECT_EQ(f.sources.defaultId, "mic-1");
   EXPECT_EQ(f.sources.sets, (std::vector<std::string>{"mix-1", "mic-1", "mix-1"}));
 }
@@ -204,11 +182,17 @@ TEST(HotkeyLoad, StoredKeysDefaultsAndSwitches) {
       {"a fresh start", {}, true, defaults, true},
       {"all stored", stored, true, {0x71, 0x73, 0x79, 0x7A, 0x7B, 0x77}, false},
       {"the mic key missing while the mixer is on", without("MicIn"), true, defaults, true},
-      {"the mixer off: its keys are not loaded", without("MicIn"), false,
-       {0x71, 0x73, 0, 0, 0x7B, 0x77}, false},
+      {"the mixer off: its keys are not loaded",
+       without("MicIn"),
+       false,
+       {0x71, 0x73, 0, 0, 0x7B, 0x77},
+       false},
       {"panic missing", without("Panic"), true, defaults, true},
       {"a key that is no number", with("MicUnBlock", "F4"), true, defaults, true},
-      {"decimal is read too", with("Panic", "120"), true, {0x71, 0x73, 0x79, 0x7A, 120, 0x77},
+      {"decimal is read too",
+       with("Panic", "120"),
+       true,
+       {0x71, 0x73, 0x79, 0x7A, 120, 0x77},
        false},
   };
   for (const Case& c : cases) {
@@ -219,7 +203,7 @@ TEST(HotkeyLoad, StoredKeysDefaultsAndSwitches) {
     f.hotkeys.Load();
     const Hotkeys& h = f.hotkeys;
     EXPECT_EQ((std::vector<std::int32_t>{h.KeyBlockMic, h.KeyUnblockMic, h.KeyMic, h.KeyWave,
-                                          h.KeyPanic, h.KeySnapShot}),
+                                         h.KeyPanic, h.KeySnapShot}),
               c.keys);
     EXPECT_EQ(f.Setting("HotKeys", "Panic") == "&H78", c.defaultsStored);
     if (c.defaultsStored) {
@@ -228,7 +212,8 @@ TEST(HotkeyLoad, StoredKeysDefaultsAndSwitches) {
   }
 
   TickFixture f;
-  for (const char* key : {"MicBlocker", "Panic", "AllKeys"}) f.settings.Store("Vardex", "Disable", key, "1");
+  for (const char* key : {"MicBlocker", "Panic", "AllKeys"})
+    f.settings.Store("Vardex", "Disable", key, "1");
   f.settings.Store("Vardex", "Disable", "SnapShot", "yes");  // anything but "1" is off
   f.hotkeys.Load();
   EXPECT_TRUE(f.hotkeys.MicBlockerOff);
@@ -286,7 +271,7 @@ TEST(MixerDisplay, DisableMicWaveAndTheImageClicks) {
   EXPECT_FALSE(f.imgWave.Visible());
   f.hotkeys.MicImageClick();
   f.Press({kF8});
-  f.hotkeys.Tick();
+  f.Fire();
   EXPECT_EQ(f.sources.sets.size(), 2u);  // neither the click nor the key switched anything
 
   f.hotkeys.ToggleDisableMicWave();
@@ -330,8 +315,9 @@ TEST(Mixer, KnowsThePlaybackMixByHintOrByNameInSeveralLanguages) {
       {{"4", "Mixage st\xC3\xA9r\xC3\xA9o (Realtek)", SourceHint::Line}, true},
       {{"5", "Stereomix (Realtek)", SourceHint::Line}, true},
       {{"6", "Mezcla est\xC3\xA9reo (Realtek)", SourceHint::Line}, true},
-      {{"7", "\xD0\xA1\xD1\x82\xD0\xB5\xD1\x80\xD0\xB5\xD0\xBE \xD0\xBC\xD0\xB8\xD0\xBA\xD1\x88"
-             "\xD0\xB5\xD1\x80 (Realtek)",
+      {{"7",
+        "\xD0\xA1\xD1\x82\xD0\xB5\xD1\x80\xD0\xB5\xD0\xBE \xD0\xBC\xD0\xB8\xD0\xBA\xD1\x88"
+        "\xD0\xB5\xD1\x80 (Realtek)",
         SourceHint::Line},
        true},
       {{"8", "Monitor of Built-in Audio Analog Stereo", SourceHint::Unknown}, true},
@@ -341,7 +327,8 @@ TEST(Mixer, KnowsThePlaybackMixByHintOrByNameInSeveralLanguages) {
       {{"12", "Stereo Mix", SourceHint::Microphone}, false},  // the system's word wins
       {{"13", "", SourceHint::Unknown}, false},
   };
-  for (const auto& [source, mix] : cases) EXPECT_EQ(hotkeys::IsPlaybackMix(source), mix) << source.name;
+  for (const auto& [source, mix] : cases)
+    EXPECT_EQ(hotkeys::IsPlaybackMix(source), mix) << source.name;
 }
 
 TEST(Mixer, AnswersAndSwitchesByTheSourcesItFinds) {
@@ -359,7 +346,7 @@ TEST(Mixer, AnswersAndSwitchesByTheSourcesItFinds) {
   EXPECT_EQ(mixer.SetWaveDefault(), hotkeys::kMixerWave);
   EXPECT_EQ(mixer.SetMicDefault(), hotkeys::kMixerMic);
   EXPECT_EQ(sources.defaultId, "mic");  // the microphone wins over the line input
-  sources.setterMissing = true;  // as under Wine
+  sources.setterMissing = true;         // as under Wine
   EXPECT_EQ(mixer.SetWaveDefault(), hotkeys::kMixerMic);
 }
 
@@ -373,8 +360,7 @@ TEST(Panic, EndsTheClientWithItsIconAndClosesTavik) {
     f.cops().Move(1500, 900);
     if (inTray) f.cops().menus.mnu_TTRAY.Click();
     ASSERT_EQ(f.tray.shown, inTray);
-    f.keyboard.down[kF9] = true;
-    f.host.RunFor(30);
+    f.keyboard.Tap(kF9);
     EXPECT_TRUE(f.host.quit);
     EXPECT_EQ(f.processes.terminated, std::vector<std::uint32_t>{4242});
     EXPECT_EQ(f.tray.removedOfOthers,
@@ -388,16 +374,19 @@ TEST(Panic, EndsTheClientWithItsIconAndClosesTavik) {
 TEST(Panic, WithoutAClientTavikStillClosesAndCtrlOrPanicOffStopIt) {
   ProgramFixture f;
   f.Start();
-  f.keyboard.down[platform::kVkControl] = true;
-  f.keyboard.down[kF9] = true;
-  f.host.RunFor(30);
-  EXPECT_FALSE(f.host.quit);
+  f.keyboard.Press(platform::kVkControl);
+  f.keyboard.Press(kF9);
+  f.host.RunFor(600);
+  f.keyboard.Release(platform::kVkControl);
+  f.host.RunFor(600);
+  EXPECT_FALSE(f.host.quit) << "F9 went down under Ctrl";
+  f.keyboard.Release(kF9);
   f.program->hotkeySetup.hotkeys.SetPanicOff(true);
-  f.keyboard.down[platform::kVkControl] = false;
-  f.host.RunFor(30);
+  f.keyboard.Tap(kF9);
+  f.host.RunFor(600);
   EXPECT_FALSE(f.host.quit);
   f.program->hotkeySetup.hotkeys.SetPanicOff(false);
-  f.host.RunFor(30);
+  f.keyboard.Tap(kF9);
   EXPECT_TRUE(f.host.quit);
   EXPECT_TRUE(f.processes.terminated.empty());
 }
@@ -405,16 +394,16 @@ TEST(Panic, WithoutAClientTavikStillClosesAndCtrlOrPanicOffStopIt) {
 TEST(Hotkeys, F5InTheRunningProgramBlocksTheMicHolderOnce) {
   ProgramFixture f;
   f.StartAttached();
-  f.keyboard.down[kF5] = true;
+  f.keyboard.Press(kF5);
   f.host.RunFor(20);
-  f.keyboard.down[kF5] = false;
+  f.keyboard.Release(kF5);
   f.host.RunFor(1000);
   std::vector<std::string> lines;
   for (const auto& line : f.room.lines) lines.push_back(line.text);
   EXPECT_EQ(lines, std::vector<std::string>{"/blockmic mikey"});
   // Ctrl+F5 does nothing.
-  f.keyboard.down[platform::kVkControl] = true;
-  f.keyboard.down[kF6] = true;
+  f.keyboard.Press(platform::kVkControl);
+  f.keyboard.Press(kF6);
   f.host.RunFor(1000);
   EXPECT_EQ(f.room.lines.size(), 1u);
 }

@@ -25,16 +25,26 @@ using testing_support::ProgramFixture;
 
 TEST(LogDates, ReadingLikeTheClassicDateReader) {
   const std::pair<const char*, std::optional<Date>> cases[] = {
-      {"01/15/06", Date{2006, 1, 15}},   {"1/5/06", Date{2006, 1, 5}},
-      {"12/31/29", Date{2029, 12, 31}},  {"01/01/30", Date{1930, 1, 1}},
-      {"02/29/2000", Date{2000, 2, 29}}, {"02/29/04", Date{2004, 2, 29}},
-      {" 03-04-2007 ", Date{2007, 3, 4}}, {"03.04.07", Date{2007, 3, 4}},
-      {"02/29/1900", std::nullopt},      {"02/29/05", std::nullopt},
-      {"13/01/06", std::nullopt},        {"04/31/06", std::nullopt},
-      {"00/10/06", std::nullopt},        {"01/15/6", std::nullopt},
-      {"01/15/006", std::nullopt},       {"01-15/06", std::nullopt},
-      {"", std::nullopt},                {"yesterday", std::nullopt},
-      {"01/15/06x", std::nullopt},       {"001/15/06", std::nullopt},
+      {"01/15/06", Date{2006, 1, 15}},
+      {"1/5/06", Date{2006, 1, 5}},
+      {"12/31/29", Date{2029, 12, 31}},
+      {"01/01/30", Date{1930, 1, 1}},
+      {"02/29/2000", Date{2000, 2, 29}},
+      {"02/29/04", Date{2004, 2, 29}},
+      {" 03-04-2007 ", Date{2007, 3, 4}},
+      {"03.04.07", Date{2007, 3, 4}},
+      {"02/29/1900", std::nullopt},
+      {"02/29/05", std::nullopt},
+      {"13/01/06", std::nullopt},
+      {"04/31/06", std::nullopt},
+      {"00/10/06", std::nullopt},
+      {"01/15/6", std::nullopt},
+      {"01/15/006", std::nullopt},
+      {"01-15/06", std::nullopt},
+      {"", std::nullopt},
+      {"yesterday", std::nullopt},
+      {"01/15/06x", std::nullopt},
+      {"001/15/06", std::nullopt},
   };
   for (const auto& [text, date] : cases) EXPECT_EQ(logs::ReadDate(text), date) << text;
 }
@@ -46,10 +56,10 @@ TEST(LogDates, ArithmeticAcrossMonthsYearsAndLeapDays) {
     const char* shown;
   };
   const Case cases[] = {
-      {{2006, 1, 15}, -7, "01/08/06"},  {{2006, 1, 3}, -7, "12/27/05"},
-      {{2004, 3, 5}, -7, "02/27/04"},   {{2000, 3, 1}, -1, "02/29/00"},
-      {{1900, 3, 1}, -1, "02/28/00"},   {{2029, 12, 31}, 1, "01/01/30"},
-      {{2006, 2, 28}, 1, "03/01/06"},   {{2008, 2, 28}, 1, "02/29/08"},
+      {{2006, 1, 15}, -7, "01/08/06"}, {{2006, 1, 3}, -7, "12/27/05"},
+      {{2004, 3, 5}, -7, "02/27/04"},  {{2000, 3, 1}, -1, "02/29/00"},
+      {{1900, 3, 1}, -1, "02/28/00"},  {{2029, 12, 31}, 1, "01/01/30"},
+      {{2006, 2, 28}, 1, "03/01/06"},  {{2008, 2, 28}, 1, "02/29/08"},
   };
   for (const Case& c : cases) {
     const Date moved = logs::AddDays(c.from, c.days);
@@ -84,30 +94,106 @@ TEST(LogProtocol, TheMarkersCountOnlyAtTheStartOfAChunk) {
             "/kick*bob*01/08/06*01/15/06*From User*");
 }
 
-TEST(StoredPassword, ProtectedAtRestAndAClearOneFromAnEarlierInstallationStillRead) {
+// The setting as protection through FakeSecrets leaves it.
+std::string Sealed(const std::string& password) {
+  return "dpapi1:" + logs::Base64("sealed:" + std::string(password.rbegin(), password.rend()));
+}
+
+TEST(StoredPassword, GivenOutOnlyForTheAddressItWasSavedForAndAClearOneProtectedAtFirstRead) {
+  const std::string a = "logs.example.net";
+  const std::string b = "10.0.0.6";
+  enum class After { Protected, Empty };
+  struct Case {
+    const char* what;
+    std::string password;  // as stored: Sealed(...) or an earlier version's clear text
+    std::string server;    // "Ip"
+    std::string savedFor;  // "PasswordIp"
+    std::string asked;     // the address box
+    std::string given;
+    After passwordAfter;
+    std::string savedForAfter;
+    bool secretsBroken = false;
+  };
+  const Case cases[] = {
+      {"saved for A, asked for A", Sealed("s3cret"), a, a, a, "s3cret", After::Protected, a},
+      {"saved for A, asked for B", Sealed("s3cret"), a, a, b, "", After::Protected, a},
+      {"host names without case", Sealed("s3cret"), a, a, "LOGS.Example.NET", "s3cret",
+       After::Protected, a},
+      {"a blank makes another address", Sealed("s3cret"), a, a, " " + a, "", After::Protected, a},
+      {"an empty box", Sealed("s3cret"), a, a, "", "", After::Protected, a},
+      {"saved for B, asked for A", Sealed("other"), b, b, a, "", After::Protected, b},
+      // The earlier version that protected it recorded no address: it is the server's.
+      {"no address recorded, asked for the server", Sealed("s3cret"), a, "", a, "s3cret",
+       After::Protected, a},
+      {"no address recorded, asked for another", Sealed("s3cret"), a, "", b, "", After::Protected,
+       a},
+      // An earlier version connected to B since: the password may be A's or B's.
+      {"saved for A, the server now B, asked for A", Sealed("s3cret"), b, a, a, "",
+       After::Protected, a},
+      {"saved for A, the server now B, asked for B", Sealed("s3cret"), b, a, b, "",
+       After::Protected, a},
+      {"an earlier version's clear text, asked for its server", "old clear one", a, "", a,
+       "old clear one", After::Protected, a},
+      {"an earlier version's clear text, asked for another", "old clear one", a, "", b, "",
+       After::Protected, a},
+      {"clear text beside a stale address", "old clear one", a, b, a, "old clear one",
+       After::Protected, a},
+      {"clear text and no server", "old clear one", "", "", "", "", After::Protected, ""},
+      // Without the service it cannot stay: given out this once, then gone from the store.
+      {"clear text, nothing to protect it with", "old clear one", a, "", a, "old clear one",
+       After::Empty, a, true},
+      // Another user's, or a damaged value: no password, never its bytes.
+      {"not base64", "dpapi1:!!!!", a, a, a, "", After::Protected, a},
+      {"not this user's", "dpapi1:" + logs::Base64("foreign"), a, a, a, "", After::Protected, a},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::FakeSettings settings;
+    testing_support::FakeSecrets secrets;
+    secrets.broken = c.secretsBroken;
+    settings.Store("Tavik", "Quibbet", "Password", c.password);
+    settings.Store("Tavik", "Quibbet", "Ip", c.server);
+    settings.Store("Tavik", "Quibbet", "PasswordIp", c.savedFor);
+    EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, c.asked), c.given);
+    const std::string after = settings.Read("Tavik", "Quibbet", "Password");
+    if (c.passwordAfter == After::Empty) {
+      EXPECT_EQ(after, "");
+    } else {
+      EXPECT_EQ(after.rfind("dpapi1:", 0), 0u) << after;
+      EXPECT_EQ(after.find("clear"), std::string::npos) << after;
+    }
+    EXPECT_EQ(settings.Read("Tavik", "Quibbet", "PasswordIp"), c.savedForAfter);
+    EXPECT_EQ(settings.Read("Tavik", "Quibbet", "Ip"), c.server);  // never the reader's to change
+    EXPECT_EQ(settings.Read("Vardex", "Quibbet", "PasswordIp"), "");
+    // A second read finds it as the first left it.
+    const int writes = settings.writes;
+    EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, c.asked),
+              c.passwordAfter == After::Empty ? "" : c.given);
+    EXPECT_EQ(settings.writes, writes);
+  }
+}
+
+TEST(StoredPassword, SavedForOneAddressAndNothingStoredWithoutProtection) {
   testing_support::FakeSettings settings;
   testing_support::FakeSecrets secrets;
-  EXPECT_EQ(logs::ReadPassword(settings, secrets), "");
-  settings.Store("Tavik", "Quibbet", "Password", "old clear one");
-  EXPECT_EQ(logs::ReadPassword(settings, secrets), "old clear one");
-  logs::StorePassword(settings, secrets, "n\xC3\xA9w pass");
-  const std::string stored = settings.Read("Tavik", "Quibbet", "Password");
-  EXPECT_EQ(stored.rfind("dpapi1:", 0), 0u);
-  EXPECT_EQ(stored.find("pass"), std::string::npos);
-  EXPECT_EQ(logs::ReadPassword(settings, secrets), "n\xC3\xA9w pass");
-  // Another user's (or a damaged) value reads as no password, never as its bytes.
-  settings.Store("Tavik", "Quibbet", "Password", "dpapi1:!!!!");
-  EXPECT_EQ(logs::ReadPassword(settings, secrets), "");
+  EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, ""), "");
+  settings.Store("Tavik", "Quibbet", "Ip", "10.0.0.5");
+  logs::StorePasswordFor(settings, secrets, "10.0.0.5", "n\xC3\xA9w pass");
+  EXPECT_EQ(settings.Read("Tavik", "Quibbet", "Password"), Sealed("n\xC3\xA9w pass"));
+  EXPECT_EQ(settings.Read("Tavik", "Quibbet", "PasswordIp"), "10.0.0.5");
+  EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, "10.0.0.5"), "n\xC3\xA9w pass");
+  EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, "10.0.0.50"), "");
   // Without the service nothing is stored rather than the clear text.
   secrets.broken = true;
-  logs::StorePassword(settings, secrets, "s3cret");
+  logs::StorePasswordFor(settings, secrets, "10.0.0.5", "s3cret");
   EXPECT_EQ(settings.Read("Tavik", "Quibbet", "Password"), "");
+  EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, "10.0.0.5"), "");
 }
 
 TEST(StoredPassword, Base64BothWays) {
-  for (const std::string& bytes : {std::string(), std::string("f"), std::string("fo"),
-                                   std::string("foo"), std::string("foob"),
-                                   std::string("\0\xFF\x80 z", 5)}) {
+  for (const std::string& bytes :
+       {std::string(), std::string("f"), std::string("fo"), std::string("foo"), std::string("foob"),
+        std::string("\0\xFF\x80 z", 5)}) {
     EXPECT_EQ(logs::FromBase64(logs::Base64(bytes)), bytes);
   }
   EXPECT_EQ(logs::Base64("foobar"), "Zm9vYmFy");
@@ -151,7 +237,8 @@ TEST(LogSession, AnAcceptedLoginFillsTheDatesAndShowsTheSearchWindow) {
   w.cmdConnect.Click();
   EXPECT_EQ(w.lblStat.Caption(), "Status: Connecting");
   ASSERT_EQ(f.logSocket.connects.size(), 1u);
-  EXPECT_EQ(f.logSocket.connects[0], (std::pair<std::string, std::uint16_t>{"logs.example.net", 1979}));
+  EXPECT_EQ(f.logSocket.connects[0],
+            (std::pair<std::string, std::uint16_t>{"logs.example.net", 1979}));
   EXPECT_EQ(f.settings.Read("Tavik", "Quibbet", "Ip"), "logs.example.net");
   EXPECT_EQ(f.settings.Read("Tavik", "Quibbet", "UserName"), "ann");
   EXPECT_EQ(f.settings.Read("Vardex", "Quibbet", "Ip"), "");
@@ -266,19 +353,49 @@ TEST(LogSession, SearchChecksAndTheThirtyDayWarning) {
       "And Make Take Up To 5\r\nMinutes Or Longer To Return. Do You Wish To Continue?";
   const Case cases[] = {
       {"30 days Nick-Ip", "01/01/06", "01/31/06", 2, "bob", {}, nullptr, true},
-      {"31 days Nick-Ip, Yes", "01/01/06", "02/01/06", 2, "bob", {ui::MsgResult::Yes}, warning,
+      {"31 days Nick-Ip, Yes",
+       "01/01/06",
+       "02/01/06",
+       2,
+       "bob",
+       {ui::MsgResult::Yes},
+       warning,
        true},
-      {"31 days Nick-Ip, No", "01/01/06", "02/01/06", 2, "bob", {ui::MsgResult::No}, warning,
+      {"31 days Nick-Ip, No",
+       "01/01/06",
+       "02/01/06",
+       2,
+       "bob",
+       {ui::MsgResult::No},
+       warning,
        false},
       {"31 days On User", "01/01/06", "02/01/06", 0, "bob", {}, nullptr, true},
       {"31 days From User", "01/01/06", "02/01/06", 1, "bob", {}, nullptr, true},
-      {"no match chosen", "01/01/06", "01/31/06", -1, "bob", {},
-       "Choose 'On User' Or 'From User' Or 'Nick-Ip'", false},
+      {"no match chosen",
+       "01/01/06",
+       "01/31/06",
+       -1,
+       "bob",
+       {},
+       "Choose 'On User' Or 'From User' Or 'Nick-Ip'",
+       false},
       {"no nick", "01/01/06", "01/31/06", 1, "", {}, "Enter A Nick First", false},
-      {"a nick of blanks goes as an empty field", "01/01/06", "01/31/06", 1, "   ", {}, nullptr,
+      {"a nick of blanks goes as an empty field",
+       "01/01/06",
+       "01/31/06",
+       1,
+       "   ",
+       {},
+       nullptr,
        true},
-      {"a start that is no date", "soon", "01/31/06", 1, "bob", {},
-       "This Isn 't A Valid Date, Date Format Must Be\r\nMM/DD/YY", false},
+      {"a start that is no date",
+       "soon",
+       "01/31/06",
+       1,
+       "bob",
+       {},
+       "This Isn 't A Valid Date, Date Format Must Be\r\nMM/DD/YY",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -362,19 +479,108 @@ TEST(LogSession, AnErrorAfterLoginBringsTheLoginWindowBackToSayWhy) {
   EXPECT_EQ(w.lblStat.Caption(), "Status: Login Failed, The log server reset the connection.");
 }
 
-TEST(LogSession, TheStoredLoginFillsTheWindowAndAClearPasswordIsProtectedAtConnect) {
-  SessionFixture f;
-  f.settings.Store("Tavik", "Quibbet", "Ip", "10.0.0.5");
-  f.settings.Store("Tavik", "Quibbet", "UserName", "ann");
-  f.settings.Store("Tavik", "Quibbet", "Password", "clear one");
+// What an earlier version left: the login for 10.0.0.5 with its password in the clear.
+struct EarlierLoginFixture : SessionFixture {
+  EarlierLoginFixture() {
+    settings.Store("Tavik", "Quibbet", "Ip", "10.0.0.5");
+    settings.Store("Tavik", "Quibbet", "UserName", "ann");
+    settings.Store("Tavik", "Quibbet", "Password", "clear one");
+  }
+  std::string Stored(const char* key) { return settings.Read("Tavik", "Quibbet", key); }
+};
+
+TEST(LogSession, AClearPasswordIsProtectedWhenTheLoginWindowFirstReadsIt) {
+  EarlierLoginFixture f;
   logs::FrmQuibbetLogin& w = f.OpenLogin();
   EXPECT_EQ(w.txtQuibbetIp.Text(), "10.0.0.5");
+  EXPECT_EQ(w.txtUserName.Text(), "ann");
   EXPECT_EQ(w.txtPass.Text(), "clear one");
   EXPECT_EQ(w.txtPass.GetStyle(), ui::TextBox::Style::Password);
+  EXPECT_EQ(f.Stored("Password"), Sealed("clear one"));
+  EXPECT_EQ(f.Stored("PasswordIp"), "10.0.0.5");
+  EXPECT_TRUE(f.logSocket.connects.empty());
+  EXPECT_EQ(w.lblPlain.Caption(), "The connection is not encrypted.");
+  // One line under the status, as wide as the window's other rows.
+  EXPECT_GE(w.lblPlain.Bounds().top, w.lblStat.Bounds().top + w.lblStat.Bounds().height);
+  EXPECT_GE(w.lblPlain.Bounds().top, w.cmdConnect.Bounds().top + w.cmdConnect.Bounds().height);
+  EXPECT_EQ(w.lblPlain.Bounds().width, w.Frame1.Bounds().width);
+  EXPECT_EQ(w.lblPlain.BackColor(), ui::kPanelGrey);
+}
+
+TEST(LogSession, TheSavedPasswordIsFilledInAndSentOnlyForItsAddress) {
+  EarlierLoginFixture f;
+  logs::FrmQuibbetLogin& w = f.OpenLogin();
+  struct Step {
+    const char* what;
+    const char* address;   // typed over the address box's whole text; nullptr: left
+    const char* password;  // then typed over the password box's; nullptr: left
+    std::string box;       // the password box before Connect
+    const char* login;     // what Connect sends, once connected; nullptr: no connection
+    std::string savedFor;  // "PasswordIp" afterwards
+  };
+  const Step steps[] = {
+      {"the saved address", nullptr, nullptr, "clear one", "ann*clear one", "10.0.0.5"},
+      {"another address", "10.0.0.6", nullptr, "", nullptr, "10.0.0.5"},
+      {"back to the saved one", "10.0.0.5", nullptr, "clear one", "ann*clear one", "10.0.0.5"},
+      {"a new password for another", "10.0.0.6", "other", "other", "ann*other", "10.0.0.6"},
+      {"the first address again", "10.0.0.5", nullptr, "", nullptr, "10.0.0.6"},
+      {"its own password typed", "10.0.0.5", "clear one", "clear one", "ann*clear one", "10.0.0.5"},
+      {"the address typed again", "10.0.0.5", nullptr, "clear one", "ann*clear one", "10.0.0.5"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.address) {
+      w.txtQuibbetIp.SelectAll();
+      w.txtQuibbetIp.TypeText(step.address);
+    }
+    if (step.password) {
+      w.txtPass.SelectAll();
+      w.txtPass.TypeText(step.password);
+    }
+    EXPECT_EQ(w.txtPass.Text(), step.box);
+    const std::size_t connects = f.logSocket.connects.size();
+    const std::size_t messages = f.host.messages.size();
+    f.logSocket.sent.clear();
+    w.cmdConnect.Click();
+    if (step.login) {
+      ASSERT_EQ(f.logSocket.connects.size(), connects + 1);
+      EXPECT_EQ(f.logSocket.connects.back().first, w.txtQuibbetIp.Text());
+      f.logSocket.Connected();
+      EXPECT_EQ(f.logSocket.sent, std::vector<std::string>{step.login});
+      f.logSocket.Data("@@**~*`");  // refused: the window stays for the next step
+    } else {
+      EXPECT_EQ(f.logSocket.connects.size(), connects);
+      ASSERT_EQ(f.host.messages.size(), messages + 1);
+      EXPECT_EQ(f.host.messages.back().text, logs::kMissingLogin);
+    }
+    EXPECT_EQ(f.Stored("PasswordIp"), step.savedFor);
+    EXPECT_EQ(f.Stored("Ip"), step.savedFor);
+    EXPECT_EQ(f.Stored("Password").rfind("dpapi1:", 0), 0u);
+  }
+}
+
+TEST(LogSession, AnAddressChangedWhileConnectingGetsNoLogin) {
+  EarlierLoginFixture f;
+  logs::FrmQuibbetLogin& w = f.OpenLogin();
   w.cmdConnect.Click();
-  EXPECT_EQ(f.settings.Read("Tavik", "Quibbet", "Password").rfind("dpapi1:", 0), 0u);
+  ASSERT_EQ(f.logSocket.connects.size(), 1u);
+  // Changed and typed back: the box shows the saved password again, for the same address.
+  w.txtQuibbetIp.SetText("10.0.0.");
+  w.txtQuibbetIp.SetText("10.0.0.5");
   f.logSocket.Connected();
   EXPECT_EQ(f.logSocket.sent, std::vector<std::string>{"ann*clear one"});
+
+  w.cmdConnect.Click();
+  w.txtQuibbetIp.SelectAll();
+  w.txtQuibbetIp.TypeText("10.0.0.6");
+  w.txtPass.TypeText("other");
+  f.logSocket.sent.clear();
+  f.logSocket.Connected();  // to 10.0.0.5, while the boxes say 10.0.0.6 and its password
+  EXPECT_TRUE(f.logSocket.sent.empty());
+  EXPECT_FALSE(f.logSocket.open);
+  EXPECT_EQ(w.lblStat.Caption(),
+            "Status: Login Failed, the address was changed while connecting; press Connect "
+            "again.");
 }
 
 }  // namespace

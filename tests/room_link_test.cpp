@@ -191,9 +191,10 @@ TEST(CaptureTrigger, AClickIntoTheRoomsUserMenuTakesTheNickPickedThere) {
   ProgramFixture f;
   f.StartAttached();
   f.room.OpenUserMenu();
-  f.keyboard.down[platform::kVkLButton] = true;
   f.room.PickAddressEntry("alice", 300);  // the client fills the box 300 ms later
-  f.host.RunFor(15);
+  const int waits = f.host.waits;
+  f.keyboard.PressButton();
+  EXPECT_GT(f.host.waits, waits) << "the capture sleeps between its looks at the box";
   EXPECT_EQ(f.cops().txtName.Text(), "alice");
   EXPECT_EQ(f.room.BoxText(), "");
   EXPECT_TRUE(f.cops().CheckForName.Enabled());
@@ -205,8 +206,8 @@ TEST(CaptureTrigger, NoCaptureForAnotherProcessOrWhileCtrlIsHeld) {
     f.StartAttached();
     const auto foreignMenu = f.desktop.Create(0, "#32768", "", 999);
     f.desktop.windowUnderCursor = foreignMenu;
-    f.keyboard.down[platform::kVkLButton] = true;
     f.desktop.Get(f.room.box)->text = "alice, ";
+    f.keyboard.PressButton();
     f.host.RunFor(50);
     EXPECT_EQ(f.cops().txtName.Text(), "");
     EXPECT_EQ(f.room.BoxText(), "alice, ");
@@ -215,15 +216,15 @@ TEST(CaptureTrigger, NoCaptureForAnotherProcessOrWhileCtrlIsHeld) {
     ProgramFixture f;
     f.StartAttached();
     f.room.OpenUserMenu();
-    f.keyboard.down[platform::kVkLButton] = true;
-    f.keyboard.down[platform::kVkControl] = true;
     f.desktop.Get(f.room.box)->text = "alice, ";
-    const auto searchTicks = f.program->poll.SearchTicks;
+    f.keyboard.Press(platform::kVkControl, true);  // the right-hand one
+    f.keyboard.PressButton();
     f.host.RunFor(50);
-    EXPECT_EQ(f.cops().txtName.Text(), "");
-    EXPECT_EQ(f.program->poll.SearchTicks, searchTicks) << "the whole tick is suspended";
-    f.keyboard.down[platform::kVkControl] = false;
-    f.host.RunFor(15);
+    f.keyboard.ReleaseButton();
+    f.keyboard.Release(platform::kVkControl, true);
+    f.host.RunFor(50);
+    EXPECT_EQ(f.cops().txtName.Text(), "") << "that click came under Ctrl";
+    f.keyboard.PressButton();
     EXPECT_EQ(f.cops().txtName.Text(), "alice");
   }
 }
@@ -232,9 +233,8 @@ TEST(CaptureTrigger, GivesUpAfterTheCaptureWindowWhenNoNickArrives) {
   ProgramFixture f;
   f.StartAttached();
   f.room.OpenUserMenu();
-  f.keyboard.down[platform::kVkLButton] = true;
   const auto start = f.Now();
-  f.host.RunFor(12);  // the tick starts the capture, which polls the box for 1500 ms
+  f.keyboard.PressButton();  // the capture looks at the box for 1500 ms
   EXPECT_GE(f.Now() - start, 1500u);
   EXPECT_EQ(f.cops().txtName.Text(), "");
 }
@@ -274,14 +274,14 @@ TEST(FindRoomWindow, TheFirst57CharactersOfACaptionInAnyScriptAreUnitsNotBytes) 
     for (int i = 0; i < times; ++i) out += piece;
     return out;
   };
-  const std::string cyrillic = "\xD0\x91";       // one unit, two bytes
-  const std::string emoji = "\xF0\x9F\x98\x80";  // two units, four bytes
+  const std::string cyrillic = "\xD0\x91";         // one unit, two bytes
+  const std::string emoji = "\xF0\x9F\x98\x80";    // two units, four bytes
   const std::string marker = ": Video Chat Room";  // 17 units
   const std::pair<std::string, bool> cases[] = {
-      {repeat(cyrillic, 40) + marker, true},       // 57 units in 97 bytes
-      {repeat(cyrillic, 41) + marker, false},      // 58 units
-      {repeat(emoji, 20) + marker, true},          // 57 units in 97 bytes
-      {"x" + repeat(emoji, 20) + marker, false},   // 58 units
+      {repeat(cyrillic, 40) + marker, true},      // 57 units in 97 bytes
+      {repeat(cyrillic, 41) + marker, false},     // 58 units
+      {repeat(emoji, 20) + marker, true},         // 57 units in 97 bytes
+      {"x" + repeat(emoji, 20) + marker, false},  // 58 units
   };
   for (const auto& [caption, attached] : cases) {
     ProgramFixture f(Room(caption));

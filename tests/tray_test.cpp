@@ -39,13 +39,13 @@ const std::vector<std::string> kNickAdvanced = {"mnuAddOp__", "mnuAddOpPlus__", 
                                                 "mnuDeOp__",  "mnuSTATS___",    "mnuQuibbet__",
                                                 "AdvCmdLine8"};
 
-// Captures `nick` through the client's user menu while the poll timer runs.
+// Captures `nick` through the client's user menu while Tavik watches.
 void Capture(ProgramFixture& f, const std::string& nick) {
   f.room.OpenUserMenu();
-  f.keyboard.down[platform::kVkLButton] = true;
   f.room.PickAddressEntry(nick, 100);
+  f.keyboard.PressButton();
   f.host.RunFor(15);
-  f.keyboard.down[platform::kVkLButton] = false;
+  f.keyboard.ReleaseButton();
   f.room.CloseUserMenu();
 }
 
@@ -74,7 +74,7 @@ TEST(TrayMenu, TheFileMenuSwitchesConfigurationsWithTheTrayAndTheNickPopup) {
     return nullptr;
   };
   Capture(f, "alice");
-  EXPECT_FALSE(pollOn) << "no poll tick while the nick pop-up is open";
+  EXPECT_FALSE(pollOn) << "not watching while the nick pop-up is open";
   EXPECT_EQ(popupSeen, kNickPopup);
   EXPECT_EQ(defaultSeen, &m.mnuCancel);
   EXPECT_EQ(m.MnuUsersNick.Caption(), "'alice, '");

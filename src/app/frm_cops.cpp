@@ -41,11 +41,14 @@ FrmCops::FrmCops(const Services& services, SharedValues& values)
       lblBlend(*this, "lblBlend", "", {0, 4620, 4320, 60}),
       Line1(*this, "Line1", "", {90, 1500, 4050, 15}),
       Image1(*this, "Image1", "site", {3720, 4140, 360, 360}),
-      CheckForName(*this, "CheckForName", 10),
+      CheckForName(*this, "CheckForName", roomlink::kRoomSearchMs),
       TimerWink(*this, "TimerWink", 500),
       Kicker(*this, "Kicker", 1250),
       banban(*this, "banban", 1250),
       FirstShown(*this, "FirstShown", kFirstShownMs),
+      HotkeyLatch(*this, "HotkeyLatch", roomlink::kLatchMs),
+      KeyState(*this, "KeyState", roomlink::kKeyStateMs),
+      watching(CheckForName),
       menus(*this),
       services_(services),
       values_(values) {
@@ -159,7 +162,7 @@ void FrmCops::FirstShownTick() {
   if (loadHotkeys) loadHotkeys();
   if (checkForUpgrade) checkForUpgrade();
   TimerWink.SetEnabled(true);
-  CheckForName.SetEnabled(true);
+  watching.Begin();
 }
 
 bool FrmCops::Shutdown() {
@@ -171,7 +174,7 @@ bool FrmCops::Shutdown() {
 void FrmCops::EndNow() {
   services_.StoreSetting("StartUpPosition", "Left", std::to_string(Left()));
   services_.StoreSetting("StartUpPosition", "Top", std::to_string(Top()));
-  CheckForName.SetEnabled(false);
+  watching.End();
   if (onEnding) onEnding();
   // Whatever closed the window (Exit, the end of the session, another program), no icon may
   // stay behind in the tray for a program that is gone.

@@ -5,13 +5,15 @@
 // to its controls, menus and timers.
 #pragma once
 
-#include <functional>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/cops_menus.h"
 #include "app/services.h"
+#include "roomlink/desktop_watch.h"
+#include "roomlink/watching.h"
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/timer.h"
@@ -48,6 +50,12 @@ class FrmCops : public ui::Form {
   ui::Timer banban;
   // Runs the first activation's slower work once, after the window has been drawn.
   ui::Timer FirstShown;
+  // The hotkeys' half second after one fired, and the key-state reading that stands in for
+  // input events while a program of higher rights has the focus (roomlink::DesktopWatch).
+  ui::Timer HotkeyLatch;
+  ui::Timer KeyState;
+  // Whether Tavik watches the desktop: CheckForName runs exactly while it does.
+  roomlink::Watching watching;
 
   CopsMenus menus;
 
@@ -57,7 +65,7 @@ class FrmCops : public ui::Form {
 
   // Start-up steps from always-on-top to the button colours, in their order.
   void FormLoad();
-  // The first activation switches the poll and the logo on; later ones do nothing.
+  // The first activation switches watching and the logo on; later ones do nothing.
   void FormActivate();
   void FirstShownTick();
   // Every way of closing: stores the position and ends the program (the tray icon goes too).
@@ -67,7 +75,7 @@ class FrmCops : public ui::Form {
   std::function<bool()> mayEnd;
   // Shutdown without asking (the panic key): the position is stored, the icon goes, the end.
   void EndNow();
-  // The hotkeys' loading at the first activation, before the poll starts.
+  // The hotkeys' loading at the first activation, before watching begins.
   std::function<void()> loadHotkeys;
   // The upgrade check at the first activation, after the hotkeys.
   std::function<void()> checkForUpgrade;

@@ -4,12 +4,12 @@
 namespace app {
 
 HotkeySetup::HotkeySetup(FrmCops& cops, const Services& services, SharedValues& values,
-                         roomlink::PollTick& poll)
+                         roomlink::DesktopWatch& watch)
     : mixer(services.captureSources),
       snapshot(hotkeys::SnapshotContext{services.host, services.desktop, services.clock,
-                                        services.settings, services.sound, cops.CheckForName,
+                                        services.settings, services.sound, cops.watching,
                                         services.processes.ProgramFolder() + "\\Snap.wav"}),
-      hotkeys(services.keyboard, services.settings, services.host, mixer,
+      hotkeys(services.settings, services.host, mixer,
               hotkeys::MixerDisplay{cops.imgMic, cops.imgWave, cops.imgHold, cops.imgX,
                                     cops.menus.mnu_DisableMicWave, cops.menus.mnuDisableHotkeys},
               hotkeys::HotkeyActions{[&cops] { cops.menus.Mnu_BlockMic.Click(); },
@@ -20,7 +20,8 @@ HotkeySetup::HotkeySetup(FrmCops& cops, const Services& services, SharedValues& 
       cops_(cops),
       services_(services),
       values_(values) {
-  poll.hotkeys = [this] { hotkeys.Tick(); };
+  watch.hotkeys = [this](const std::function<bool(int)>& pressed) { return hotkeys.Fire(pressed); };
+  watch.hotkeyKeys = [this] { return hotkeys.Keys(); };
   cops.loadHotkeys = [this] { hotkeys.Load(); };
   CopsMenus& m = cops.menus;
   m.mnu_DisableMicWave.onClick = [this] { hotkeys.ToggleDisableMicWave(); };

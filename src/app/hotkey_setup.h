@@ -1,5 +1,5 @@
 // The hotkeys, the recording-input switch, panic and the hands-free snapshot, wired to the
-// main window: the poll tick's hotkey step, the mic and wave images, "Disable Mic/&Wave",
+// main window: the desktop watch's hotkey step, the mic and wave images, "Disable Mic/&Wave",
 // "&Disable All &Hotkeys", "&Set HotKeys", "S&et Snapshot Delay" and "&Hands Free Snapshot".
 #pragma once
 
@@ -9,7 +9,7 @@
 #include "hotkeys/hotkeys.h"
 #include "hotkeys/mixer.h"
 #include "hotkeys/snapshot.h"
-#include "roomlink/poll_tick.h"
+#include "roomlink/desktop_watch.h"
 #include "ui/window_slot.h"
 
 namespace app {
@@ -19,7 +19,7 @@ inline constexpr char kClientMainWindow[] = "Camfrog Video Chat";
 class HotkeySetup {
  public:
   HotkeySetup(FrmCops& cops, const Services& services, SharedValues& values,
-              roomlink::PollTick& poll);
+              roomlink::DesktopWatch& watch);
 
   // The panic key: the position is kept, the tray icons go, the chat client is ended (opened
   // with the right to terminate only) and Tavik closes at once, with or without a client.

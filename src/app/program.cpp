@@ -8,8 +8,9 @@ namespace app {
 Program::Program(Services services)
     : Services(services),
       frmCops(*this, *this),
-      room(desktop, clock, host, frmCops.CheckForName, frmCops.txtName),
-      poll(room, desktop, keyboard, frmCops.CheckForName),
+      room(desktop, clock, host, frmCops.watching, frmCops.txtName),
+      desktopWatch(room, desktop, keyboard, frmCops.watching,
+                   {frmCops.CheckForName, frmCops.HotkeyLatch, frmCops.KeyState}),
       listMenus(
           settings, host, codePage, ListEntries,
           {frmCops.menus.Mnu_RREASONS0, frmCops.menus.Mnu_PPUNISHS0, frmCops.menus.MNUWARNSARRAY0,
@@ -19,7 +20,7 @@ Program::Program(Services services)
       frmBlackJack(host),
       frmAbout(host),
       trayMode(frmCops, *this, *this, room, listMenus, frmMsgBox),
-      catalogue(room, host, clock, frmCops.txtName, CatalogueTable(frmCops.menus),
+      catalogue(room, host, frmCops.txtName, CatalogueTable(frmCops.menus),
                 CatalogueCommandEntries(frmCops.menus)),
       moderation(commands::ModerationContext{
           room, host, keyboard, frmCops, frmCops.txtName, listMenus, SignatureText, PunishTimeText,
@@ -31,7 +32,7 @@ Program::Program(Services services)
       controlPanel(frmCops, *this, listMenus, room, trayMode, {frmBan, frmBlackJack, frmAbout}),
       composers(frmCops, *this, *this, room),
       listEditors(frmCops, *this),
-      hotkeySetup(frmCops, *this, *this, poll),
+      hotkeySetup(frmCops, *this, *this, desktopWatch),
       logSession(logs::LogContext{host, settings, secrets, codePage, logSocket, frmCops,
                                   frmCops.txtName, processes.ProgramFolder()}),
       upgradeCheck(upgrade::UpgradeContext{host, settings, http, codePage, shell, frmCops,
@@ -62,8 +63,8 @@ bool Program::Start() {
   }
   host.Load(frmCops);
   if (InTray) {
-    // Started hidden in the tray: the first activation runs now, so that the poll timer (nick
-    // capture, hotkeys) works while the window has never been shown.
+    // Started hidden in the tray: the first activation runs now, so that watching (nick
+    // capture, hotkeys, the room search) works while the window has never been shown.
     frmCops.FormActivate();
   } else {
     host.Show(frmCops);

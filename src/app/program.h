@@ -19,7 +19,7 @@
 #include "commands/moderation.h"
 #include "lists/list_menus.h"
 #include "logs/log_session.h"
-#include "roomlink/poll_tick.h"
+#include "roomlink/desktop_watch.h"
 #include "roomlink/room_link.h"
 #include "ui/window_slot.h"
 #include "upgrade/frm_about.h"
@@ -42,7 +42,7 @@ class Program : public Services, public SharedValues {
   // In construction order.
   FrmCops frmCops;
   roomlink::RoomLink room;
-  roomlink::PollTick poll;
+  roomlink::DesktopWatch desktopWatch;
   lists::ListMenus listMenus;
   ui::WindowSlot<commands::FrmMsgBox> frmMsgBox;
   ui::WindowSlot<commands::FrmBan> frmBan;

@@ -77,9 +77,8 @@ void TrayMode::NickPopup(const std::string& nick) {
   services_.tray.Show(nick);
   ApplyFileMenuMode(m, FileMenuMode::NickPopup);
   m.MnuUsersNick.SetCaption("'" + nick + ", '");
-  cops_.CheckForName.SetEnabled(false);
+  const roomlink::Watching::Hold hold = cops_.watching.Pause();
   PopupFileMenu();
-  cops_.CheckForName.SetEnabled(true);
 }
 
 void TrayMode::ChooseAddressedNick() {

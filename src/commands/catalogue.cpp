@@ -16,10 +16,9 @@ CatalogueEntry OnNick(ui::MenuItem& entry, ui::MenuItem* copy,
   return {&entry, copy, line, true};
 }
 
-Catalogue::Catalogue(roomlink::RoomLink& room, ui::Host& host, platform::Clock& clock,
-                     const ui::TextBox& nickBox, const std::vector<CatalogueEntry>& entries,
-                     const CatalogueCommands& commands)
-    : room_(room), host_(host), clock_(clock), nickBox_(nickBox) {
+Catalogue::Catalogue(roomlink::RoomLink& room, ui::Host& host, const ui::TextBox& nickBox,
+                     const std::vector<CatalogueEntry>& entries, const CatalogueCommands& commands)
+    : room_(room), host_(host), nickBox_(nickBox) {
   for (const CatalogueEntry& entry : entries) {
     auto handler = [this, line = entry.line, send = entry.send] {
       room_.SendText(line(nickBox_.Text()), false, send);
@@ -32,10 +31,7 @@ Catalogue::Catalogue(roomlink::RoomLink& room, ui::Host& host, platform::Clock& 
   for (ui::MenuItem* item : commands.unBlockMic) item->onClick = [this] { UnBlockMic(); };
 }
 
-void Catalogue::Pause(platform::Ticks ms) {
-  const platform::Ticks start = clock_.TickCount();
-  while (platform::Elapsed(start, clock_.TickCount()) < ms) host_.DoEvents();
-}
+void Catalogue::Pause(platform::Ticks ms) { host_.Wait(ms); }
 
 void Catalogue::ChangeStatus() {
   if (nickBox_.Text().empty()) {

@@ -38,9 +38,8 @@ struct CatalogueCommands {
 class Catalogue {
  public:
   // Attaches the handlers to every entry (and copy) given.
-  Catalogue(roomlink::RoomLink& room, ui::Host& host, platform::Clock& clock,
-            const ui::TextBox& nickBox, const std::vector<CatalogueEntry>& entries,
-            const CatalogueCommands& commands);
+  Catalogue(roomlink::RoomLink& room, ui::Host& host, const ui::TextBox& nickBox,
+            const std::vector<CatalogueEntry>& entries, const CatalogueCommands& commands);
 
   void ChangeStatus();
   void BlockMic();
@@ -53,7 +52,6 @@ class Catalogue {
 
   roomlink::RoomLink& room_;
   ui::Host& host_;
-  platform::Clock& clock_;
   const ui::TextBox& nickBox_;
 };
 

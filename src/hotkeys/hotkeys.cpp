@@ -6,39 +6,29 @@
 
 namespace hotkeys {
 
-Hotkeys::Hotkeys(platform::Keyboard& keyboard, platform::Settings& settings, ui::Host& host,
-                 Mixer& mixer, MixerDisplay display, HotkeyActions actions)
-    : keyboard_(keyboard),
-      settings_(settings),
+Hotkeys::Hotkeys(platform::Settings& settings, ui::Host& host, Mixer& mixer, MixerDisplay display,
+                 HotkeyActions actions)
+    : settings_(settings),
       host_(host),
       mixer_(mixer),
       display_(display),
       actions_(std::move(actions)) {}
 
-bool Hotkeys::Pressed(std::int32_t key) {
-  // Down now, not merely "pressed since the last query": a key pressed under Ctrl (which
-  // suspends the poll) or during the latch must not fire once they are over. Codes outside
-  // the key table (a hand-edited setting) never fire.
-  if (key <= 0 || key >= 256) return false;
-  return (static_cast<std::uint16_t>(keyboard_.AsyncKeyState(key)) & 0x8000) != 0;
+std::vector<int> Hotkeys::Keys() const {
+  return {KeyBlockMic, KeyUnblockMic, KeyMic, KeyWave, KeyPanic, KeySnapShot};
 }
 
-void Hotkeys::Tick() {
-  if (KeyLatch) {
-    if (++LatchTicks > kLatchTicks) {
-      LatchTicks = 0;
-      KeyLatch = false;
-    }
-    return;
-  }
-  if (!PanicOff && Pressed(KeyPanic)) {
-    KeyLatch = true;
+bool Hotkeys::Fire(const std::function<bool(std::int32_t)>& pressed) {
+  // Codes outside the key table (a hand-edited setting) never fire.
+  auto isPressed = [&pressed](std::int32_t key) { return key > 0 && key < 256 && pressed(key); };
+  if (!PanicOff && isPressed(KeyPanic)) {
     if (actions_.panic) actions_.panic();
-    return;  // the program has ended
+    return true;  // the program has ended
   }
-  auto run = [this](bool off, std::int32_t key, const std::function<void()>& action) {
-    if (off || !Pressed(key)) return;
-    KeyLatch = true;
+  bool fired = false;
+  auto run = [&](bool off, std::int32_t key, const std::function<void()>& action) {
+    if (off || !isPressed(key)) return;
+    fired = true;
     if (action) action();
   };
   run(MicBlockerOff, KeyBlockMic, actions_.blockMic);
@@ -54,6 +44,7 @@ void Hotkeys::Tick() {
     display_.imgWave.SetVisible(true);
     ApplyMixerState(mixer_.SetWaveDefault());
   });
+  return fired;
 }
 
 std::string Hotkeys::Read(const char* section, const char* key) {

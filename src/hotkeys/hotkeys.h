@@ -1,4 +1,4 @@
-// The six system-wide hotkeys, read from the keyboard's state in the poll timer's tick (never
+// The six system-wide hotkeys, fired from the key presses the desktop watch sees (never
 // registered: a registered hotkey would take F5 away from the program that has the focus),
 // their group switches, and the recording-input display of the main window: the mic and wave
 // images, "Disable Mic/&Wave" and "&Disable All &Hotkeys".
@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "hotkeys/mixer.h"
-#include "platform/keyboard.h"
 #include "platform/settings.h"
 #include "ui/control.h"
 #include "ui/host.h"
@@ -23,8 +23,6 @@ inline constexpr std::int32_t kDefaultMic = 0x76;
 inline constexpr std::int32_t kDefaultWave = 0x77;
 inline constexpr std::int32_t kDefaultPanic = 0x78;
 inline constexpr std::int32_t kDefaultSnapShot = 0x72;
-// After an action no key is read for this many further ticks.
-inline constexpr std::uint16_t kLatchTicks = 50;
 
 inline constexpr char kSwitchToWave[] = "SWITCH TO WAVE";
 inline constexpr char kSwitchToMic[] = "SWITCH TO MIC";
@@ -47,12 +45,14 @@ struct HotkeyActions {
 
 class Hotkeys {
  public:
-  Hotkeys(platform::Keyboard& keyboard, platform::Settings& settings, ui::Host& host,
-          Mixer& mixer, MixerDisplay display, HotkeyActions actions);
+  Hotkeys(platform::Settings& settings, ui::Host& host, Mixer& mixer, MixerDisplay display,
+          HotkeyActions actions);
 
-  // The hotkey step of the poll tick: the latch, then Panic, Block Mic, Unblock Mic,
-  // Snapshot, Mic and Wave, each independently.
-  void Tick();
+  // The hotkey step: of the keys `pressed` names, Panic, Block Mic, Unblock Mic, Snapshot, Mic
+  // and Wave, each independently, unless its group is off. True when one ran.
+  bool Fire(const std::function<bool(std::int32_t virtualKey)>& pressed);
+  // The six keys, in that order.
+  std::vector<int> Keys() const;
   // At the main window's first activation: the mixer display, the keys (all six defaults
   // stored when the stored ones are incomplete or unreadable), the group switches.
   void Load();
@@ -76,18 +76,14 @@ class Hotkeys {
                KeySnapShot = 0;
   bool MicBlockerOff = false, MixerKeysOff = false, PanicOff = false, SnapShotOff = false,
        MixerOff = false;
-  bool KeyLatch = false;
-  std::uint16_t LatchTicks = 0;
 
  private:
-  bool Pressed(std::int32_t key);
   void ApplyMixerState(int state);
   void ShowNotAvailable();
   std::string Read(const char* section, const char* key);
   void Store(const char* section, const char* key, const std::string& value);
   void StoreSwitch(const char* key, bool off);
 
-  platform::Keyboard& keyboard_;
   platform::Settings& settings_;
   ui::Host& host_;
   Mixer& mixer_;

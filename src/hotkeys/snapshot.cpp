@@ -18,7 +18,7 @@ constexpr int kLastDelay = 60;
 
 void Snapshot::Run() {
   if (countingDown_) return;
-  context_.pollTimer.SetEnabled(false);
+  const roomlink::Watching::Hold hold = context_.watching.Pause();
   const platform::Window window = context_.desktop.FindTopLevel(kSnapshotTitle);
   if (window) {
     TakeSnapshot(window, context_.desktop.FindChild(window, kSnapButton, false));
@@ -26,12 +26,6 @@ void Snapshot::Run() {
     context_.host.MsgBox(kOpenSnapshotFirst, ui::MsgButtons::Ok, ui::MsgIcon::Information,
                          product::kTitle);
   }
-  context_.pollTimer.SetEnabled(true);
-}
-
-void Snapshot::Wait(platform::Ticks ms) {
-  const platform::Ticks start = context_.clock.TickCount();
-  while (platform::Elapsed(start, context_.clock.TickCount()) < ms) context_.host.DoEvents();
 }
 
 void Snapshot::TakeSnapshot(platform::Window snapWindow, platform::Window snapButton) {
@@ -48,16 +42,18 @@ void Snapshot::TakeSnapshot(platform::Window snapWindow, platform::Window snapBu
   for (std::int64_t i = 0; i < delay; ++i) {
     const platform::Ticks start = context_.clock.TickCount();
     context_.desktop.SetText(snapWindow, 0, "Snap Shot In " + std::to_string(delay - i) + " Secs");
-    while (platform::Elapsed(start, context_.clock.TickCount()) < 1000) context_.host.DoEvents();
+    // The second counts from before the title was set, however long the client took.
+    const platform::Ticks spent = platform::Elapsed(start, context_.clock.TickCount());
+    if (spent < 1000) context_.host.Wait(1000 - spent);
     // The window was closed or changed meanwhile: no click.
     if (!context_.desktop.FindChild(snapWindow, kSnapButton, false)) return;
   }
   context_.desktop.PostMouse(snapButton, platform::MouseMessage::LeftDown, kClickPoint);
-  Wait(5);
+  context_.host.Wait(5);
   context_.desktop.PostMouse(snapButton, platform::MouseMessage::LeftDown, kClickPoint);
-  Wait(5);
+  context_.host.Wait(5);
   context_.desktop.PostMouse(snapButton, platform::MouseMessage::LeftUp, kClickPoint);
-  Wait(5);
+  context_.host.Wait(5);
   context_.desktop.SetText(snapWindow, 0, kSnapshotTitle);
   context_.sound.PlayAsync(context_.soundFile);
 }

@@ -9,10 +9,10 @@
 #include "platform/desktop.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
+#include "roomlink/watching.h"
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/host.h"
-#include "ui/timer.h"
 
 namespace hotkeys {
 
@@ -27,8 +27,8 @@ struct SnapshotContext {
   platform::Clock& clock;
   platform::Settings& settings;
   platform::Sound& sound;
-  ui::Timer& pollTimer;
-  std::string soundFile;  // the program folder's Snap.wav
+  roomlink::Watching& watching;  // held off for the countdown
+  std::string soundFile;         // the program folder's Snap.wav
 };
 
 class Snapshot {
@@ -41,8 +41,6 @@ class Snapshot {
   bool CountingDown() const { return countingDown_; }
 
  private:
-  void Wait(platform::Ticks ms);
-
   SnapshotContext context_;
   bool countingDown_ = false;
 };

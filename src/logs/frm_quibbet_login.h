@@ -1,5 +1,6 @@
 // frmQuibbetLogin "Connect To Quibbet": the log server's address, the user name and the
-// password (shown as stars), the Connect button and the connection's status.
+// password (shown as stars), the Connect button, the connection's status and, under it, the
+// reminder that the connection is not encrypted.
 #pragma once
 
 #include "ui/control.h"
@@ -13,6 +14,8 @@ inline constexpr char kStatusAuthenticating[] = "Status: Authenticating Login";
 inline constexpr char kStatusRefused[] = "Status: Invalid Password/UserName";
 inline constexpr char kStatusFailed[] = "Status: Login Failed, ";
 inline constexpr char kStatusTerminated[] = "Status: Connection Terminated";
+// The log server speaks only clear text: the user name and password travel as typed.
+inline constexpr char kNotEncrypted[] = "The connection is not encrypted.";
 
 class FrmQuibbetLogin : public ui::Form {
  public:
@@ -23,6 +26,7 @@ class FrmQuibbetLogin : public ui::Form {
   ui::TextBox txtQuibbetIp, txtUserName, txtPass;
   ui::Button cmdConnect;
   ui::Label lblStat;
+  ui::Label lblPlain;  // kNotEncrypted
 };
 
 }  // namespace logs

@@ -48,11 +48,17 @@ FrmQuibbetLogin& LogSession::Login() {
       };
       w.txtQuibbetIp.SetText(read("Ip"));
       w.txtUserName.SetText(read("UserName"));
-      w.txtPass.SetText(ReadPassword(context_.settings, context_.secrets));
+      w.txtPass.SetText(
+          SavedPasswordFor(context_.settings, context_.secrets, w.txtQuibbetIp.Text()));
+      // The saved password shows only beside its own address: another address empties the box.
+      w.txtQuibbetIp.onChange = [this, &w] {
+        w.txtPass.SetText(
+            SavedPasswordFor(context_.settings, context_.secrets, w.txtQuibbetIp.Text()));
+      };
       w.lblStat.SetCaption(kStatusIdle);
       Place(w);
-      for (ui::Control* c : std::initializer_list<ui::Control*>{&w.Frame1, &w.Label1, &w.Label2,
-                                                                &w.Label3, &w.lblStat}) {
+      for (ui::Control* c : std::initializer_list<ui::Control*>{
+               &w.Frame1, &w.Label1, &w.Label2, &w.Label3, &w.lblStat, &w.lblPlain}) {
         c->SetBackColor(ui::kPanelGrey);
       }
       w.SetBackColor(ui::kPanelGrey);
@@ -118,8 +124,9 @@ void LogSession::Connect() {
   };
   store("Ip", w.txtQuibbetIp.Text());
   store("UserName", w.txtUserName.Text());
-  StorePassword(context_.settings, context_.secrets, w.txtPass.Text());
+  StorePasswordFor(context_.settings, context_.secrets, w.txtQuibbetIp.Text(), w.txtPass.Text());
   Access();
+  connectingTo_ = w.txtQuibbetIp.Text();
   // A Connect while a connection is open or opening starts over with what the boxes say now.
   context_.socket.Connect(w.txtQuibbetIp.Text(), kLogServerPort);
 }
@@ -127,6 +134,12 @@ void LogSession::Connect() {
 void LogSession::Connected() {
   FrmQuibbetLogin* w = frmQuibbetLogin.Get();
   if (!w) return;
+  // The login is for the address it was typed beside: one changed since Connect does not go
+  // where this connection leads.
+  if (!SameAddress(w->txtQuibbetIp.Text(), connectingTo_)) {
+    Failed("the address was changed while connecting; press Connect again.");
+    return;
+  }
   w->lblStat.SetCaption(kStatusAuthenticating);
   const auto user = context_.codePage.FromUtf8(w->txtUserName.Text());
   const auto password = context_.codePage.FromUtf8(w->txtPass.Text());

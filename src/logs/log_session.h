@@ -61,6 +61,7 @@ class LogSession {
   std::optional<std::string> ForServer(const std::string& text, const char* what);
 
   LogContext context_;
+  std::string connectingTo_;  // the address of the last Connect
   bool ending_ = false;
 };
 

@@ -1,4 +1,4 @@
-// The password setting.
+// The password setting and the address beside it.
 #include "logs/stored_password.h"
 
 #include <algorithm>
@@ -65,20 +65,58 @@ std::optional<std::string> FromBase64(std::string_view text) {
   return out;
 }
 
-std::string ReadPassword(platform::Settings& settings, platform::Secrets& secrets) {
-  const std::string stored = settings.Read(product::kLoginSettingsApp, "Quibbet", "Password");
+namespace {
+
+std::string Read(platform::Settings& settings, const char* key) {
+  return settings.Read(product::kLoginSettingsApp, "Quibbet", key);
+}
+
+bool Store(platform::Settings& settings, const char* key, std::string_view value) {
+  return settings.Store(product::kLoginSettingsApp, "Quibbet", key, std::string(value));
+}
+
+}  // namespace
+
+bool SameAddress(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string SavedPasswordFor(platform::Settings& settings, platform::Secrets& secrets,
+                             std::string_view address) {
+  const std::string stored = Read(settings, "Password");
+  if (stored.empty()) return "";
+  const std::string server = Read(settings, "Ip");
+  std::string savedFor = Read(settings, "PasswordIp");
   const std::string_view prefix = kProtectedPrefix;
-  if (stored.compare(0, prefix.size(), prefix) != 0) return stored;  // an earlier, clear value
+  const bool clear = stored.compare(0, prefix.size(), prefix) != 0;
+  if (clear) {
+    // An earlier version's clear text: protected now, for the address it was used with.
+    StorePasswordFor(settings, secrets, server, stored);
+    savedFor = server;
+  } else if (savedFor.empty() && !server.empty()) {
+    Store(settings, "PasswordIp", server);
+    savedFor = server;
+  }
+  if (savedFor.empty() || !SameAddress(savedFor, server) || !SameAddress(savedFor, address)) {
+    return "";
+  }
+  if (clear) return stored;
   const auto sealed = FromBase64(std::string_view(stored).substr(prefix.size()));
   if (!sealed) return "";
   return secrets.Unprotect(*sealed).value_or("");
 }
 
-void StorePassword(platform::Settings& settings, platform::Secrets& secrets,
-                   std::string_view password) {
+void StorePasswordFor(platform::Settings& settings, platform::Secrets& secrets,
+                      std::string_view address, std::string_view password) {
   const auto sealed = secrets.Protect(password);
-  settings.Store(product::kLoginSettingsApp, "Quibbet", "Password",
-                 sealed ? kProtectedPrefix + Base64(*sealed) : std::string());
+  // Never a password beside an address it was not saved for: the address only once the
+  // password is there, and a password whose address could not be stored goes again.
+  if (!Store(settings, "Password", sealed ? kProtectedPrefix + Base64(*sealed) : std::string())) {
+    return;
+  }
+  if (!Store(settings, "PasswordIp", address)) Store(settings, "Password", "");
 }
 
 }  // namespace logs

@@ -73,6 +73,8 @@ class Desktop {
 
   virtual ScreenPoint CursorPos() = 0;
   virtual Window WindowAt(ScreenPoint point) = 0;
+  // The window that has the keyboard focus (GetForegroundWindow); 0 when none has.
+  virtual Window ForegroundWindow() = 0;
 };
 
 }  // namespace platform

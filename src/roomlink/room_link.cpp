@@ -1,8 +1,12 @@
 // The room link's procedures. The order of calls here is what the chat client sees, so each
 // step keeps to it; the additions are the bounds on the waits of SendText, the queue that keeps
-// a nested send from overwriting the line being pressed, and the notice that an elevated chat
-// client drops our messages.
+// a nested send from overwriting the line being pressed (or a line the room did not take), and
+// the notices that an elevated chat client drops our messages and which lines did not go out.
+// Every wait sleeps in the host's Wait: the client's box sends us no event when it empties, so
+// it is looked at again after each short wait.
 #include "roomlink/room_link.h"
+
+#include <algorithm>
 
 #include "common/product.h"
 #include "common/text.h"
@@ -15,8 +19,8 @@ using platform::Ticks;
 using platform::Window;
 
 RoomLink::RoomLink(platform::Desktop& desktop, platform::Clock& clock, ui::Host& host,
-                   ui::Timer& pollTimer, ui::TextBox& nickBox)
-    : desktop_(desktop), clock_(clock), host_(host), pollTimer_(pollTimer), nickBox_(nickBox) {}
+                   Watching& watching, ui::TextBox& nickBox)
+    : desktop_(desktop), clock_(clock), host_(host), watching_(watching), nickBox_(nickBox) {}
 
 void RoomLink::FindRoomWindow() {
   Window found = 0;
@@ -64,8 +68,7 @@ std::optional<std::int64_t> RoomLink::BoxLength(Window box) {
 }
 
 std::optional<bool> RoomLink::WaitForEmptyBox(Window box) {
-  const Ticks start = clock_.TickCount();
-  while (Elapsed(start, clock_.TickCount()) < kWaitStepMs) host_.DoEvents();
+  host_.Wait(kWaitStepMs);
   const auto length = BoxLength(box);
   if (!length) return std::nullopt;
   return *length == 0;
@@ -97,47 +100,106 @@ bool RoomLink::CaptureNick() {
     nickBox_.SetText(PreviousNick);
     return true;
   }
-  SendText("", true, true);
+  SendOne({"", true, true});
   if (onNickTaken) onNickTaken(nickBox_.Text());
   return true;
 }
 
 void RoomLink::WaitForNick() {
+  if (busy_) return;
+  const Watching::Hold hold = watching_.Pause();
+  busy_ = true;
   const Ticks start = clock_.TickCount();
   for (;;) {
+    if (CaptureNick()) break;
     const Ticks elapsed = Elapsed(start, clock_.TickCount());
-    if (CaptureNick() || elapsed >= kCaptureWindowMs) return;
+    if (elapsed >= kCaptureWindowMs) break;
+    host_.Wait(std::min(kWaitStepMs, kCaptureWindowMs - elapsed));
   }
+  SendQueued(false);
+  busy_ = false;
+  TellOfLinesNotSent();
 }
 
 Sent RoomLink::SendText(const std::string& text, bool clearAllText, bool send) {
-  pollTimer_.SetEnabled(false);
-  if (sending_) {
+  if (busy_) {
     // Called from inside the waits of the line being pressed: the box is that line's.
     queue_.push_back({text, clearAllText, send});
     return Sent::Queued;
   }
-  sending_ = true;
-  Sent first = SendOne({text, clearAllText, send});
-  while (!queue_.empty()) {
-    const Line next = std::move(queue_.front());
-    queue_.pop_front();
-    SendOne(next);
+  Sent first = Sent::Taken;
+  {
+    const Watching::Hold hold = watching_.Pause();
+    busy_ = true;
+    const Line line{text, clearAllText, send};
+    const Outcome outcome = SendOne(line);
+    const bool stopped = outcome != Outcome::Taken;
+    if (stopped) {
+      first = Sent::NotTaken;
+      // Kept for the notice in case lines come to wait behind it.
+      notSent_.push_back({line.text, false});
+      firstLeftInBox_ = outcome == Outcome::LeftInBox;
+    }
+    SendQueued(stopped);
+    busy_ = false;
   }
-  sending_ = false;
-  pollTimer_.SetEnabled(true);
+  // After the send and its hold: these message boxes run loops of their own.
   TellOfHigherRights();
+  TellOfLinesNotSent();
   return first;
 }
 
-Sent RoomLink::SendOne(const Line& line) {
+void RoomLink::SendQueued(bool stopped) {
+  while (!queue_.empty()) {
+    const Line next = std::move(queue_.front());
+    queue_.pop_front();
+    if (stopped) {
+      notSent_.push_back({next.text, true});
+      continue;
+    }
+    const Outcome outcome = SendOne(next);
+    if (outcome != Outcome::Taken) {
+      stopped = true;
+      notSent_.push_back({next.text, true});
+      firstLeftInBox_ = outcome == Outcome::LeftInBox;
+    }
+  }
+}
+
+RoomLink::Outcome RoomLink::SendOne(const Line& line) {
   const Window box = FindRoomChild(kMessageBoxClass, true);
-  if (box == 0) return Sent::NotTaken;  // no room or no message box: nothing to type into
-  if (line.clearAllText) return Failed(desktop_.SetText(box, 1, "")) ? Sent::NotTaken : Sent::Taken;
-  if (Failed(desktop_.SetText(box, line.text.size(), line.text))) return Sent::NotTaken;
+  if (box == 0) return Outcome::NotTyped;  // no room or no message box: nothing to type into
+  if (line.clearAllText) {
+    return Failed(desktop_.SetText(box, 1, "")) ? Outcome::NotTyped : Outcome::Taken;
+  }
+  // A client that did not answer may have taken the text all the same.
+  if (Failed(desktop_.SetText(box, line.text.size(), line.text))) return Outcome::LeftInBox;
   const Window button = FindRoomChild(kSendCaption, false);
-  if (!line.send) return Sent::Taken;
-  return button != 0 && PressSend(box, button) ? Sent::Taken : Sent::NotTaken;
+  if (!line.send) return Outcome::Taken;
+  return button != 0 && PressSend(box, button) ? Outcome::Taken : Outcome::LeftInBox;
+}
+
+// A line its caller sent itself is the caller's to report (a composer keeps its text); the
+// notice is for queued lines, whose callers were only told that they wait, and names the line
+// they waited behind too.
+void RoomLink::TellOfLinesNotSent() {
+  std::vector<std::string> lines;
+  bool anyQueued = false;
+  for (NotSent& line : notSent_) {
+    if (line.text.empty()) continue;  // an emptying of the box is no line
+    anyQueued = anyQueued || line.queued;
+    lines.push_back(std::move(line.text));
+  }
+  const bool leftInBox = firstLeftInBox_;
+  notSent_.clear();
+  firstLeftInBox_ = false;
+  if (!anyQueued) return;
+  std::string text = kLinesNotSentHead;
+  text += "\r\n";
+  for (const std::string& line : lines) text += "\r\n" + line;
+  if (leftInBox) text += std::string("\r\n\r\n") + kFirstLeftInBox;
+  const Watching::Hold hold = watching_.Pause();
+  host_.MsgBox(text, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
 }
 
 // Presses Send (down, pass, down, wait, up, wait) until the client has emptied the box. A box
@@ -150,7 +212,7 @@ bool RoomLink::PressSend(Window box, Window button) {
     if (!length) return false;
     if (*length != 0) break;
     if (Elapsed(shown, clock_.TickCount()) >= kShowLimitMs) return false;
-    host_.DoEvents();
+    host_.Wait(kWaitStepMs);
   }
   const Ticks start = clock_.TickCount();
   auto press = [&](platform::MouseMessage message) {
@@ -174,11 +236,9 @@ bool RoomLink::PressSend(Window box, Window button) {
 void RoomLink::TellOfHigherRights() {
   if (!refused_ || toldOfRights_ || RoomWindow == 0) return;
   toldOfRights_ = true;
-  // The message box runs its own loop; no poll tick may start a capture behind it.
-  const bool polling = pollTimer_.Enabled();
-  pollTimer_.SetEnabled(false);
+  // The message box runs its own loop; no capture may start behind it.
+  const Watching::Hold hold = watching_.Pause();
   host_.MsgBox(kHigherRightsMessage, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
-  if (polling) pollTimer_.SetEnabled(true);
 }
 
 void RoomLink::FindMicHolder() {

@@ -9,12 +9,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "roomlink/watching.h"
 #include "ui/control.h"
 #include "ui/host.h"
-#include "ui/timer.h"
 
 namespace roomlink {
 
@@ -46,6 +47,11 @@ enum class Sent {
   NotTaken,  // no room, a window that went away, a client that did not answer or refused
 };
 
+// Told once after a send in which a line asked for meanwhile (queued) did not reach the room:
+// when a line is not taken, none behind it is typed over it.
+inline constexpr char kLinesNotSentHead[] = "These lines did not reach the room:";
+inline constexpr char kFirstLeftInBox[] = "The first of them is still in the room's message box.";
+
 inline constexpr char kHigherRightsMessage[] =
     "The chat client runs with higher rights than Tavik (as administrator), so Windows does "
     "not let Tavik type into its room.\r\nStart Tavik with the same rights as the chat "
@@ -54,9 +60,9 @@ inline constexpr char kHigherRightsMessage[] =
 
 class RoomLink {
  public:
-  // The main window's poll timer (switched off while a line is typed or a nick is taken) and
-  // its nick box.
-  RoomLink(platform::Desktop& desktop, platform::Clock& clock, ui::Host& host, ui::Timer& pollTimer,
+  // Watching is held off while a line is typed or a nick is taken; the nick box is the main
+  // window's.
+  RoomLink(platform::Desktop& desktop, platform::Clock& clock, ui::Host& host, Watching& watching,
            ui::TextBox& nickBox);
 
   // Called after a nick was taken into the nick box (the tray shows it when hidden there).
@@ -68,13 +74,17 @@ class RoomLink {
   std::optional<bool> WaitForEmptyBox(platform::Window box);
   std::string ReadAddressedNick(platform::Window box);
   bool CaptureNick();
+  // Tries CaptureNick for up to 1.5 s, in short waits. A line asked for meanwhile waits, as
+  // during a send, and goes out after it.
   void WaitForNick();
   // Types `text` into the room's box and, with `send`, presses Send until the box is empty;
   // `clearAllText` empties the box instead. A call made while another line is being sent
   // (from a timer or a click handled inside its waits) leaves the box alone: its line is
-  // queued and sent in order as soon as the current one ends.
+  // queued and sent in order as soon as the current one ends. When a line is not taken, the
+  // lines queued behind it are not typed over it; the operator is told of them once the send
+  // has ended.
   Sent SendText(const std::string& text, bool clearAllText, bool send);
-  bool Sending() const { return sending_; }
+  bool Sending() const { return busy_; }
   void FindMicHolder();
 
   platform::Window RoomWindow = 0;
@@ -88,7 +98,14 @@ class RoomLink {
     bool clearAllText;
     bool send;
   };
-  Sent SendOne(const Line& line);
+  // What became of one line: NotTaken is split in two, for the line that may still be in
+  // the room's box.
+  enum class Outcome { Taken, NotTyped, LeftInBox };
+  Outcome SendOne(const Line& line);
+  // Sends the queue in order; at the first line not taken, the rest are dropped untyped and
+  // kept for the notice.
+  void SendQueued(bool stopped);
+  void TellOfLinesNotSent();
   bool PressSend(platform::Window box, platform::Window button);
   // The box's text length: nothing when the box is gone or its program does not answer.
   std::optional<std::int64_t> BoxLength(platform::Window box);
@@ -98,10 +115,18 @@ class RoomLink {
   platform::Desktop& desktop_;
   platform::Clock& clock_;
   ui::Host& host_;
-  ui::Timer& pollTimer_;
+  Watching& watching_;
   ui::TextBox& nickBox_;
   std::deque<Line> queue_;
-  bool sending_ = false;
+  bool busy_ = false;  // a line is being sent or a nick taken: new lines queue
+  // The lines of this send that did not reach the room, in order, and whether the first is
+  // still in the room's box.
+  struct NotSent {
+    std::string text;
+    bool queued;  // its caller was told Queued, so this notice is its only word
+  };
+  std::vector<NotSent> notSent_;
+  bool firstLeftInBox_ = false;
   bool refused_ = false;       // this attachment's client dropped our messages
   bool toldOfRights_ = false;  // the operator has been told, for this attachment
 };

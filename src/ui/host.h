@@ -1,6 +1,6 @@
 // What only a window system can do for the model: load, show and unload forms, pop up a menu,
-// message boxes, the colour and file dialogs, the screen, the clipboard, one event-processing pass and
-// ending the program. The Win32 renderer implements it; tests use a headless host.
+// message boxes, the colour and file dialogs, the screen, the clipboard, one event-processing pass
+// and ending the program. The Win32 renderer implements it; tests use a headless host.
 #pragma once
 
 #include <memory>
@@ -75,6 +75,10 @@ class Host {
 
   // One event-processing pass: handles what is pending (messages, due timers), then returns.
   virtual void DoEvents() = 0;
+  // The one way for a handler to let time pass: handles events as they come for `ms`
+  // milliseconds and sleeps while none do (returns early once the program is ending). A state
+  // of another program, which sends no event when it changes, is waited for in short waits.
+  virtual void Wait(unsigned ms) = 0;
   // Ends the program at once: every window closes and no handler runs afterwards.
   virtual void Quit() = 0;
 

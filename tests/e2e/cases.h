@@ -10,10 +10,11 @@
 // under Ctrl, F5 held without repeats, and a line asked for behind one the room refuses
 // (event_cases.cpp); fetching logs from the stand-in log server: a refused login, a search
 // and its saved log, a log of 10 MB, the server closing after the login, and a server that
-// never answers (log_cases.cpp); the upgrade check against the stand-in web site: a newer
-// version and "Get It &Later", a site that never answers, "&Get It Now" with and without a
-// browser, the check switched off and its menu entry, and pages that announce nothing newer
-// (upgrade_cases.cpp).
+// never answers (log_cases.cpp); the saved password not following a changed address to a
+// second log server (log_password_cases.cpp); the upgrade check against the stand-in web
+// site: a newer version and "Get It &Later", a site that never answers, "&Get It Now" with and
+// without a browser, the check switched off and its menu entry, and pages that announce
+// nothing newer (upgrade_cases.cpp).
 #pragma once
 
 #include <string>
@@ -51,6 +52,7 @@ void LogSearch(e2e::Scene& scene);
 void LogBig(e2e::Scene& scene);
 void LogClose(e2e::Scene& scene);
 void LogTimeout(e2e::Scene& scene);
+void LogPassword(e2e::Scene& scene);
 // The stand-in web site and the stand-in browser the upgrade cases use (paths as ctest passes
 // them).
 void SetWebTools(const std::string& webserverExe, const std::string& recorderExe);

@@ -6,12 +6,15 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "check.h"
+#include "message_pump.h"
 #include "win32/platform/win32_desktop.h"
 #include "win32/platform/win32_keyboard.h"
 
@@ -277,4 +280,47 @@ void CheckKeyboard() {
   const bool upSeen = (keyboard.AsyncKeyState(VK_SHIFT) & 0x8000) == 0;
   CHECK(downSeen);
   CHECK(upSeen);
+
+  // The events: a key pressed and let go in one SendInput, as automation tools send it, is a
+  // key-down and a key-up, and a click's press is told; a window of ours coming to the front is
+  // a foreground change. Nothing of it is taken from the window with the focus.
+  std::vector<platform::InputEvent> events;
+  int foregroundChanges = 0;
+  const bool listening = keyboard.Listen(
+      {[&](const platform::InputEvent& e) { events.push_back(e); }, [&] { ++foregroundChanges; }});
+  CHECK(listening);
+  HWND front = CreateWindowExW(0, L"EDIT", L"front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300,
+                               120, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  CHECK(front != nullptr);
+  SetForegroundWindow(front);
+  SetFocus(front);
+  // Wine 8 raises no EVENT_SYSTEM_FOREGROUND (checked with a bare hook of its own); it has no
+  // programs of higher rights either, which is what the change is needed for.
+  const bool underWine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
+  if (underWine) {
+    PumpFor(300);
+    std::printf("under Wine: the foreground change was %s\n",
+                foregroundChanges > 0 ? "told" : "not told (Wine raises no such event)");
+  } else {
+    CHECK(PumpUntil([&] { return foregroundChanges > 0; }, 5000));
+  }
+  INPUT tap[2] = {};
+  tap[0].type = tap[1].type = INPUT_KEYBOARD;
+  tap[0].ki.wVk = tap[1].ki.wVk = 'Q';
+  tap[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, tap, sizeof(INPUT));
+  using Kind = platform::InputEvent::Kind;
+  const platform::InputEvent down{Kind::KeyDown, 'Q', false}, up{Kind::KeyUp, 'Q', false};
+  auto seen = [&](const platform::InputEvent& e) {
+    return std::find(events.begin(), events.end(), e) != events.end();
+  };
+  CHECK(PumpUntil([&] { return seen(down) && seen(up); }, 5000));
+  CHECK(PumpUntil([&] { return GetWindowTextLengthW(front) > 0; }, 5000));  // the edit got it
+  INPUT click[2] = {};
+  click[0].type = click[1].type = INPUT_MOUSE;
+  click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, click, sizeof(INPUT));
+  CHECK(PumpUntil([&] { return seen({Kind::LeftButtonDown, 0, false}); }, 5000));
+  DestroyWindow(front);
 }

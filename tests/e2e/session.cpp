@@ -169,28 +169,33 @@ std::optional<DWORD> Scene::WaitForTavikEnd(DWORD timeoutMs) {
 }
 
 bool Scene::StartLogserver(const std::string& arguments) {
+  return StartLogserverOn(kLogServerAddress, logserver_, logserverReady_, arguments);
+}
+
+bool Scene::StartLogserverOn(const std::string& address, Process& process,
+                             const std::string& readyFile, const std::string& arguments) {
   if (logserverExe_.empty()) {
     std::fprintf(stderr, "no logserver.exe was given on the command line\n");
     return false;
   }
   const std::string line = Quote(logserverExe_) + " --port " + std::to_string(kLogServerPort) +
-                           " --bind " + kLogServerAddress + " " + arguments + " --ready-file " +
-                           Quote(logserverReady_);
+                           " --bind " + address + " " + arguments + " --ready-file " +
+                           Quote(readyFile);
   const std::string listening = "port " + std::to_string(kLogServerPort);
   const DWORD start = GetTickCount();
   for (int attempt = 1;; ++attempt) {
-    DeleteFileA(logserverReady_.c_str());
-    if (!logserver_.Start(line)) return false;
+    DeleteFileA(readyFile.c_str());
+    if (!process.Start(line)) return false;
     bool ready = false;
     WaitUntil(
         [&] {
-          const auto lines = ReadLines(logserverReady_);
+          const auto lines = ReadLines(readyFile);
           ready = std::find(lines.begin(), lines.end(), listening) != lines.end();
-          return ready || !logserver_.Running();
+          return ready || !process.Running();
         },
         30000);
     if (ready) return true;
-    const std::optional<DWORD> code = logserver_.WaitExit(0);
+    const std::optional<DWORD> code = process.WaitExit(0);
     // Exit code 1 before listening: the port is taken (it says so on stderr), for now.
     if (code == 1u && GetTickCount() - start < 90000) {
       std::fprintf(stderr, "logserver could not listen (attempt %d); trying again\n", attempt);

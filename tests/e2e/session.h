@@ -88,6 +88,10 @@ class Scene {
   // ready file says it listens there; while another program holds the port, it tries again
   // for a while. False (and why on stderr) when it did not.
   bool StartLogserver(const std::string& arguments);
+  // The same for a logserver of the case's own, on another (loopback) address and the same
+  // port: `process` runs it, `readyFile` is its ready file.
+  bool StartLogserverOn(const std::string& address, Process& process, const std::string& readyFile,
+                        const std::string& arguments);
   // Ends a logserver that still runs; true when it was still running (it serves until killed).
   bool StopLogserver();
   // Runs `logserver --log-size SIZE --write-log PATH` and gives the bytes it wrote: the log a

@@ -215,6 +215,7 @@ int main(int argc, char** argv) {
       {"logbig", cases::LogBig},
       {"logclose", cases::LogClose},
       {"logtimeout", cases::LogTimeout},
+      {"logpassword", cases::LogPassword},
       {"upgradenewer", cases::UpgradeNewer},
       {"upgradesilent", cases::UpgradeSilent},
       {"upgradegetnow", cases::UpgradeGetNow},

@@ -85,6 +85,9 @@ class FakeHost : public ui::Host {
   std::vector<ui::Rect> WorkAreas() const override { return {{0, 0, 15360, 11000}}; }
   void SetClipboardText(const std::string&) override {}
   void DoEvents() override { clock_.Advance(); }
+  void Wait(unsigned ms) override {
+    for (unsigned i = 0; i < ms; ++i) clock_.Advance();
+  }
   void Quit() override {}
   // A report is something that must never happen, whatever the client answered.
   void Report(const std::string& what) override {
@@ -185,6 +188,7 @@ class FakeDesktop : public platform::Desktop {
     return {input_.ConsumeIntegral<int>(), input_.ConsumeIntegral<int>()};
   }
   Window WindowAt(platform::ScreenPoint) override { return Lie() ? AnyWindow() : 0; }
+  Window ForegroundWindow() override { return Lie() ? AnyWindow() : 0; }
 
  private:
   bool Lie() { return input_.ConsumeIntegral<std::uint8_t>() >= 0x80; }
@@ -240,12 +244,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FakeDesktop desktop(input, std::move(boxText));
 
   ui::Form form("frmCops", "Tavik", {0, 0, 6000, 4000});
-  ui::Timer pollTimer(form, "tmrPoll", 100);
+  ui::Timer checkForName(form, "CheckForName", 1000);
   ui::TextBox nickBox(form, "txtName", {120, 120, 2000, 285});
   nickBox.SetText(typedNick);
-  pollTimer.SetEnabled(true);
+  roomlink::Watching watching(checkForName);
+  watching.Begin();
 
-  roomlink::RoomLink link(desktop, clock, host, pollTimer, nickBox);
+  roomlink::RoomLink link(desktop, clock, host, watching, nickBox);
   link.onNickTaken = [](const std::string& nick) { FUZZ_CHECK(Characters(nick) <= kNickLimit); };
   link.RoomWindow = kRoom;
 

@@ -70,7 +70,7 @@ ui::MenuItem* HeadlessHost::PopupMenu(ui::Form&, ui::MenuItem& menu,
 }
 
 ui::MsgResult HeadlessHost::MsgBox(const std::string& text, ui::MsgButtons buttons,
-                                       ui::MsgIcon icon, const std::string& title) {
+                                   ui::MsgIcon icon, const std::string& title) {
   messages.push_back({text, buttons, icon, title});
   if (messageAnswers.empty()) return messageAnswer;
   const ui::MsgResult answer = messageAnswers.front();
@@ -119,6 +119,14 @@ void HeadlessHost::DoEvents() {
   for (auto& hook : onEvents) {
     if (!quit) hook();
   }
+}
+
+void HeadlessHost::Wait(unsigned ms) {
+  ++waits;
+  unsigned passes = 0;
+  do {
+    DoEvents();
+  } while (++passes < ms && !quit);
 }
 
 void HeadlessHost::RunFor(platform::Ticks ms) {

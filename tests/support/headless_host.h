@@ -58,6 +58,8 @@ class HeadlessHost : public ui::Host {
   }
   void SetClipboardText(const std::string& text) override { clipboard = text; }
   void DoEvents() override;
+  // Event passes of one virtual millisecond each, at least one.
+  void Wait(unsigned ms) override;
   void Quit() override { quit = true; }
   void Report(const std::string& what) override { reports.push_back(what); }
   void ReleaseLater(std::shared_ptr<void> object) override {
@@ -83,6 +85,7 @@ class HeadlessHost : public ui::Host {
   std::vector<std::shared_ptr<void>> released;
   std::string clipboard;
   bool quit = false;
+  int waits = 0;  // calls of Wait
   std::vector<ShownMessage> messages;
   ui::MsgResult messageAnswer = ui::MsgResult::Ok;
   std::deque<ui::MsgResult> messageAnswers;  // answered first, in order; then messageAnswer

@@ -71,8 +71,10 @@ class SimDesktop : public platform::Desktop {
                             std::intptr_t lParam) override;
   platform::ScreenPoint CursorPos() override { return cursor; }
   platform::Window WindowAt(platform::ScreenPoint) override { return windowUnderCursor; }
+  platform::Window ForegroundWindow() override { return foreground; }
 
   platform::ScreenPoint cursor;
+  platform::Window foreground = 0;
   platform::Window windowUnderCursor = 0;
   std::function<void(platform::Window)> onTextSet;  // after a WM_SETTEXT
   std::set<platform::ProcessId> elevated;  // processes that run with higher rights than ours
@@ -143,6 +145,10 @@ class SimRoom {
   std::string addressText_;
 };
 
+// The keyboard as the program sees it: the state of each key, and the events a listener is
+// told of. Press and Release change the state and tell the event at once, as the system does;
+// a Tap is a press and its release together, as automation tools send them, so the state
+// never shows the key down.
 class FakeKeyboard : public platform::Keyboard {
  public:
   std::int16_t AsyncKeyState(int virtualKey) override {
@@ -151,8 +157,49 @@ class FakeKeyboard : public platform::Keyboard {
     // Up now, but pressed since the last query: the low bit, once.
     return pressedSince.erase(virtualKey) != 0 ? 1 : 0;
   }
+  bool Listen(platform::InputListener l) override {
+    ++listens;
+    listener = std::move(l);
+    return eventsWork;
+  }
+
+  void Press(int virtualKey, bool rightControl = false) {
+    down[virtualKey] = true;
+    Tell({platform::InputEvent::Kind::KeyDown, virtualKey, rightControl});
+  }
+  // The keyboard's own repeat of a held key: another key-down, no release.
+  void Repeat(int virtualKey) { Tell({platform::InputEvent::Kind::KeyDown, virtualKey, false}); }
+  void Release(int virtualKey, bool rightControl = false) {
+    down[virtualKey] = false;
+    Tell({platform::InputEvent::Kind::KeyUp, virtualKey, rightControl});
+  }
+  void Tap(int virtualKey) {
+    Tell({platform::InputEvent::Kind::KeyDown, virtualKey, false});
+    Tell({platform::InputEvent::Kind::KeyUp, virtualKey, false});
+  }
+  // The left button goes down (and stays down until ReleaseButton).
+  void PressButton() {
+    down[platform::kVkLButton] = true;
+    Tell({platform::InputEvent::Kind::LeftButtonDown, 0, false});
+  }
+  void ReleaseButton() { down[platform::kVkLButton] = false; }
+  void ForegroundChanged() {
+    if (listener.onForegroundChanged) listener.onForegroundChanged();
+  }
+
   std::map<int, bool> down;
   std::set<int> pressedSince;
+  platform::InputListener listener;
+  int listens = 0;
+  // False: the system gives no input events (the program must read the key state instead).
+  bool eventsWork = true;
+  // False: events happen but are not told (a window of higher rights has the focus).
+  bool eventsReach = true;
+
+ private:
+  void Tell(const platform::InputEvent& event) {
+    if (eventsWork && eventsReach && listener.onInput) listener.onInput(event);
+  }
 };
 
 }  // namespace testing_support

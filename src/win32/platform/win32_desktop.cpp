@@ -253,4 +253,6 @@ platform::Window Win32Desktop::WindowAt(platform::ScreenPoint point) {
   return FromHwnd(WindowFromPoint(where));
 }
 
+platform::Window Win32Desktop::ForegroundWindow() { return FromHwnd(GetForegroundWindow()); }
+
 }  // namespace win32

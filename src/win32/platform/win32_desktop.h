@@ -41,10 +41,11 @@ class Win32Desktop : public platform::Desktop {
 
   platform::ScreenPoint CursorPos() override;
   platform::Window WindowAt(platform::ScreenPoint point) override;
+  platform::Window ForegroundWindow() override;
 
  private:
   unsigned replyTimeoutMs_;
-  std::vector<HWND> topLevels_;  // the top-level windows when the current walk began
+  std::vector<HWND> topLevels_;   // the top-level windows when the current walk began
   std::size_t nextTopLevel_ = 0;  // the snapshot's entry after the walk's last window
 };
 

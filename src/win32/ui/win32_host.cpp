@@ -198,6 +198,21 @@ void Win32Host::DoEvents() {
   }
 }
 
+// Between passes the thread sleeps in MsgWaitForMultipleObjectsEx until a message of any kind
+// arrives (input, posted, sent, a timer, a paint) or the time is up, so a wait costs nothing
+// while nothing happens.
+void Win32Host::Wait(unsigned ms) {
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    DoEvents();
+    if (quitting_ || quitSeen_) return;
+    const ULONGLONG elapsed = GetTickCount64() - start;
+    if (elapsed >= ms) return;
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms - elapsed), QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
+  }
+}
+
 void Win32Host::Quit() {
   quitting_ = true;
   for (auto& entry : windows_) entry.second->Destroy();

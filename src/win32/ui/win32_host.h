@@ -46,6 +46,7 @@ class Win32Host : public ui::Host {
   std::vector<ui::Rect> WorkAreas() const override;
   void SetClipboardText(const std::string& text) override;
   void DoEvents() override;
+  void Wait(unsigned ms) override;
   // Ends the program at once: every window is detached from its form and destroyed (so no
   // handler or timer can run), then the process exits via ExitProcess, the way the classic End
   // statement stops a program in the middle of a handler: with code 0, or 3 once a fault was

@@ -1,0 +1,317 @@
+// Watching the desktop by events: hotkey taps of any length fire once each, the latch is half a
+// second of time, a key pressed under Ctrl never fires, a held key fires again each time the
+// latch ends, the key state stands in only while input events cannot be had, holds nest, the
+// idle program runs no timer but the room search, and a line the room did not take is never
+// typed over by the lines queued behind it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "roomlink/watching.h"
+#include "support/program_fixture.h"
+
+namespace {
+
+using platform::kVkControl;
+using testing_support::ProgramFixture;
+using testing_support::SimRoom;
+
+constexpr int kF5 = 0x74, kF6 = 0x75;
+const std::string kBlock = "/blockmic mikey";
+
+std::vector<std::string> Texts(const SimRoom& room) {
+  std::vector<std::string> out;
+  for (const auto& line : room.lines) out.push_back(line.text);
+  return out;
+}
+
+// Runs `action` once, on the event pass `afterMs` virtual milliseconds from now.
+void At(ProgramFixture& f, platform::Ticks afterMs, std::function<void()> action) {
+  const platform::Ticks due = f.Now() + afterMs;
+  auto done = std::make_shared<bool>(false);
+  f.host.onEvents.push_back([&f, due, done, action = std::move(action)] {
+    if (*done || static_cast<std::int32_t>(f.Now() - due) < 0) return;
+    *done = true;
+    action();
+  });
+}
+
+TEST(HotkeyEvents, EveryTapFiresOnceHoweverShort) {
+  // Pressed and let go between two looks of a poll, as macro pads and scripts send keys.
+  ProgramFixture f;
+  f.StartAttached();
+  for (int tap = 0; tap < 10; ++tap) {
+    f.keyboard.Tap(kF5);
+    f.host.RunFor(600);
+  }
+  EXPECT_EQ(Texts(f.room), std::vector<std::string>(10, kBlock));
+}
+
+TEST(HotkeyEvents, NoHotkeyFiresWithinHalfASecondOfTheLastOne) {
+  ProgramFixture f;
+  f.StartAttached();
+  f.keyboard.Tap(kF5);  // the action runs inside the key's event, send and all
+  ASSERT_EQ(f.room.lines.size(), 1u);
+  EXPECT_TRUE(f.program->desktopWatch.Latched());
+  f.host.RunFor(roomlink::kLatchMs - 1);
+  f.keyboard.Tap(kF5);
+  f.keyboard.Tap(kF6);
+  EXPECT_EQ(f.room.lines.size(), 1u) << "still latched, any key";
+  f.host.RunFor(1);
+  EXPECT_FALSE(f.program->desktopWatch.Latched());
+  f.keyboard.Tap(kF5);
+  EXPECT_EQ(Texts(f.room), (std::vector<std::string>{kBlock, kBlock}));
+}
+
+TEST(HotkeyEvents, AKeyPressedUnderCtrlNeverFires) {
+  struct Step {
+    enum { Press, Release, Tap, Wait } what;
+    int key;
+    bool right = false;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::size_t lines;
+  };
+  const int c = kVkControl;
+  const Case cases[] = {
+      {"Ctrl let go after F5", {{Step::Press, c}, {Step::Tap, kF5}, {Step::Release, c}}, 0},
+      {"Ctrl let go before F5",
+       {{Step::Press, c},
+        {Step::Press, kF5},
+        {Step::Release, c},
+        {Step::Wait, 2000},
+        {Step::Release, kF5}},
+       0},
+      {"the right Ctrl", {{Step::Press, c, true}, {Step::Tap, kF5}, {Step::Release, c, true}}, 0},
+      {"one Ctrl let go while the other is down",
+       {{Step::Press, c},
+        {Step::Press, c, true},
+        {Step::Release, c},
+        {Step::Tap, kF5},
+        {Step::Release, c, true},
+        {Step::Wait, 1000}},
+       0},
+      {"the keyboard repeating F5 after Ctrl went",
+       {{Step::Press, c},
+        {Step::Press, kF5},
+        {Step::Release, c},
+        {Step::Wait, 100},
+        {Step::Tap, 0}},
+       0},
+      {"Ctrl tapped before F5", {{Step::Press, c}, {Step::Release, c}, {Step::Tap, kF5}}, 1},
+      {"F5 down before Ctrl", {{Step::Press, kF5}, {Step::Press, c}, {Step::Release, kF5}}, 1},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    ProgramFixture f;
+    f.StartAttached();
+    for (const Step& step : test.steps) {
+      switch (step.what) {
+        case Step::Press:
+          f.keyboard.Press(step.key, step.right);
+          break;
+        case Step::Release:
+          f.keyboard.Release(step.key, step.right);
+          break;
+        case Step::Tap:
+          if (step.key == 0) {
+            for (int i = 0; i < 30; ++i) f.keyboard.Repeat(kF5), f.host.RunFor(33);
+          } else {
+            f.keyboard.Tap(step.key);
+          }
+          break;
+        case Step::Wait:
+          f.host.RunFor(step.key);
+          break;
+      }
+    }
+    f.host.RunFor(1500);
+    EXPECT_EQ(f.room.lines.size(), test.lines);
+  }
+}
+
+TEST(HotkeyEvents, AHeldKeyFiresAtOnceThenEachTimeTheLatchEnds) {
+  for (bool repeats : {false, true}) {
+    SCOPED_TRACE(repeats ? "the keyboard repeats it" : "no repeats, as injected keys");
+    ProgramFixture f;
+    f.StartAttached();
+    std::vector<platform::Ticks> firedAt;
+    f.desktop.onTextSet = [&](platform::Window w) {
+      if (w == f.room.box && !f.desktop.Get(w)->text.empty()) firedAt.push_back(f.Now());
+    };
+    f.keyboard.Press(kF5);
+    for (int ms = 0; ms < 2000; ms += 25) {
+      f.host.RunFor(25);
+      if (repeats) f.keyboard.Repeat(kF5);
+    }
+    f.keyboard.Release(kF5);
+    f.host.RunFor(2000);
+    // 0, then about every 510 ms plus the send: four within the two seconds, none after.
+    ASSERT_EQ(firedAt.size(), 4u);
+    for (std::size_t i = 1; i < firedAt.size(); ++i) {
+      EXPECT_GE(firedAt[i] - firedAt[i - 1], roomlink::kLatchMs);
+    }
+    EXPECT_EQ(Texts(f.room), std::vector<std::string>(4, kBlock));
+  }
+}
+
+TEST(Watching, HoldsNestAndWatchingResumesWhenTheLastEnds) {
+  ui::Form form("frmCops", "Tavik", {0, 0, 6000, 4000});
+  ui::Timer checkForName(form, "CheckForName", 1000);
+  roomlink::Watching watching(checkForName);
+  int resumed = 0;
+  watching.onResumed = [&] { ++resumed; };
+  {
+    const roomlink::Watching::Hold early = watching.Pause();  // before it began: stays off
+    watching.Begin();
+    EXPECT_FALSE(watching.On());
+  }
+  EXPECT_TRUE(watching.On());
+  EXPECT_TRUE(checkForName.Enabled());
+  EXPECT_EQ(resumed, 1);
+  {
+    const roomlink::Watching::Hold outer = watching.Pause();
+    {
+      const roomlink::Watching::Hold inner = watching.Pause();
+      EXPECT_EQ(watching.Holds(), 2);
+    }
+    EXPECT_FALSE(watching.On()) << "the outer hold still stands";
+    EXPECT_FALSE(checkForName.Enabled());
+    EXPECT_EQ(resumed, 1);
+  }
+  EXPECT_TRUE(watching.On());
+  EXPECT_EQ(resumed, 2);
+  watching.End();
+  { const roomlink::Watching::Hold after = watching.Pause(); }
+  EXPECT_FALSE(checkForName.Enabled()) << "no hold brings an ended program back";
+}
+
+TEST(Watching, ALineSentDuringTheCountdownDoesNotStartWatchingAgain) {
+  ProgramFixture f;
+  const auto window = f.desktop.Create(0, "Snapshot", "Camfrog Snapshot", 4242);
+  f.desktop.Create(window, "Button", "Snap", 4242);
+  f.settings.Store("Vardex", "SnapShot", "Delay", "3");
+  f.StartAttached();
+  bool watchingAfterSend = true;
+  At(f, 1200, [&] {
+    f.cops().menus.mnuNotifyOn.Click();  // a line, sent inside the countdown's wait
+    watchingAfterSend = f.cops().watching.On() || f.cops().CheckForName.Enabled();
+    f.keyboard.Tap(kF5);
+  });
+  const int waits = f.host.waits;
+  f.cops().menus.mnu_SnapShotDelay.Click();
+  EXPECT_GT(f.host.waits, waits) << "the countdown sleeps in the host's wait";
+  EXPECT_FALSE(watchingAfterSend);
+  EXPECT_EQ(Texts(f.room), std::vector<std::string>{"/notifyon "});
+  EXPECT_TRUE(f.cops().watching.On());
+  EXPECT_TRUE(f.cops().CheckForName.Enabled());
+}
+
+TEST(Watching, IdleNoTimerRunsButTheRoomSearchEverySecond) {
+  ProgramFixture f;
+  f.StartAttached();
+  f.host.RunFor(4000);  // the logo's animation is over
+  std::vector<std::string> running;
+  for (const ui::Timer* timer : f.cops().Timers()) {
+    if (timer->Enabled()) running.push_back(timer->Name());
+  }
+  EXPECT_EQ(running, std::vector<std::string>{"CheckForName"});
+  EXPECT_EQ(f.cops().CheckForName.Interval(), roomlink::kRoomSearchMs);
+  EXPECT_EQ(f.keyboard.listens, 1);
+  // The room search still finds a new room within the second.
+  f.desktop.Destroy(f.room.window);
+  f.host.RunFor(1000);
+  EXPECT_EQ(f.program->room.RoomWindow, 0u);
+}
+
+TEST(KeyState, ReadOnlyWhileAWindowOfHigherRightsHasTheFocus) {
+  ProgramFixture f;
+  f.StartAttached();
+  EXPECT_FALSE(f.program->desktopWatch.ReadingKeyState());
+  const auto elevated = f.desktop.Create(0, "Admin", "Task Manager", 777);
+  f.desktop.elevated.insert(777);
+  f.desktop.foreground = elevated;
+  f.keyboard.eventsReach = false;  // Windows tells us nothing now
+  f.keyboard.ForegroundChanged();
+  EXPECT_TRUE(f.program->desktopWatch.ReadingKeyState());
+  EXPECT_TRUE(f.cops().KeyState.Enabled());
+
+  f.keyboard.Press(kF5);  // seen in the key state only
+  f.host.RunFor(100);
+  f.keyboard.Release(kF5);
+  f.host.RunFor(600);
+  EXPECT_EQ(Texts(f.room), std::vector<std::string>{kBlock});
+  // Ctrl still silences.
+  f.keyboard.Press(kVkControl);
+  f.host.RunFor(30);
+  f.keyboard.Press(kF5);
+  f.host.RunFor(30);
+  f.keyboard.Release(kVkControl);
+  f.host.RunFor(600);
+  f.keyboard.Release(kF5);
+  f.host.RunFor(600);
+  EXPECT_EQ(f.room.lines.size(), 1u);
+
+  // Back to a window of ours: events again, and the reading stops.
+  f.desktop.foreground = f.room.window;
+  f.keyboard.eventsReach = true;
+  f.keyboard.ForegroundChanged();
+  EXPECT_FALSE(f.program->desktopWatch.ReadingKeyState());
+  EXPECT_FALSE(f.cops().KeyState.Enabled());
+  f.keyboard.Tap(kF5);
+  EXPECT_EQ(f.room.lines.size(), 2u);
+}
+
+TEST(KeyState, ASystemWithoutInputEventsReadsItAllTheTime) {
+  ProgramFixture f;
+  f.keyboard.eventsWork = false;
+  f.StartAttached();
+  EXPECT_TRUE(f.program->desktopWatch.ReadingKeyState());
+  f.keyboard.Press(kF5);
+  f.host.RunFor(50);
+  f.keyboard.Release(kF5);
+  f.host.RunFor(50);
+  EXPECT_EQ(Texts(f.room), std::vector<std::string>{kBlock});
+  // The capture from the user menu works from the key state too.
+  f.room.OpenUserMenu();
+  f.room.PickAddressEntry("alice", 100);
+  f.keyboard.PressButton();
+  f.host.RunFor(20);
+  EXPECT_EQ(f.cops().txtName.Text(), "alice");
+}
+
+TEST(LinesNotSent, TheLinesBehindARefusedLineAreNotTypedOverItAndToldOnce) {
+  SimRoom::Options options;
+  options.neverEmpty = true;  // the client takes no line
+  ProgramFixture f(options);
+  f.StartAttached();
+  auto& link = f.program->room;
+  bool toldDuringSend = false;
+  At(f, 30, [&] {
+    EXPECT_EQ(link.SendText("/Kick bob spam", false, true), roomlink::Sent::Queued);
+    EXPECT_EQ(link.SendText("/stat", false, true), roomlink::Sent::Queued);
+  });
+  f.host.onEvents.push_back([&] { toldDuringSend |= link.Sending() && !f.host.messages.empty(); });
+  EXPECT_EQ(link.SendText("/punish bob 1hr 1hr", false, true), roomlink::Sent::NotTaken);
+  EXPECT_TRUE(f.room.lines.empty());
+  EXPECT_EQ(f.room.BoxText(), "/punish bob 1hr 1hr") << "left in the box, nothing typed over it";
+  EXPECT_FALSE(toldDuringSend);
+  ASSERT_EQ(f.host.messages.size(), 1u);
+  EXPECT_EQ(f.host.messages[0].text,
+            std::string(roomlink::kLinesNotSentHead) +
+                "\r\n\r\n/punish bob 1hr 1hr\r\n/Kick bob spam\r\n/stat\r\n\r\n" +
+                roomlink::kFirstLeftInBox);
+  EXPECT_EQ(f.host.messages[0].icon, ui::MsgIcon::Exclamation);
+  EXPECT_TRUE(f.cops().watching.On());
+
+  // A line alone that is not taken is its caller's to report: no message.
+  f.host.RunFor(1000);
+  EXPECT_EQ(link.SendText("/notopic", false, true), roomlink::Sent::NotTaken);
+  EXPECT_EQ(f.host.messages.size(), 1u);
+}
+
+}  // namespace

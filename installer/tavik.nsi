@@ -10,6 +10,8 @@
 ;   LICENSE       the licence text shown on the licence page
 ;   ICON          the program's icon, for the installer and the uninstaller
 ;   OUTFILE       where the installer is written
+;   SIGN          (when signing) a command that signs the file it is given, in place: it signs
+;                 the uninstaller before the installer takes it in
 ;
 ; Switches for an unattended run (with /S):
 ;   tavik-<version>-setup.exe /S [/RUNATLOGON] [/D=<folder>]
@@ -26,6 +28,18 @@ Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 ManifestDPIAware true
+
+; Libraries from the system folder only: NSIS 3.08's own start (the stub's WinMain, in the
+; installer and the uninstaller alike) calls SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)
+; before anything else, and on a Windows 7 without it loads its system libraries (uxtheme,
+; userenv, setupapi, ...) from the system folder by full path first; plug-ins come from its
+; own private temporary folder by full path. So nothing is added here, and no plug-in is used.
+
+!ifdef SIGN
+  ; Signed before it is packed, so the uninstaller written at installation carries the
+  ; signature intact.
+  !uninstfinalize '"${SIGN}" "%1"' = 0
+!endif
 
 !include MUI2.nsh
 !include LogicLib.nsh

@@ -4,8 +4,9 @@
 # its sanitizer and libFuzzer runtimes for the fuzz harnesses (and llvm-symbolizer, so their
 # reports name functions and lines), mingw-w64 for the Windows build, Wine to run it, and a
 # virtual X display (Xvfb) with the X tools the scripts use (xwininfo, xdpyinfo, ImageMagick's
-# import). Only missing packages are installed, so a second run does nothing and takes a
-# moment. Needs root or sudo when something is missing.
+# import), and for the release NSIS, zip and osslsigncode. Only missing packages are
+# installed, so a second run does nothing and takes a moment. Needs root or sudo when
+# something is missing.
 set -euo pipefail
 
 PACKAGES=(
@@ -19,8 +20,10 @@ PACKAGES=(
   libxxf86vm1 libfreetype6 fontconfig
   xvfb xauth x11-apps x11-utils imagemagick
   util-linux procps
-  # The release: the export of the committed tree, the Windows installer (makensis), the zip.
-  git nsis zip
+  # The release: the export of the committed tree, the Windows installer (makensis), the zip,
+  # Authenticode signing (osslsigncode; openssl makes the install check's certificate) and the
+  # install check's reading of the winget manifest (python3 with YAML).
+  git nsis zip osslsigncode openssl python3 python3-yaml
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -45,7 +45,7 @@ struct EditorFixture : ProgramFixture {
   }
 
   std::string Path(const std::string& name) const { return scratch.File(name); }
-  std::string Setting() { return settings.Read("Vardex", kind.section, "Lists"); }
+  std::string Setting() { return settings.Read("Vardex", kind.listSetting->section, "Lists"); }
   void WriteList(const std::string& path, const std::vector<ListEntry>& entries) {
     ASSERT_TRUE(lists::WriteListFile(path, entries, lists::Encoding::Ansi, codePage).ok);
   }
@@ -95,6 +95,39 @@ std::vector<std::string> Upper(const std::vector<ListEntry>& entries) {
   return rows;
 }
 
+// A list whose last line lacks its short name: read, it gives one entry and an error.
+const std::string kBrokenList = "\"Kept one\",\"Kept\"\r\n\"no short name\"\r\n";
+std::string BrokenList(EditorFixture& f) {
+  const std::string path = f.Path("broken");
+  std::ofstream(path, std::ios::binary) << kBrokenList;
+  return path;
+}
+
+// The one message of an editor that opened a list it could not read whole.
+void ExpectOpenedIncomplete(EditorFixture& f, const std::string& path) {
+  ASSERT_EQ(f.host.messages.size(), 1u);
+  const std::string& text = f.host.messages[0].text;
+  EXPECT_EQ(text.find("\"" + path + "\" could not be read to its end"), 0u) << text;
+  EXPECT_NE(text.find(lists::kOpenedIncomplete), std::string::npos) << text;
+  EXPECT_EQ(f.host.messages[0].icon, ui::MsgIcon::Exclamation);
+}
+
+// A change, then Close: the operator is asked for a new list's name, and saying No leaves the
+// file as it was.
+void ExpectClosingLeavesTheFile(EditorFixture& f, const std::string& path,
+                                const std::string& bytes) {
+  FrmListEditor& e = Must(f.editor(), "the editor");
+  f.Add("Stop flooding", "Flood");
+  f.host.messageAnswers = {MsgResult::No};
+  e.cmdClose.Click();
+  EXPECT_EQ(f.Messages().back(), "Do you want to save the new list?");
+  EXPECT_EQ(f.editor(), nullptr);
+  std::ifstream in(path, std::ios::binary);
+  const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(after, bytes);
+  for (const auto& dialog : f.host.fileDialogs) EXPECT_FALSE(dialog.save);
+}
+
 // One flow: what exists before the editor opens, what the operator does, what must hold.
 struct Flow {
   const char* name;
@@ -132,7 +165,7 @@ const Flow kFlows[] = {
      [](EditorFixture& f) {
        const std::string path = f.Path("three");
        f.WriteList(path, kThree);
-       f.settings.Store("Vardex", f.kind.section, "Lists", path);
+       f.settings.Store("Vardex", f.kind.listSetting->section, "Lists", path);
        FrmListEditor& e = f.Open();
        EXPECT_EQ(e.Caption(), path);
        EXPECT_EQ(e.LstReason.Items(), Upper(kThree));
@@ -160,7 +193,7 @@ const Flow kFlows[] = {
      [](EditorFixture& f) {
        const std::string old = f.Path("old");
        f.WriteList(old, {kThree[0]});
-       f.settings.Store("Vardex", f.kind.section, "Lists", old);
+       f.settings.Store("Vardex", f.kind.listSetting->section, "Lists", old);
        f.Open();
        f.Add("Stop flooding", "Flood");
        const std::string renamed = f.Path("renamed");
@@ -173,7 +206,7 @@ const Flow kFlows[] = {
      [](EditorFixture& f) {
        const std::string path = f.Path("edit");
        f.WriteList(path, kThree);
-       f.settings.Store("Vardex", f.kind.section, "Lists", path);
+       f.settings.Store("Vardex", f.kind.listSetting->section, "Lists", path);
        FrmListEditor& e = f.Open();
        e.LstReason.SetListIndex(0);
        e.cmdDelete.Click();
@@ -246,7 +279,7 @@ const Flow kFlows[] = {
      [](EditorFixture& f) {
        const std::string path = f.Path("kept");
        f.WriteList(path, {kThree[0]});
-       f.settings.Store("Vardex", f.kind.section, "Lists", path);
+       f.settings.Store("Vardex", f.kind.listSetting->section, "Lists", path);
        FrmListEditor& e = f.Open();
        f.Add("Stop flooding", "Flood");
        f.Save(std::nullopt);
@@ -258,7 +291,7 @@ const Flow kFlows[] = {
      [](EditorFixture& f) {
        const std::string path = f.Path("kept");
        f.WriteList(path, {kThree[0]});
-       f.settings.Store("Vardex", f.kind.section, "Lists", path);
+       f.settings.Store("Vardex", f.kind.listSetting->section, "Lists", path);
        FrmListEditor& e = f.Open();
        f.Add("Stop flooding", "Flood");
        // A file where the folder should be: nothing can be created under it.
@@ -277,7 +310,7 @@ const Flow kFlows[] = {
        std::filesystem::create_directory(folder);
        const std::string path = folder + "/list";
        f.WriteList(path, {kThree[0]});
-       f.settings.Store("Vardex", f.kind.section, "Lists", path);
+       f.settings.Store("Vardex", f.kind.listSetting->section, "Lists", path);
        FrmListEditor& e = f.Open();
        f.Add("Stop flooding", "Flood");
        std::filesystem::remove_all(folder);
@@ -292,16 +325,44 @@ const Flow kFlows[] = {
        EXPECT_EQ(f.editor(), nullptr);
        EXPECT_FALSE(std::filesystem::exists(folder));
      }},
-    {"a file that cannot be read whole at opening: its rows, no file, no setting",
+    {"a file that cannot be read whole at opening: its rows as a new list, said so, never "
+     "written back unasked",
      [](EditorFixture& f) {
-       const std::string path = f.Path("broken");
-       std::ofstream(path, std::ios::binary) << "\"Kept one\",\"Kept\"\r\n\"no short name\"\r\n";
-       f.settings.Store("Vardex", f.kind.section, "Lists", path);
+       const std::string path = BrokenList(f);
+       f.settings.Store("Vardex", f.kind.listSetting->section, "Lists", path);
        FrmListEditor& e = f.Open();
        EXPECT_EQ(e.LstReason.Items(), std::vector<std::string>{"KEPT ONE"});
        EXPECT_EQ(e.Caption(), f.kind.plainCaption);
        EXPECT_EQ(f.Setting(), "");
-       EXPECT_TRUE(f.host.messages.empty());
+       ExpectOpenedIncomplete(f, path);
+       ExpectClosingLeavesTheFile(f, path, kBrokenList);
+     }},
+    {"a file opened from the menu that cannot be read whole: the same",
+     [](EditorFixture& f) {
+       const std::string path = BrokenList(f);
+       FrmListEditor& e = f.Open();
+       f.host.fileAnswers.push_back(path);
+       e.mnuOpen.Click();
+       EXPECT_EQ(e.LstReason.Items(), std::vector<std::string>{"KEPT ONE"});
+       EXPECT_EQ(e.Caption(), f.kind.plainCaption);
+       EXPECT_EQ(e.ListFileName(), "");
+       ExpectOpenedIncomplete(f, path);
+       ExpectClosingLeavesTheFile(f, path, kBrokenList);
+     }},
+    {"a list that is there but cannot be read at all: the same, with no rows",
+     [](EditorFixture& f) {
+       const std::string path = f.Path("a folder");
+       std::filesystem::create_directory(path);
+       f.settings.Store("Vardex", f.kind.listSetting->section, "Lists", path);
+       FrmListEditor& e = f.Open();
+       EXPECT_TRUE(e.LstReason.Items().empty());
+       EXPECT_EQ(e.Caption(), f.kind.plainCaption);
+       ExpectOpenedIncomplete(f, path);
+       f.Add("Stop flooding", "Flood");
+       f.host.messageAnswers = {MsgResult::No};
+       e.cmdClose.Click();
+       EXPECT_EQ(f.editor(), nullptr);
+       EXPECT_TRUE(std::filesystem::is_directory(path));
      }},
     {"the main window's Exit closes an open editor first; a kept one keeps Tavik running",
      [](EditorFixture& f) {
@@ -447,6 +508,33 @@ TEST(ListEditors, AnAdListMadeInTheEditorMakesTheAdsButtonWork) {
   f.Choose(5, "Friday");
   f.host.RunFor(100);
   EXPECT_EQ(f.Texts(), std::vector<std::string>{"Visit our room every Friday"});
+}
+
+TEST(ListEditors, ANewListIsWrittenInTheCodePageUnlessACharacterDoesNotFitIt) {
+  // Earlier versions, and the operator's own tools, read lists in the ANSI code page: a new
+  // list is written that way whenever it can be, and with the UTF-8 mark only when it cannot.
+  struct Case {
+    const char* text;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"Caf\xC3\xA9 talk", "\"Caf\xE9 talk\",\"Cafe\"\r\n"},  // é is 0xE9 in Windows-1252
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "\xEF\xBB\xBF\"\xE6\x97\xA5\xE6\x9C\xAC\",\"Cafe\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing_support::PanelFixture f;
+    f.StartAttached();
+    f.cops().cmd[5]->Click();  // no ad list yet: the ad editor, with a new list
+    FrmListEditor& e = Must(f.program->listEditors.frmEditAds.Get(), "the ad editor");
+    AddEntry(e, c.text, "Cafe");
+    const std::string path = (f.dir / "ads.a").string();
+    f.host.fileAnswers.push_back(path);
+    e.mnuSave.Click();
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, c.bytes);
+  }
 }
 
 TEST(ListEditors, TheEditorsWorkingListIsItsOwnWhileTheMenusLoadTheirs) {

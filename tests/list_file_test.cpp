@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -228,4 +230,72 @@ TEST(ListFile, AReadErrorInTheMiddleShowsTheErrorWithTheRecordsReadBeforeIt) {
   const auto clean = lists::ReadList(whole, codePage).list;
   EXPECT_FALSE(clean.error.has_value());
   EXPECT_EQ(clean.entries.size(), 3u);
+}
+
+namespace {
+// A source that hands out `data` in pieces of `piece` bytes and fails after `good` bytes.
+lists::ReadChunk FailingSource(const std::string& data, std::size_t good, std::size_t piece) {
+  auto at = std::make_shared<std::size_t>(0);
+  return [data, good, piece, at](char* buffer, std::size_t size) -> long long {
+    if (*at >= good) return -1;
+    const std::size_t n = std::min({size, piece, good - *at});
+    data.copy(buffer, n, *at);
+    *at += n;
+    return static_cast<long long>(n);
+  };
+}
+}  // namespace
+
+// A read failing at any byte keeps only whole records, exactly as the whole file has them, in
+// the encoding the whole file has: a UTF-8 character or a quoted line break the failure cut
+// is never kept as if it were whole.
+TEST(ListFile, AReadFailingAtAnyByteKeepsOnlyWholeRecordsInTheirEncoding) {
+  struct Case {
+    const char* name;
+    std::string content;
+    lists::Encoding encoding;
+    std::size_t knownAfter;  // the end of its first character beyond ASCII
+  };
+  const Case cases[] = {
+      {"UTF-8 without the mark", "\"caf\xC3\xA9\",\"c\"\r\n\"th\xC3\xA9\",\"t\xE2\x82\xAC\"\r\n",
+       lists::Encoding::Utf8, 6},
+      {"UTF-8 with the mark",
+       "\xEF\xBB\xBF\"\xF0\x9F\x98\x80\",\"smile\"\r\n\"b\",\"\xC3\xA9\"\r\n",
+       lists::Encoding::Utf8Bom, 3},
+      {"ANSI", "\"caf\xE9\",\"c\"\r\nth\xE9,t\r\n", lists::Encoding::Ansi, 0},
+      {"quoted line breaks",
+       "\"one\",\"1\"\r\n\"two\",\"short\r\nname\"\r\n\"multi\r\nline\",\"m\"\r\n",
+       lists::Encoding::Ansi, 0},
+      {"unquoted, commas", "a,b,c,d\r\ne,f", lists::Encoding::Ansi, 0},
+  };
+  for (const Case& c : cases) {
+    const lists::ListFile whole =
+        lists::ReadList(FailingSource(c.content, c.content.size() + 1, 4096), codePage);
+    ASSERT_EQ(whole.encoding, c.encoding) << c.name;
+    for (std::size_t good = 0; good <= c.content.size(); ++good) {
+      for (std::size_t piece : {std::size_t{1}, std::size_t{4096}}) {
+        SCOPED_TRACE(std::string(c.name) + ", failing after " + std::to_string(good));
+        const lists::ListFile cut =
+            lists::ReadList(FailingSource(c.content, good, piece), codePage);
+        ASSERT_TRUE(cut.list.error.has_value());
+        EXPECT_EQ(cut.list.error->number, lists::kErrAccess);
+        const auto& kept = cut.list.entries;
+        ASSERT_LE(kept.size(), whole.list.entries.size());
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), whole.list.entries.begin()));
+        // Once the first character beyond ASCII is read whole, the encoding is known (before,
+        // bytes of ASCII alone are ANSI, as earlier installations wrote them).
+        if (good >= c.knownAfter) {
+          EXPECT_EQ(cut.encoding, c.encoding);
+        }
+      }
+    }
+  }
+  // What the issue saw: "café" came back "cafÃ©" and a cut quoted field was kept.
+  const std::string utf8 = "\"caf\xC3\xA9\",\"c\"\r\n\"th\xC3";
+  const auto cafe = lists::ReadList(FailingSource(utf8, utf8.size(), 4096), codePage);
+  EXPECT_EQ(cafe.list.entries, (std::vector<ListEntry>{{"caf\xC3\xA9", "c"}}));
+  EXPECT_EQ(cafe.encoding, lists::Encoding::Utf8);
+  const std::string quoted = "\"one\",\"1\"\r\n\"two\",\"short\r\n";
+  EXPECT_EQ(lists::ReadList(FailingSource(quoted, quoted.size(), 4096), codePage).list.entries,
+            (std::vector<ListEntry>{{"one", "1"}}));
 }

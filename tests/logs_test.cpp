@@ -71,27 +71,44 @@ TEST(LogDates, ArithmeticAcrossMonthsYearsAndLeapDays) {
   EXPECT_EQ(logs::DaysBetween({2006, 2, 1}, {2006, 1, 1}), -31);
 }
 
-TEST(LogProtocol, TheMarkersCountOnlyAtTheStartOfAChunk) {
-  using logs::ChunkKind;
-  const std::tuple<std::string, ChunkKind, std::string> cases[] = {
-      {"@@**~*`", ChunkKind::Refused, ""},
-      {"@@*~**`01/15/06", ChunkKind::Accepted, "01/15/06"},
-      {"@@*~**`01/15/06 and more", ChunkKind::Accepted, "01/15/06"},
-      {"@@*~**`", ChunkKind::Accepted, ""},
-      {"log line @@**~*`", ChunkKind::LogText, ""},
-      {"@@**~*", ChunkKind::LogText, ""},  // half a marker; the rest would come apart
-      {"", ChunkKind::LogText, ""},
-      {"kick bob", ChunkKind::LogText, ""},
-      {std::string("@@*~**`\0\0", 9), ChunkKind::Accepted, std::string("\0\0", 2)},
-  };
-  for (const auto& [bytes, kind, date] : cases) {
-    const logs::Chunk chunk = logs::Classify(bytes);
-    EXPECT_EQ(chunk.kind, kind) << bytes;
-    EXPECT_EQ(chunk.serverDate, date) << bytes;
-  }
+TEST(LogProtocol, TheMessagesOnTheWire) {
   EXPECT_EQ(logs::LoginMessage("ann", "s3cret"), "ann*s3cret");
   EXPECT_EQ(logs::SearchRequest("/kick", "bob", "01/08/06", "01/15/06", "From User"),
             "/kick*bob*01/08/06*01/15/06*From User*");
+  EXPECT_TRUE(logs::HoldsSeparator("bob*01/01/30"));
+  EXPECT_TRUE(logs::HoldsSeparator("*"));
+  EXPECT_FALSE(logs::HoldsSeparator("bob smith"));
+}
+
+// A character's bytes split between pieces wait for each other, in each kind of code page; a
+// trail byte that looks like a lead byte is not taken for one.
+TEST(LogStream, ACharacterCutBetweenPiecesWaitsForItsOtherBytes) {
+  struct Case {
+    unsigned codePage;
+    std::vector<std::string> pieces;
+    std::vector<std::string> given;  // what each piece hands on
+  };
+  const Case cases[] = {
+      {932, {"ab\x82", "\xA0" "c"}, {"ab", "\x82\xA0" "c"}},
+      {932, {"\x82\x82\x82", "\xA0"}, {"\x82\x82", "\x82\xA0"}},  // the 2nd 0x82 is a trail
+      {932, {"\xA0\xE0", "\x40"}, {"\xA0", "\xE0\x40"}},  // 0xA0 stands alone in 932
+      {936, {"x\xA0", "\xA1"}, {"x", "\xA0\xA1"}},
+      {949, {"\xB0", "\xA1"}, {"", "\xB0\xA1"}},
+      {950, {"\xA4", "", "\x40"}, {"", "", "\xA4\x40"}},
+      {1252, {"caf\xE9", "\x82"}, {"caf\xE9", "\x82"}},  // one byte a character
+      {65001, {"caf\xC3", "\xA9"}, {"caf", "\xC3\xA9"}},
+      {65001, {"\xF0\x9F", "\x98", "\x80!"}, {"", "", "\xF0\x9F\x98\x80!"}},
+      {65001, {"\xE0\x80", "\x80"}, {"\xE0\x80", "\x80"}},  // malformed: nothing to wait for
+      {65001, {"\xC0", "\xAF"}, {"\xC0", "\xAF"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    logs::CharacterPieces pieces(c.codePage);
+    std::vector<std::string> given;
+    for (const std::string& piece : c.pieces) given.push_back(pieces.Take(piece));
+    EXPECT_EQ(given, c.given);
+    EXPECT_EQ(pieces.Held(), "");
+  }
 }
 
 // The setting as protection through FakeSecrets leaves it.
@@ -213,14 +230,19 @@ struct SessionFixture : ProgramFixture {
     return Must(session().frmQuibbetLogin.Get(), "the login window");
   }
   logs::FrmAccess* access() { return session().frmAccess.Get(); }
-  // Opens the login window, fills it and connects; the server accepts with `date`.
-  logs::FrmAccess& LogIn(const std::string& date = "01/15/06") {
+  // Opens the login window, fills it, connects and sends the login.
+  logs::FrmQuibbetLogin& Authenticate() {
     logs::FrmQuibbetLogin& w = OpenLogin();
     w.txtQuibbetIp.SetText("logs.example.net");
     w.txtUserName.SetText("ann");
     w.txtPass.SetText("s3cret");
     w.cmdConnect.Click();
     logSocket.Connected();
+    return w;
+  }
+  // ... and the server accepts with `date`.
+  logs::FrmAccess& LogIn(const std::string& date = "01/15/06") {
+    Authenticate();
     logSocket.Data("@@*~**`" + date);
     return Must(access(), "the log window");
   }
@@ -581,6 +603,226 @@ TEST(LogSession, AnAddressChangedWhileConnectingGetsNoLogin) {
   EXPECT_EQ(w.lblStat.Caption(),
             "Status: Login Failed, the address was changed while connecting; press Connect "
             "again.");
+}
+
+// The server's reply, however TCP cuts it: at every byte into two pieces, and byte by byte.
+TEST(LogSession, TheLoginReplyCutAtEveryByteEndsAsWhenItCameWhole) {
+  enum class End { Refused, Accepted, NotAReply };
+  struct Case {
+    const char* name;
+    std::string reply;
+    End end;
+    std::string finish;  // the finish date box after an acceptance
+    std::string log;     // the log text after it
+  };
+  const Case cases[] = {
+      {"refusal", "@@**~*`", End::Refused, "", ""},
+      {"refusal with more after it", "@@**~*`@@*~**`01/15/06", End::Refused, "", ""},
+      {"acceptance", "@@*~**`01/15/06", End::Accepted, "01/15/06", ""},
+      {"acceptance and log", "@@*~**`01/15/06kick bob @@**~*`\xE9", End::Accepted, "01/15/06",
+       "kick bob @@**~*`\xC3\xA9"},
+      {"acceptance whose date is a marker", "@@*~**`@@**~*`x!", End::Accepted, "@@**~*`x", "!"},
+      {"no reply", "hello", End::NotAReply, "", ""},
+      {"half a marker, then other bytes", "@@*~*x", End::NotAReply, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<std::string>> cuts;
+    for (std::size_t at = 0; at <= c.reply.size(); ++at) {
+      cuts.push_back({c.reply.substr(0, at), c.reply.substr(at)});
+    }
+    std::vector<std::string> bytes;
+    for (char b : c.reply) bytes.emplace_back(1, b);
+    cuts.push_back(bytes);
+    for (const auto& pieces : cuts) {
+      SCOPED_TRACE(std::string(c.name) + ", first piece of " + std::to_string(pieces[0].size()));
+      SessionFixture f;
+      logs::FrmQuibbetLogin& w = f.Authenticate();
+      logs::FrmAccess& a = Must(f.access(), "the log window");
+      for (const std::string& piece : pieces) f.logSocket.Data(piece);
+      switch (c.end) {
+        case End::Refused:
+          EXPECT_EQ(w.lblStat.Caption(), "Status: Invalid Password/UserName");
+          EXPECT_FALSE(f.logSocket.open);
+          EXPECT_FALSE(a.Visible());
+          break;
+        case End::NotAReply:
+          EXPECT_EQ(w.lblStat.Caption(),
+                    std::string("Status: Login Failed, ") + logs::kNotALoginReply);
+          EXPECT_FALSE(f.logSocket.open);
+          EXPECT_FALSE(a.Visible());
+          break;
+        case End::Accepted:
+          EXPECT_TRUE(f.logSocket.open);
+          EXPECT_TRUE(a.Visible());
+          EXPECT_FALSE(w.Visible());
+          EXPECT_EQ(a.txtFInnishDate.Text(), c.finish);
+          EXPECT_EQ(a.txtStartDate.Text(), c.finish == "01/15/06" ? "01/08/06" : "");
+          break;
+      }
+      EXPECT_EQ(a.txtLogs.Text(), c.log);
+      EXPECT_TRUE(f.host.messages.empty());
+    }
+  }
+}
+
+// Once logged in every byte is log text, markers included, and nothing is dropped however
+// long the piece.
+TEST(LogSession, ALogBeginningWithEitherMarkerIsLogText) {
+  const std::string tail(2 * 1024 * 1024, 'x');
+  for (const std::string marker : {"@@**~*`", "@@*~**`"}) {
+    SCOPED_TRACE(marker);
+    SessionFixture f;
+    logs::FrmAccess& a = f.LogIn();
+    const std::string piece = marker + "12/31/29 rest of the line\r\n" + tail;
+    f.logSocket.Data(piece);
+    f.logSocket.Data(marker);
+    EXPECT_EQ(a.txtLogs.Text(), piece + marker);
+    EXPECT_TRUE(f.logSocket.open);
+    EXPECT_EQ(a.txtFInnishDate.Text(), "01/15/06");
+    EXPECT_TRUE(a.Visible());
+    EXPECT_TRUE(f.host.messages.empty());
+  }
+}
+
+TEST(LogSession, ADoubleByteOrUtf8CharacterCutBetweenPiecesArrivesWhole) {
+  struct Case {
+    unsigned codePage;
+    std::vector<std::string> pieces;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {932, {"@@*~**`01/15/06ab\x82", "\xA0" "c"}, "ab\xE4\xBE\xA0" "c"},  // U+4FA0
+      {936, {"@@*~**`01/15/06\x81", "\x41"}, "\xE4\xB9\x81"},              // U+4E41
+      {949, {"@@*~**`01/15/06", "\x81", "\x42"}, "\xE4\xB9\x82"},
+      {950, {"@@*~**`01/15/06\x81\x43\x81", "\x44"}, "\xE4\xB9\x83\xE4\xB9\x84"},
+      {65001, {"@@*~**`01/15/06caf\xC3", "\xA9"}, "caf\xC3\xA9"},
+      {65001, {"@@*~**`01/15/06\xF0\x9F", "\x98", "\x80"}, "\xF0\x9F\x98\x80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    SessionFixture f;
+    f.codePage.number = c.codePage;
+    f.Authenticate();
+    for (const std::string& piece : c.pieces) f.logSocket.Data(piece);
+    EXPECT_EQ(Must(f.access(), "the log window").txtLogs.Text(), c.shown);
+  }
+}
+
+// A "*" would move where the server splits the fields: the box is named and nothing is sent.
+TEST(LogSession, AStarInAnyFieldIsRefusedBeforeAnythingIsSent) {
+  struct Case {
+    const char* box;
+    const char* user;
+    const char* password;
+    const char* nick;
+  };
+  const Case cases[] = {
+      {"user name", "ann*x", "s3cret", "bob"},
+      {"password", "ann", "s3*cret", "bob"},
+      {"nick", "ann", "s3cret", "bob*01/01/30*12/31/29*Nick-Ip"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    SessionFixture f;
+    logs::FrmQuibbetLogin& w = f.OpenLogin();
+    w.txtQuibbetIp.SetText("logs.example.net");
+    w.txtUserName.SetText(c.user);
+    w.txtPass.SetText(c.password);
+    w.cmdConnect.Click();
+    const bool loginRefused = std::string(c.box) != "nick";
+    if (loginRefused) {
+      EXPECT_TRUE(f.logSocket.connects.empty());
+      EXPECT_EQ(w.lblStat.Caption(), "Status: Idle");
+      EXPECT_EQ(f.settings.Read("Tavik", "Quibbet", "UserName"), "");
+    } else {
+      f.logSocket.Connected();
+      f.logSocket.Data("@@*~**`01/15/06");
+      logs::FrmAccess& a = Must(f.access(), "the log window");
+      a.txtLogs.AppendText("earlier log");
+      a.txtNick.SetText(c.nick);
+      a.cmdSearch.Click();
+      EXPECT_EQ(f.logSocket.sent, std::vector<std::string>{"ann*s3cret"});
+      EXPECT_EQ(a.txtLogs.Text(), "earlier log");
+    }
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    const std::string& message = f.host.messages[0].text;
+    EXPECT_EQ(message.find(std::string("The ") + c.box + " may not hold a \"*\""), 0u) << message;
+    EXPECT_NE(message.find("Nothing was sent"), std::string::npos) << message;
+  }
+}
+
+// The boxes changed to hold a "*" between the Connect and the connection: no login goes out.
+TEST(LogSession, AStarTypedAfterConnectStillKeepsTheLoginBack) {
+  SessionFixture f;
+  logs::FrmQuibbetLogin& w = f.OpenLogin();
+  w.txtQuibbetIp.SetText("logs.example.net");
+  w.txtUserName.SetText("ann");
+  w.txtPass.SetText("s3cret");
+  w.cmdConnect.Click();
+  w.txtPass.SetText("s3*cret");
+  f.logSocket.Connected();
+  EXPECT_TRUE(f.logSocket.sent.empty());
+  EXPECT_FALSE(f.logSocket.open);
+  EXPECT_EQ(w.lblStat.Caption().rfind("Status: Login Failed, ", 0), 0u);
+}
+
+TEST(LogSession, ALoginReplyThatNeverComesTimesOutAndClosesTheSocket) {
+  SessionFixture f;
+  logs::FrmQuibbetLogin& w = f.Authenticate();
+  f.logSocket.Data("@@*~**`01/1");  // part of an acceptance, then nothing
+  f.host.RunFor(logs::kLoginTimeoutMs / 2);
+  EXPECT_EQ(w.lblStat.Caption(), "Status: Authenticating Login");
+  EXPECT_TRUE(f.logSocket.open);
+  f.host.RunFor(logs::kLoginTimeoutMs);
+  EXPECT_EQ(w.lblStat.Caption(), std::string("Status: Login Failed, ") + logs::kLoginTimedOut);
+  EXPECT_FALSE(f.logSocket.open);
+  EXPECT_TRUE(w.Visible());
+  EXPECT_FALSE(Must(f.access(), "the log window").Visible());
+  // Connect again: a fresh attempt with a fresh time-out, and a reply in time stops it.
+  w.cmdConnect.Click();
+  f.logSocket.Connected();
+  f.logSocket.Data("@@*~**`01/15/06");
+  f.host.RunFor(3 * logs::kLoginTimeoutMs);
+  EXPECT_TRUE(f.logSocket.open);
+  EXPECT_TRUE(Must(f.access(), "the log window").Visible());
+  EXPECT_EQ(w.lblStat.Caption(), "Status: Authenticating Login");
+}
+
+TEST(LogSession, ARefusalOrAnErrorStopsTheLoginTimeOut) {
+  for (bool refused : {true, false}) {
+    SessionFixture f;
+    logs::FrmQuibbetLogin& w = f.Authenticate();
+    if (refused) {
+      f.logSocket.Data("@@**~*`");
+    } else {
+      f.logSocket.Error(10054, "The log server reset the connection.");
+    }
+    const std::string status = w.lblStat.Caption();
+    f.host.RunFor(3 * logs::kLoginTimeoutMs);
+    EXPECT_EQ(w.lblStat.Caption(), status);
+  }
+}
+
+// A server that streams on and on: what fits is kept, ending on a whole character, and the
+// connection closes with a message that says the log was cut.
+TEST(LogSession, TheLogStopsAtItsLimitWithAMessageKeepingWhatArrived) {
+  SessionFixture f;
+  logs::FrmAccess& a = f.LogIn();
+  const std::string mebibyte(1024 * 1024, 'x');
+  while (a.txtLogs.Text().size() + mebibyte.size() < logs::kMaxLogText) {
+    f.logSocket.Data(mebibyte);
+  }
+  f.logSocket.Data(std::string(logs::kMaxLogText - 1 - a.txtLogs.Text().size(), 'y'));
+  ASSERT_EQ(a.txtLogs.Text().size(), logs::kMaxLogText - 1);
+  EXPECT_TRUE(f.logSocket.open);
+  EXPECT_TRUE(f.host.messages.empty());
+  f.logSocket.Data("\xE9 and more");  // "é" takes two bytes: it no longer fits
+  EXPECT_FALSE(f.logSocket.open);
+  EXPECT_EQ(a.txtLogs.Text().size(), logs::kMaxLogText - 1);
+  EXPECT_EQ(a.txtLogs.Text().back(), 'y');
+  ASSERT_EQ(f.host.messages.size(), 1u);
+  EXPECT_EQ(f.host.messages[0].text, logs::kLogCut);
+  EXPECT_TRUE(a.Visible());  // kept, to be read and saved
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "common/product.h"
 #include "support/must.h"
 #include "support/program_fixture.h"
 #include "upgrade/version_page.h"
@@ -74,6 +75,19 @@ struct CommaNumbers : std::numpunct<char> {
   char do_decimal_point() const override { return ','; }
   char do_thousands_sep() const override { return '.'; }
 };
+
+TEST(UpgradePage, TheOwnVersionIsTheFloatItsTextReadsAs) {
+  // The program's version comes from the build as text; as a number it must be the float the
+  // same text is on the page, or an equal version would read as newer.
+  const std::pair<const char*, float> cases[] = {
+      {"5.04", 5.04f}, {"5.4", 5.4f}, {"6", 6.0f}, {"10.25", 10.25f}, {"0.07", 0.07f}};
+  for (const auto& [text, number] : cases) {
+    EXPECT_EQ(upgrade::VersionNumber(text), number) << text;
+  }
+  const auto own = upgrade::ReadVersionPage(std::string("*") + product::kVersion);
+  ASSERT_TRUE(own.has_value());
+  EXPECT_EQ(own->version, upgrade::kOwnVersion);
+}
 
 TEST(UpgradePage, ADecimalCommaInTheLocaleDoesNotChangeTheReading) {
   const std::locale before = std::locale::global(std::locale(std::locale(), new CommaNumbers));

@@ -98,41 +98,40 @@ void FrmCops::OpenWebPage(const char* address) {
   services_.shell.OpenAddress(address);
 }
 
-int FrmCops::BanMode() const {
-  for (int i = 0; i < 3; ++i) {
-    if (menus.mnu_BanSettings[i]->Checked()) return i;
-  }
-  return -1;
+int FrmCops::BanMode() const { return banMode_; }
+
+void FrmCops::ShowBanMode() {
+  for (int i = 0; i < 3; ++i) menus.mnu_BanSettings[i]->SetChecked(i == banMode_);
 }
 
 void FrmCops::FormLoad() {
-  if (services_.Setting("Window", "AlwaysOnTop") == "1") {
+  setting::Store stored = services_.Stored();
+  if (stored.On(setting::kAlwaysOnTop)) {
     menus.mnuAOT.SetChecked(true);
     SetTopmost(true);
   }
   for (ui::Image* image : {&Image2, &wink, &imgMic, &imgWave}) {
     image->Move(Width() / 2 - image->Width() / 2, image->Top());
   }
-  const std::string banIndex = services_.Setting("BanSettings", "Index");
-  const int mode = banIndex == "0" ? 0 : banIndex == "1" ? 1 : 2;
-  menus.mnu_BanSettings[mode]->SetChecked(true);
+  const std::string banIndex = stored.Text(setting::kBanMode);
+  banMode_ = banIndex == "0" ? 0 : banIndex == "1" ? 1 : 2;
+  ShowBanMode();
   PlaceWindow();
-  if (services_.Setting("Reason", "Lists").empty()) {
-    services_.StoreSetting("Reason", "Lists",
-                           services_.processes.ProgramFolder() + "\\Default Reasons.r");
+  if (stored.Absent(setting::kReasonList)) {
+    stored.SetText(setting::kReasonList,
+                   services_.processes.ProgramFolder() + "\\Default Reasons.r");
   }
-  values_.PunishTimeText = services_.Setting("Punish", "Time");
+  values_.PunishTimeText = stored.Text(setting::kPunishTime);
   // An index out of range, or the separator's, ticks nothing.
-  const auto checked = stored::ParseNumberIn(services_.Setting("Punish", "Checked"), 0, 8);
+  const auto checked = stored.NumberIn(setting::kPunishChecked, 0, 8);
   if (checked && *checked != kPunishTimeSeparator) menus.mnuPunishTime[*checked]->SetChecked(true);
   SetBackColor(ui::kPanelGrey);
   ui::Control* const grey[] = {&lblBlend, &frControl, &Label1, &Image2, &wink, &Line1};
   for (ui::Control* control : grey) control->SetBackColor(ui::kPanelGrey);
-  const std::string color = services_.Setting("Buttons", "Color");
-  if (!color.empty()) {
+  if (!stored.Absent(setting::kButtonColor)) {
     // A 32-bit colour number; a text that is none (or a negative number) leaves the design
     // colours.
-    const auto value = stored::ParseNumber(color);
+    const auto value = stored.Number(setting::kButtonColor);
     if (value && *value >= 0) ApplyButtonColor(static_cast<ui::Color>(*value));
   }
 }
@@ -141,7 +140,7 @@ void FrmCops::FormLoad() {
 // window in the middle of the screen.
 void FrmCops::PlaceWindow() {
   const ui::Point at = placement::StartPosition(
-      services_.Setting("StartUpPosition", "Left"), services_.Setting("StartUpPosition", "Top"),
+      services_.Stored().Text(setting::kStartLeft), services_.Stored().Text(setting::kStartTop),
       {Width(), Height()}, services_.host.ScreenSize(), services_.host.WorkAreas());
   Move(at.x, at.y);
 }
@@ -149,7 +148,7 @@ void FrmCops::PlaceWindow() {
 void FrmCops::FormActivate() {
   if (activated_) return;
   activated_ = true;
-  const std::string caption = services_.Setting("Personnel", "Caption");
+  const std::string caption = services_.Stored().Text(setting::kPersonnelCaption);
   if (!caption.empty()) frControl.SetCaption(caption);
   // The activation comes while the window is being shown, before it is drawn. The hotkeys'
   // start (it asks the sound devices for the recording input) and the upgrade check wait for
@@ -172,8 +171,9 @@ bool FrmCops::Shutdown() {
 }
 
 void FrmCops::EndNow() {
-  services_.StoreSetting("StartUpPosition", "Left", std::to_string(Left()));
-  services_.StoreSetting("StartUpPosition", "Top", std::to_string(Top()));
+  setting::Store stored = services_.Stored();
+  stored.SetNumber(setting::kStartLeft, Left());
+  stored.SetNumber(setting::kStartTop, Top());
   watching.End();
   if (onEnding) onEnding();
   // Whatever closed the window (Exit, the end of the session, another program), no icon may
@@ -183,17 +183,17 @@ void FrmCops::EndNow() {
 }
 
 void FrmCops::ToggleAlwaysOnTop() {
-  const bool on = !menus.mnuAOT.Checked();
-  menus.mnuAOT.SetChecked(on);
+  // The window and the mark show what was stored: a write that fails changes neither.
+  const bool on = services_.Stored().SetOn(setting::kAlwaysOnTop, !Topmost());
   SetTopmost(on);
-  services_.StoreSetting("Window", "AlwaysOnTop", on ? "1" : "");
+  menus.mnuAOT.SetChecked(on);
 }
 
 void FrmCops::ChooseButtonColor() {
   const std::optional<ui::Color> chosen = services_.host.PickColor(lastColor_);
   if (!chosen) return;
   lastColor_ = *chosen;
-  services_.StoreSetting("Buttons", "Color", std::to_string(*chosen));
+  services_.Stored().SetNumber(setting::kButtonColor, *chosen);
   ApplyButtonColor(*chosen);
 }
 
@@ -204,17 +204,20 @@ void FrmCops::ApplyButtonColor(ui::Color color) {
 
 void FrmCops::ChoosePunishTime(int index) {
   if (index < 0 || index > 8 || index == kPunishTimeSeparator) return;
+  // The time in effect, and ticked, is the one stored: a write that fails keeps the old one.
+  setting::Store stored = services_.Stored();
+  if (!stored.SetText(setting::kPunishTime, kPunishTimeTexts[index])) return;
+  stored.SetNumber(setting::kPunishChecked, index);
   for (auto& entry : menus.mnuPunishTime) entry->SetChecked(false);
   menus.mnuPunishTime[index]->SetChecked(true);
   values_.PunishTimeText = kPunishTimeTexts[index];
-  services_.StoreSetting("Punish", "Time", values_.PunishTimeText);
-  services_.StoreSetting("Punish", "Checked", std::to_string(index));
 }
 
 void FrmCops::ChooseBanMode(int index) {
-  for (auto& entry : menus.mnu_BanSettings) entry->SetChecked(false);
-  menus.mnu_BanSettings[index]->SetChecked(true);
-  services_.StoreSetting("BanSettings", "Index", std::to_string(index));
+  if (index < 0 || index > 2) return;
+  // The mode is the one stored: a write that fails keeps the mode there was.
+  if (services_.Stored().SetNumber(setting::kBanMode, index)) banMode_ = index;
+  ShowBanMode();
 }
 
 void FrmCops::WinkTick() {

@@ -87,7 +87,7 @@ class FrmCops : public ui::Form {
   void ChooseBanMode(int index);
   void ApplyButtonColor(ui::Color color);
   void WinkTick();
-  // The first ticked ban mode, -1 when none is.
+  // The ban mode: 0 ban ip, 1 ban nick, 2 ban nick and ip; its menu's marks show it.
   int BanMode() const;
   // Pops `menu` up at the middle of the window, centred on that point.
   void PopupAtMiddle(ui::MenuItem& menu);
@@ -96,10 +96,12 @@ class FrmCops : public ui::Form {
 
  private:
   void PlaceWindow();
+  void ShowBanMode();
 
   Services services_;
   SharedValues& values_;
   bool activated_ = false;
+  int banMode_ = 2;
   ui::Color lastColor_ = 0;  // the colour dialog opens on the colour chosen last in this run
 };
 

@@ -29,8 +29,7 @@ HotkeySetup::HotkeySetup(FrmCops& cops, const Services& services, SharedValues& 
   m.mnu_SnapShotDelay.onClick = [this] { snapshot.Run(); };
   m.mnuSetHotKeys.onClick = [this] {
     auto& window = frmHotKeys.Open([this] {
-      return std::make_unique<hotkeys::FrmHotKeys>(services_.host, services_.settings, hotkeys,
-                                                   cops_);
+      return std::make_unique<hotkeys::FrmHotKeys>(services_.host, hotkeys, cops_);
     });
     services_.host.Show(window);
   };
@@ -45,8 +44,9 @@ HotkeySetup::HotkeySetup(FrmCops& cops, const Services& services, SharedValues& 
 }
 
 void HotkeySetup::Panic() {
-  services_.StoreSetting("StartUpPosition", "Left", std::to_string(cops_.Left()));
-  services_.StoreSetting("StartUpPosition", "Top", std::to_string(cops_.Top()));
+  setting::Store stored = services_.Stored();
+  stored.SetNumber(setting::kStartLeft, cops_.Left());
+  stored.SetNumber(setting::kStartTop, cops_.Top());
   if (values_.InTray) services_.tray.Remove();
   if (const platform::Window client = services_.desktop.FindTopLevel(kClientMainWindow)) {
     // A client about to be ended cannot take its own icon away.

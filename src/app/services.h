@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/product.h"
+#include "common/settings_table.h"
 #include "lists/list_file.h"
 #include "platform/capture_sources.h"
 #include "platform/clock.h"
@@ -43,14 +44,8 @@ struct Services {
   platform::Secrets& secrets;
   platform::Http& http;  // the upgrade check
 
-  // Settings of application Vardex.
-  std::string Setting(const std::string& section, const std::string& key) const {
-    return settings.Read(product::kSettingsApp, section, key);
-  }
-  bool StoreSetting(const std::string& section, const std::string& key,
-                    const std::string& value) const {
-    return settings.Store(product::kSettingsApp, section, key, value);
-  }
+  // The settings by name (common/settings_table.h).
+  setting::Store Stored() const { return setting::Store(settings); }
 };
 
 struct SharedValues {

@@ -88,9 +88,9 @@ void TrayMode::ChooseAddressedNick() {
 
 void TrayMode::ToggleLoadInTray() {
   ui::MenuItem& entry = cops_.menus.mnuLoadTavik2Tray;
-  const bool on = !entry.Checked();
   // The mark shows what was really stored.
-  if (services_.StoreSetting("Load", "Tray", on ? "1" : "0")) entry.SetChecked(on);
+  setting::Store stored = services_.Stored();
+  entry.SetChecked(stored.SetOn(setting::kLoadInTray, !stored.On(setting::kLoadInTray)));
 }
 
 std::string TrayMode::RunCommand() const {
@@ -112,7 +112,7 @@ void TrayMode::ToggleRunOnStartup() {
 
 void TrayMode::ApplyStartupSettings() {
   CopsMenus& m = cops_.menus;
-  if (services_.Setting("Load", "Tray") == "1") {
+  if (services_.Stored().On(setting::kLoadInTray)) {
     m.mnuLoadTavik2Tray.SetChecked(true);
     SendToTray();
   }

@@ -48,23 +48,23 @@ void ComposerWindow::OpenSite(bool minimiseFirst) {
 }
 
 ChoiceComposer::ChoiceComposer(ComposerContext context, std::string name, std::string caption,
-                               std::string sendCaption, std::string section,
-                               std::string choiceLabel, std::string handleSection)
+                               std::string sendCaption, const setting::Key& onTopSetting,
+                               std::string choiceLabel, const setting::Key& choiceSetting)
     : ComposerWindow(context, std::move(name), std::move(caption), {6300, 2430},
                      std::move(sendCaption)),
       lblSendTo(*this, "lblSendTo", std::move(choiceLabel), {1140, 180, 900, 255}),
       cobSendTo(*this, "cobSendTo", {2070, 120, 2550, 315}, ui::ComboBox::Style::DropDownCombo),
       ckAlwaysOnTop(*this, "ckAlwaysOnTop", "&Always On Top", {4710, 150, 1440, 255}),
-      section_(std::move(section)),
-      handleSection_(std::move(handleSection)) {
+      onTopSetting_(onTopSetting),
+      choiceSetting_(choiceSetting) {
   ckAlwaysOnTop.onClick = [this] {
-    const bool on = ckAlwaysOnTop.Value();
+    // The window and the box show what was stored: a write that fails takes the tick back.
+    const bool on = setting::Store(context_.settings).SetOn(onTopSetting_, ckAlwaysOnTop.Value());
     SetTopmost(on);
-    context_.settings.Store(product::kSettingsApp, section_, "AlwaysOnTop", on ? "1" : "0");
+    if (on != ckAlwaysOnTop.Value()) ckAlwaysOnTop.SetValue(on);
   };
   onActivate = [this] {
-    const std::string handle =
-        context_.settings.Read(product::kSettingsApp, handleSection_, "Handle");
+    const std::string handle = setting::Store(context_.settings).Text(choiceSetting_);
     if (!handle.empty()) cobSendTo.SetText(handle);
     txtMsg.SetFocus();
   };
@@ -72,7 +72,7 @@ ChoiceComposer::ChoiceComposer(ComposerContext context, std::string name, std::s
 }
 
 bool ChoiceComposer::ReadAlwaysOnTop() {
-  const std::string value = context_.settings.Read(product::kSettingsApp, section_, "AlwaysOnTop");
+  const std::string value = setting::Store(context_.settings).Text(onTopSetting_);
   if (value == "1") {
     ckAlwaysOnTop.SetValue(true);
     return true;
@@ -91,7 +91,7 @@ void ChoiceComposer::LoadChoices(const char* const* items, int count) {
 }
 
 void ChoiceComposer::StoreChoice(const std::string& choice) {
-  context_.settings.Store(product::kSettingsApp, handleSection_, "Handle", choice);
+  setting::Store(context_.settings).SetText(choiceSetting_, choice);
 }
 
 }  // namespace commands

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "common/settings_table.h"
 #include "platform/code_page.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
@@ -54,12 +55,12 @@ class ComposerWindow : public ui::Form {
 };
 
 // A composer with a choice box (cobSendTo, labelled lblSendTo) and an always-on-top box, both
-// kept under the window's own settings section.
+// kept in the window's own settings.
 class ChoiceComposer : public ComposerWindow {
  public:
   ChoiceComposer(ComposerContext context, std::string name, std::string caption,
-                 std::string sendCaption, std::string section, std::string choiceLabel,
-                 std::string handleSection);
+                 std::string sendCaption, const setting::Key& onTopSetting,
+                 std::string choiceLabel, const setting::Key& choiceSetting);
 
   ui::Label lblSendTo;
   ui::ComboBox cobSendTo;
@@ -76,8 +77,8 @@ class ChoiceComposer : public ComposerWindow {
   void StoreChoice(const std::string& choice);
 
  private:
-  std::string section_;        // the always-on-top value's section
-  std::string handleSection_;  // the last choice's section
+  const setting::Key& onTopSetting_;
+  const setting::Key& choiceSetting_;  // the last choice
 };
 
 }  // namespace commands

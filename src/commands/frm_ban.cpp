@@ -4,6 +4,7 @@
 #include "commands/frm_msg_box.h"
 #include "commands/lines.h"
 #include "common/product.h"
+#include "common/settings_table.h"
 #include "common/text.h"
 
 namespace commands {
@@ -59,8 +60,10 @@ void FrmBan::Ok() {
   }
   const std::string mode = lblBan.Caption();
   if (mode == kModePersonnelCaption) {
-    settings_.Store(product::kSettingsApp, "Personnel", "Caption", txtBan.Text());
-    controlPanel_.SetCaption(txtBan.Text());
+    // The panel shows the caption that was stored, as the next start will.
+    if (setting::Store(settings_).SetText(setting::kPersonnelCaption, txtBan.Text())) {
+      controlPanel_.SetCaption(txtBan.Text());
+    }
   } else {
     const std::string line = BanListLine(mode, text::TrimBlanks(txtBan.Text()));
     if (!line.empty()) room_.SendText(line, false, true);

@@ -36,8 +36,8 @@ std::string OpListLine(const std::string& choice, const std::string& nick) {
 }
 
 FrmGlobal::FrmGlobal(ComposerContext context)
-    : ChoiceComposer(context, "frmGlobal", "Global Message", "&Send", "GWindow",
-                     "Send To:", "GlobalMsg") {
+    : ChoiceComposer(context, "frmGlobal", "Global Message", "&Send", setting::kGlobalOnTop,
+                     "Send To:", setting::kGlobalHandle) {
   onLoad = [this] { LoadChoices(kAudiences, 5); };
   CmdSend.onClick = [this] { SendMessage(); };
 }
@@ -56,8 +56,8 @@ void FrmGlobal::SendMessage() {
 }
 
 FrmOpLlist::FrmOpLlist(ComposerContext context)
-    : ChoiceComposer(context, "frmOpLlist", "OpList Options", "&OK", "OpWindow", "Options",
-                     "OpWindow") {
+    : ChoiceComposer(context, "frmOpLlist", "OpList Options", "&OK", setting::kOpListOnTop,
+                     "Options", setting::kOpListHandle) {
   txtMsg.selectOnFocus = true;
   onLoad = [this] {
     LoadChoices(kOpActions, 5);

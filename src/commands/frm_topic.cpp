@@ -3,6 +3,7 @@
 
 #include "commands/lines.h"
 #include "common/product.h"
+#include "common/settings_table.h"
 #include "common/text.h"
 
 namespace commands {
@@ -32,50 +33,36 @@ Signature::Signature(platform::Settings& settings, std::string& signatureText,
       enableEntry_(enableEntry),
       openWindow_(std::move(openWindow)) {}
 
-std::string Signature::Read(const char* key) const {
-  return settings_.Read(product::kSettingsApp, "Signature", key);
-}
-
-void Signature::Store(const char* key, const std::string& value) {
-  settings_.Store(product::kSettingsApp, "Signature", key, value);
+void Signature::Show(bool on) {
+  enableEntry_.SetChecked(on);
+  signatureText_ = on ? setting::Store(settings_).Text(setting::kSignatureCustom) : "";
 }
 
 void Signature::Load() {
-  if (Read("Enabled") == "1") {
-    signatureText_ = Read("Custom");
-    enableEntry_.SetChecked(true);
-  }
+  if (setting::Store(settings_).On(setting::kSignatureEnabled)) Show(true);
 }
 
 void Signature::ToggleEnabled() {
-  if (Read("Enabled").empty()) {
+  setting::Store stored(settings_);
+  if (stored.Absent(setting::kSignatureEnabled)) {
     if (openWindow_) openWindow_();
     return;
   }
-  if (enableEntry_.Checked()) {
-    enableEntry_.SetChecked(false);
-    Store("Enabled", "0");
-    signatureText_.clear();
-  } else {
-    Store("Enabled", "1");
-    enableEntry_.SetChecked(true);
-    signatureText_ = Read("Custom");
-  }
+  // The mark, and the signature the lines carry, are what was stored.
+  Show(stored.SetOn(setting::kSignatureEnabled, !stored.On(setting::kSignatureEnabled)));
 }
 
 void Signature::Save(const std::string& typed) {
+  setting::Store stored(settings_);
   const std::string wrapped = " (" + text::TrimBlanks(typed) + ")";
-  Store("Custom", wrapped);
-  const std::string enabled = Read("Enabled");
-  if (enabled.empty()) {
-    enableEntry_.SetChecked(true);
-    Store("Enabled", "1");
-  }
-  if (enableEntry_.Checked()) signatureText_ = wrapped;
+  stored.SetText(setting::kSignatureCustom, wrapped);
+  // The first signature switches it on; one saved while it is off leaves it off.
+  if (stored.Absent(setting::kSignatureEnabled)) stored.SetOn(setting::kSignatureEnabled, true);
+  Show(stored.On(setting::kSignatureEnabled));
 }
 
 std::string Signature::Unwrapped() const {
-  const std::string stored = Read("Custom");
+  const std::string stored = setting::Store(settings_).Text(setting::kSignatureCustom);
   // Without its first two characters and its last one (" (" and ")"); a value too short for
   // that (the program never writes one) shows nothing. Counted in characters, so a hand-made
   // value never shows half a character.

@@ -37,8 +37,8 @@ class Signature {
   std::string Unwrapped() const;
 
  private:
-  std::string Read(const char* key) const;
-  void Store(const char* key, const std::string& value);
+  // The mark and the signature the lines carry, for the switch `on`.
+  void Show(bool on);
 
   platform::Settings& settings_;
   std::string& signatureText_;

@@ -115,4 +115,45 @@ void AppendUtf8(std::string& out, char32_t code) {
   }
 }
 
+namespace {
+
+// The length of the character a byte begins and the range its second byte must lie in (the
+// standard's table of well-formed sequences); length 0 when the byte begins none.
+struct Lead {
+  std::size_t length;
+  std::uint8_t low, high;
+};
+
+Lead LeadOf(std::uint8_t b0) {
+  if (b0 < 0x80) return {1, 0, 0};
+  if (b0 >= 0xC2 && b0 <= 0xDF) return {2, 0x80, 0xBF};
+  if (b0 == 0xE0) return {3, 0xA0, 0xBF};
+  if (b0 == 0xED) return {3, 0x80, 0x9F};
+  if (b0 >= 0xE1 && b0 <= 0xEF) return {3, 0x80, 0xBF};
+  if (b0 == 0xF0) return {4, 0x90, 0xBF};
+  if (b0 >= 0xF1 && b0 <= 0xF3) return {4, 0x80, 0xBF};
+  if (b0 == 0xF4) return {4, 0x80, 0x8F};
+  return {0, 0, 0};
+}
+
+}  // namespace
+
+std::size_t IncompleteUtf8Tail(std::string_view bytes) {
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const std::size_t at = bytes.size() - back;
+    const auto b0 = static_cast<std::uint8_t>(bytes[at]);
+    if ((b0 & 0xC0) == 0x80) continue;  // a continuation: its first byte is further back
+    const Lead lead = LeadOf(b0);
+    if (lead.length <= back) return 0;  // whole, or no character's start at all
+    for (std::size_t i = 1; i < back; ++i) {
+      const auto b = static_cast<std::uint8_t>(bytes[at + i]);
+      const std::uint8_t low = i == 1 ? lead.low : 0x80;
+      const std::uint8_t high = i == 1 ? lead.high : 0xBF;
+      if (b < low || b > high) return 0;  // already malformed: nothing to wait for
+    }
+    return back;
+  }
+  return 0;
+}
+
 }  // namespace text

@@ -29,4 +29,8 @@ char32_t NextCharacter(std::string_view utf8, std::size_t& at);
 // Appends `code` in UTF-8 (a surrogate or a code past U+10FFFF as U+FFFD).
 void AppendUtf8(std::string& out, char32_t code);
 
+// How many bytes at the end of `bytes` (0 to 3) begin a well-formed character whose further
+// bytes are not there yet: what text that comes in pieces must keep for the next one.
+std::size_t IncompleteUtf8Tail(std::string_view bytes);
+
 }  // namespace text

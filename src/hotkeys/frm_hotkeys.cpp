@@ -38,8 +38,7 @@ std::string RefusalMessage(HotkeyAction x, HotkeyAction y) {
          ", Its Already Assigned To " + OtherName(x, y);
 }
 
-FrmHotKeys::FrmHotKeys(ui::Host& host, platform::Settings& settings, Hotkeys& hotkeys,
-                       const ui::Form& mainWindow)
+FrmHotKeys::FrmHotKeys(ui::Host& host, Hotkeys& hotkeys, const ui::Form& mainWindow)
     : ui::Form("frmHotKeys", "Hot Key Editor", {0, 0, 7320, 4260}),
       Frame1(*this, "Frame1", "Mic Blocker", Group(0, 0)),
       Frame2(*this, "Frame2", "Sound Card Mixer", Group(1, 0)),
@@ -64,7 +63,6 @@ FrmHotKeys::FrmHotKeys(ui::Host& host, platform::Settings& settings, Hotkeys& ho
       Check5(*this, "Check5", "Disable All", {240, 3300, 1800, 255}),
       cmdSet(*this, "cmdSet", "&OK", {5880, 3240, 1200, 375}),
       host_(host),
-      settings_(settings),
       hotkeys_(hotkeys) {
   maxButton = false;
   minButton = false;
@@ -85,7 +83,7 @@ FrmHotKeys::FrmHotKeys(ui::Host& host, platform::Settings& settings, Hotkeys& ho
       c->SetBackColor(ui::kPanelGrey);
     }
     const std::vector<std::string> keys(std::begin(kKeyNames), std::end(kKeyNames));
-    for (const Row& row : Rows()) row.list.SetItems(keys);
+    for (ui::ComboBox* list : Lists()) list->SetItems(keys);
   };
   onActivate = [this] {
     if (!activated_) FirstActivation();
@@ -94,13 +92,8 @@ FrmHotKeys::FrmHotKeys(ui::Host& host, platform::Settings& settings, Hotkeys& ho
   onUnload = [this] { Closing(); };
 }
 
-std::array<FrmHotKeys::Row, kActions> FrmHotKeys::Rows() {
-  return {Row{cobHot1, "MicBlock", hotkeys_.KeyBlockMic},
-          Row{cobHot2, "MicUnBlock", hotkeys_.KeyUnblockMic},
-          Row{cobHot3, "MicIn", hotkeys_.KeyMic},
-          Row{cobHot4, "WaveOut", hotkeys_.KeyWave},
-          Row{cobHot5, "Panic", hotkeys_.KeyPanic},
-          Row{cobHot6, "SnapShot", hotkeys_.KeySnapShot}};
+std::array<ui::ComboBox*, kActions> FrmHotKeys::Lists() {
+  return {&cobHot1, &cobHot2, &cobHot3, &cobHot4, &cobHot5, &cobHot6};
 }
 
 bool FrmHotKeys::GroupOn(HotkeyAction action) const {
@@ -119,18 +112,19 @@ bool FrmHotKeys::GroupOn(HotkeyAction action) const {
   return false;
 }
 
-void FrmHotKeys::ShowStored(ui::ComboBox& list, const char* settingKey) {
+void FrmHotKeys::ShowStored(HotkeyAction action) {
+  ui::ComboBox& list = *Lists()[static_cast<std::size_t>(action)];
   // A stored text with no place in the list (edited by hand) shows an empty list.
   list.SetListIndex(-1);
-  list.SetListIndex(
-      PositionOfKeyText(settings_.Read(product::kSettingsApp, "HotKeys", settingKey)));
+  list.SetListIndex(PositionOfKeyText(hotkeys_.StoredKeyText(action)));
 }
 
 void FrmHotKeys::FirstActivation() {
   if (!hotkeys_.MixerOff) Check2.SetVisible(true);
   bool anyOn = false;
-  ShowStored(cobHot1, "MicBlock");
-  ShowStored(cobHot2, "MicUnBlock");
+  using enum HotkeyAction;
+  ShowStored(BlockMic);
+  ShowStored(UnblockMic);
   if (hotkeys_.MicBlockerOff) {
     cobHot1.SetEnabled(false);
     cobHot2.SetEnabled(false);
@@ -138,8 +132,8 @@ void FrmHotKeys::FirstActivation() {
   } else {
     anyOn = true;
   }
-  ShowStored(cobHot3, "MicIn");
-  ShowStored(cobHot4, "WaveOut");
+  ShowStored(MixerMic);
+  ShowStored(MixerWave);
   if (hotkeys_.MixerKeysOff) {
     cobHot3.SetEnabled(false);
     cobHot4.SetEnabled(false);
@@ -147,26 +141,26 @@ void FrmHotKeys::FirstActivation() {
   } else {
     anyOn = true;
   }
-  ShowStored(cobHot3, "MicIn");
-  ShowStored(cobHot4, "WaveOut");
+  ShowStored(MixerMic);
+  ShowStored(MixerWave);
   if (hotkeys_.MixerOff) {
     cobHot3.SetEnabled(false);
     cobHot4.SetEnabled(false);
   }
-  if (settings_.Read(product::kSettingsApp, "Disable", "AllKeys") == "1") {
+  if (hotkeys_.AllMarkedDisabled()) {
     cobHot3.SetEnabled(false);
     cobHot4.SetEnabled(false);
     Check2.SetValue(true);
     anyOn = false;
   }
-  ShowStored(cobHot5, "Panic");
+  ShowStored(Panic);
   if (hotkeys_.PanicOff) {
     cobHot5.SetEnabled(false);
     Check3.SetValue(true);
   } else {
     anyOn = true;
   }
-  ShowStored(cobHot6, "SnapShot");
+  ShowStored(Snapshot);
   if (hotkeys_.SnapShotOff) {
     cobHot6.SetEnabled(false);
     Check4.SetValue(true);
@@ -217,24 +211,23 @@ void FrmHotKeys::Ok() {
     host_.Unload(*this);
     return;
   }
-  const std::array<Row, kActions> rows = Rows();
+  const std::array<ui::ComboBox*, kActions> lists = Lists();
   for (int x = 0; x < kActions; ++x) {
     const auto action = static_cast<HotkeyAction>(x);
     if (!GroupOn(action)) continue;
-    const Row& row = rows[static_cast<std::size_t>(x)];
-    const std::string text = KeyTextOfPosition(row.list.ListIndex());
+    ui::ComboBox& list = *lists[static_cast<std::size_t>(x)];
     for (int y = 0; y < kActions; ++y) {
-      const Row& other = rows[static_cast<std::size_t>(y)];
-      if (y == x || other.list.Text() != row.list.Text()) continue;
-      if (!other.list.Enabled()) break;  // a list that is off cannot hold the key
+      const ui::ComboBox& other = *lists[static_cast<std::size_t>(y)];
+      if (y == x || other.Text() != list.Text()) continue;
+      if (!other.Enabled()) break;  // a list that is off cannot hold the key
       host_.MsgBox(RefusalMessage(action, static_cast<HotkeyAction>(y)), ui::MsgButtons::Ok,
                    ui::MsgIcon::Exclamation, product::kTitle);
-      ShowStored(row.list, row.settingKey);
-      row.list.SetFocus();
+      ShowStored(action);
+      list.SetFocus();
       return;
     }
-    settings_.Store(product::kSettingsApp, "HotKeys", row.settingKey, text);
-    row.variable = KeyCodeOfText(text).value_or(0);
+    // A key that could not be stored shows what is stored.
+    if (!hotkeys_.SetKeyText(action, KeyTextOfPosition(list.ListIndex()))) ShowStored(action);
   }
   host_.Unload(*this);
 }

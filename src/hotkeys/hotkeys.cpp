@@ -2,6 +2,7 @@
 #include "hotkeys/hotkeys.h"
 
 #include "common/product.h"
+#include "common/settings_table.h"
 #include "hotkeys/key_text.h"
 
 namespace hotkeys {
@@ -47,16 +48,40 @@ bool Hotkeys::Fire(const std::function<bool(std::int32_t)>& pressed) {
   return fired;
 }
 
-std::string Hotkeys::Read(const char* section, const char* key) {
-  return settings_.Read(product::kSettingsApp, section, key);
+const setting::Key& KeySetting(HotkeyAction action) {
+  static constexpr const setting::Key* kKeys[kActions] = {
+      &setting::kKeyBlockMic, &setting::kKeyUnblockMic, &setting::kKeyMic,
+      &setting::kKeyWave,     &setting::kKeyPanic,      &setting::kKeySnapShot};
+  return *kKeys[static_cast<int>(action)];
 }
 
-void Hotkeys::Store(const char* section, const char* key, const std::string& value) {
-  settings_.Store(product::kSettingsApp, section, key, value);
+std::int32_t& Hotkeys::KeyOf(HotkeyAction action) {
+  std::int32_t* const keys[kActions] = {&KeyBlockMic, &KeyUnblockMic, &KeyMic,
+                                        &KeyWave,     &KeyPanic,      &KeySnapShot};
+  return *keys[static_cast<int>(action)];
+}
+
+std::int32_t Hotkeys::Key(HotkeyAction action) const {
+  return const_cast<Hotkeys*>(this)->KeyOf(action);
+}
+
+std::string Hotkeys::StoredKeyText(HotkeyAction action) const {
+  return setting::Store(settings_).Text(KeySetting(action));
+}
+
+bool Hotkeys::SetKeyText(HotkeyAction action, const std::string& text) {
+  if (!setting::Store(settings_).SetText(KeySetting(action), text)) return false;
+  KeyOf(action) = KeyCodeOfText(text).value_or(0);
+  return true;
+}
+
+bool Hotkeys::AllMarkedDisabled() const {
+  return setting::Store(settings_).On(setting::kAllKeysOff);
 }
 
 void Hotkeys::Load() {
-  if (Read("Disable", "MicWave") == "1") {
+  setting::Store stored(settings_);
+  if (stored.On(setting::kMixerOff)) {
     display_.mnu_DisableMicWave.SetChecked(true);
     ShowNotAvailable();
     MixerOff = true;
@@ -65,44 +90,38 @@ void Hotkeys::Load() {
   }
 
   // The stored keys, all of them or none: a missing or unreadable one brings the defaults
-  // back for all six.
-  auto code = [this](const char* key) { return KeyCodeOfText(Read("HotKeys", key)); };
-  bool complete = !Read("HotKeys", "MicBlock").empty() && !Read("HotKeys", "SnapShot").empty() &&
-                  !Read("HotKeys", "Panic").empty();
-  std::int32_t keys[6] = {};  // block, unblock, mic, wave, panic, snapshot
-  if (complete) {
-    const auto block = code("MicBlock"), unblock = code("MicUnBlock");
-    complete = block && unblock;
-    if (complete) keys[0] = *block, keys[1] = *unblock;
-    if (complete && !MixerOff) {
-      const auto mic = code("MicIn"), wave = code("WaveOut");
-      complete = !Read("HotKeys", "MicIn").empty() && mic && wave;
-      if (complete) keys[2] = *mic, keys[3] = *wave;
-    }
-    const auto panic = code("Panic"), snapshot = code("SnapShot");
-    complete = complete && panic && snapshot;
-    if (complete) keys[4] = *panic, keys[5] = *snapshot;
+  // back for all six. The mixer's two count only while the mixer can be switched.
+  using enum HotkeyAction;
+  bool complete = true;
+  std::int32_t keys[kActions] = {};
+  for (const HotkeyAction action : {BlockMic, UnblockMic, MixerMic, MixerWave, Panic, Snapshot}) {
+    if ((action == MixerMic || action == MixerWave) && MixerOff) continue;
+    const setting::Key& key = KeySetting(action);
+    const auto code = KeyCodeOfText(stored.Text(key));
+    if (stored.Absent(key) || !code) complete = false;
+    if (code) keys[static_cast<int>(action)] = *code;
   }
   if (complete) {
-    KeyBlockMic = keys[0], KeyUnblockMic = keys[1];
+    for (const HotkeyAction action : {BlockMic, UnblockMic, Panic, Snapshot}) {
+      KeyOf(action) = keys[static_cast<int>(action)];
+    }
     if (!MixerOff) KeyMic = keys[2], KeyWave = keys[3];
-    KeyPanic = keys[4], KeySnapShot = keys[5];
   } else {
-    KeyBlockMic = kDefaultBlockMic, KeyUnblockMic = kDefaultUnblockMic, KeyMic = kDefaultMic,
-    KeyWave = kDefaultWave, KeyPanic = kDefaultPanic, KeySnapShot = kDefaultSnapShot;
-    Store("HotKeys", "MicBlock", "&H74");
-    Store("HotKeys", "MicUnBlock", "&H75");
-    Store("HotKeys", "MicIn", "&H76");
-    Store("HotKeys", "WaveOut", "&H77");
-    Store("HotKeys", "Panic", "&H78");
-    Store("HotKeys", "SnapShot", "&H72");
+    const std::int32_t defaults[kActions] = {kDefaultBlockMic, kDefaultUnblockMic, kDefaultMic,
+                                             kDefaultWave,     kDefaultPanic,      kDefaultSnapShot};
+    const char* const texts[kActions] = {"&H74", "&H75", "&H76", "&H77", "&H78", "&H72"};
+    for (int i = 0; i < kActions; ++i) {
+      const auto action = static_cast<HotkeyAction>(i);
+      KeyOf(action) = defaults[i];
+      stored.SetText(KeySetting(action), texts[i]);
+    }
   }
 
-  MicBlockerOff = Read("Disable", "MicBlocker") == "1";
-  MixerKeysOff = Read("Disable", "MixerKeys") == "1";
-  PanicOff = Read("Disable", "Panic") == "1";
-  SnapShotOff = Read("Disable", "SnapShot") == "1";
-  if (Read("Disable", "AllKeys") == "1") display_.mnuDisableHotkeys.SetChecked(true);
+  MicBlockerOff = stored.On(setting::kMicBlockerOff);
+  MixerKeysOff = stored.On(setting::kMixerKeysOff);
+  PanicOff = stored.On(setting::kPanicOff);
+  SnapShotOff = stored.On(setting::kSnapShotOff);
+  if (stored.On(setting::kAllKeysOff)) display_.mnuDisableHotkeys.SetChecked(true);
 }
 
 void Hotkeys::ShowMixerState() { ApplyMixerState(mixer_.IsMic()); }
@@ -130,52 +149,45 @@ void Hotkeys::ShowNotAvailable() {
 }
 
 void Hotkeys::ToggleDisableMicWave() {
-  ui::MenuItem& entry = display_.mnu_DisableMicWave;
-  if (!entry.Checked()) {
-    Store("Disable", "MicWave", "1");
-    entry.SetChecked(true);
+  setting::Store stored(settings_);
+  // The mark, and the switch, are what was stored.
+  const bool off = stored.SetOn(setting::kMixerOff, !stored.On(setting::kMixerOff));
+  display_.mnu_DisableMicWave.SetChecked(off);
+  if (off) {
     ShowNotAvailable();
     display_.imgMic.SetVisible(true);
     MixerOff = true;
   } else {
-    Store("Disable", "MicWave", "0");
-    entry.SetChecked(false);
     ShowMixerState();
   }
 }
 
-void Hotkeys::StoreSwitch(const char* key, bool off) { Store("Disable", key, off ? "1" : "0"); }
-
+// Each group switch is what was stored: a write that fails leaves the group as it was.
 void Hotkeys::SetMicBlockerOff(bool off) {
-  MicBlockerOff = off;
-  StoreSwitch("MicBlocker", off);
+  MicBlockerOff = setting::Store(settings_).SetOn(setting::kMicBlockerOff, off);
 }
 void Hotkeys::SetMixerKeysOff(bool off) {
-  MixerKeysOff = off;
-  StoreSwitch("MixerKeys", off);
+  MixerKeysOff = setting::Store(settings_).SetOn(setting::kMixerKeysOff, off);
 }
 void Hotkeys::SetPanicOff(bool off) {
-  PanicOff = off;
-  StoreSwitch("Panic", off);
+  PanicOff = setting::Store(settings_).SetOn(setting::kPanicOff, off);
 }
 void Hotkeys::SetSnapShotOff(bool off) {
-  SnapShotOff = off;
-  StoreSwitch("SnapShot", off);
+  SnapShotOff = setting::Store(settings_).SetOn(setting::kSnapShotOff, off);
 }
 
 void Hotkeys::MarkAllDisabled(bool disabled) {
-  StoreSwitch("AllKeys", disabled);
-  display_.mnuDisableHotkeys.SetChecked(disabled);
+  display_.mnuDisableHotkeys.SetChecked(
+      setting::Store(settings_).SetOn(setting::kAllKeysOff, disabled));
 }
 
 void Hotkeys::ToggleDisableAll() {
-  const bool off = !display_.mnuDisableHotkeys.Checked();
-  StoreSwitch("AllKeys", off);
+  const bool off = !AllMarkedDisabled();
+  MarkAllDisabled(off);
   SetMicBlockerOff(off);
   SetMixerKeysOff(off);
   SetPanicOff(off);
   SetSnapShotOff(off);
-  display_.mnuDisableHotkeys.SetChecked(off);
 }
 
 void Hotkeys::MicImageClick() {

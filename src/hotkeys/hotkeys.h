@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/settings_table.h"
 #include "hotkeys/mixer.h"
 #include "platform/settings.h"
 #include "ui/control.h"
@@ -38,6 +39,13 @@ struct MixerDisplay {
   ui::MenuItem& mnuDisableHotkeys;
 };
 
+// The six actions in the hot key editor's order.
+enum class HotkeyAction { BlockMic, UnblockMic, MixerMic, MixerWave, Panic, Snapshot };
+inline constexpr int kActions = 6;
+
+// The setting each action's key is stored in.
+const setting::Key& KeySetting(HotkeyAction action);
+
 struct HotkeyActions {
   std::function<void()> blockMic, unblockMic, snapshot;
   std::function<void()> panic;  // ends the program
@@ -64,7 +72,16 @@ class Hotkeys {
   void MicImageClick();
   void WaveImageClick();
 
-  // A group switch and its "Disable" setting together ("1" on, "0" off).
+  // An action's key, and the text stored for it. SetKeyText stores a text the hot key editor
+  // chose and takes its code; false when it could not be stored (the key stays).
+  std::int32_t Key(HotkeyAction action) const;
+  std::string StoredKeyText(HotkeyAction action) const;
+  bool SetKeyText(HotkeyAction action, const std::string& text);
+  // Whether "&Disable All &Hotkeys" is stored as ticked.
+  bool AllMarkedDisabled() const;
+
+  // A group switch and its "Disable" setting together ("1" on, "0" off): the switch is what
+  // was stored.
   void SetMicBlockerOff(bool off);
   void SetMixerKeysOff(bool off);
   void SetPanicOff(bool off);
@@ -78,11 +95,9 @@ class Hotkeys {
        MixerOff = false;
 
  private:
+  std::int32_t& KeyOf(HotkeyAction action);
   void ApplyMixerState(int state);
   void ShowNotAvailable();
-  std::string Read(const char* section, const char* key);
-  void Store(const char* section, const char* key, const std::string& value);
-  void StoreSwitch(const char* key, bool off);
 
   platform::Settings& settings_;
   ui::Host& host_;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "common/product.h"
-#include "common/stored_number.h"
+#include "common/settings_table.h"
 
 namespace hotkeys {
 
@@ -36,9 +36,9 @@ void Snapshot::TakeSnapshot(platform::Window snapWindow, platform::Window snapBu
     ~Done() { flag = false; }
   } done{countingDown_};
 
-  const std::string stored = context_.settings.Read(product::kSettingsApp, "SnapShot", "Delay");
   // Nothing chosen, or a text that is no whole number: the default delay.
-  const std::int64_t delay = stored::ParseNumber(stored).value_or(kDefaultDelay);
+  const std::int64_t delay =
+      setting::Store(context_.settings).Number(setting::kSnapShotDelay).value_or(kDefaultDelay);
   for (std::int64_t i = 0; i < delay; ++i) {
     const platform::Ticks start = context_.clock.TickCount();
     context_.desktop.SetText(snapWindow, 0, "Snap Shot In " + std::to_string(delay - i) + " Secs");
@@ -83,18 +83,18 @@ FrmSnapShop::FrmSnapShop(ui::Host& host, platform::Settings& settings, const ui:
     Combo1.SetItems(std::move(items));
   };
   onActivate = [this] {
-    const std::string stored = settings_.Read(product::kSettingsApp, "SnapShot", "Delay");
-    if (stored.empty()) {
+    const setting::Store stored(settings_);
+    if (stored.Absent(setting::kSnapShotDelay)) {
       Combo1.SetListIndex(0);
       return;
     }
     // A hand-made value outside the list shows no item; "&Set" then keeps it.
-    const auto seconds = stored::ParseNumberIn(stored, kFirstDelay, kLastDelay);
+    const auto seconds = stored.NumberIn(setting::kSnapShotDelay, kFirstDelay, kLastDelay);
     Combo1.SetListIndex(seconds ? *seconds - kFirstDelay : -1);
   };
   cmdOK.onClick = [this] {
     if (Combo1.ListIndex() >= 0) {
-      settings_.Store(product::kSettingsApp, "SnapShot", "Delay", Combo1.Text());
+      setting::Store(settings_).SetText(setting::kSnapShotDelay, Combo1.Text());
     }
     host_.Unload(*this);
   };

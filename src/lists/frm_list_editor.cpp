@@ -11,7 +11,7 @@ const ListEditorKind kReasonEditor{
     "frmEditReasons",
     "Edit Reasons",
     "Reason:",
-    "Reason",
+    &setting::kReasonList,
     "Reasons Files (*.r)|*.r",
     "r",
     "Please Select A Reason First",
@@ -24,7 +24,7 @@ const ListEditorKind kAdEditor{
     "frmEditAds",
     "Edit Ads",
     "Ad:",
-    "Ads",
+    &setting::kAdList,
     "Ad Files (*.a)|*.a",
     "a",
     "Please Select A Ad First",
@@ -77,13 +77,14 @@ FrmListEditor::FrmListEditor(const ListEditorKind& kind, ListEditorContext conte
       control->SetBackColor(ui::kPanelGrey);
       control->SetForeColor(ui::Rgb(255, 255, 255));
     }
-    const std::string path = context_.settings.Read(product::kSettingsApp, kind_.section, "Lists");
-    if (!path.empty() && ReadInto(path)) {
+    setting::Store stored(context_.settings);
+    const std::string path = stored.Text(*kind_.listSetting);
+    if (!path.empty() && ReadInto(path) == ReadResult::Whole) {
       SetCaption(path);
       listFileName_ = path;
     } else if (!path.empty()) {
       // The main window's menus treat the list as not set up from now on.
-      context_.settings.Delete(product::kSettingsApp, kind_.section, "Lists");
+      stored.Delete(*kind_.listSetting);
     }
   };
 }
@@ -116,7 +117,7 @@ void FrmListEditor::ResetList() {
   entries_.clear();
 }
 
-bool FrmListEditor::ReadInto(const std::string& path) {
+FrmListEditor::ReadResult FrmListEditor::ReadInto(const std::string& path) {
   ListFile file = ReadListFile(path, context_.codePage);
   encoding_ = file.found ? file.encoding : kNewListEncoding;
   std::vector<std::string> rows = LstReason.Items();
@@ -125,7 +126,14 @@ bool FrmListEditor::ReadInto(const std::string& path) {
     entries_.push_back(std::move(entry));
   }
   LstReason.SetItems(std::move(rows));
-  return file.found && !file.list.error;
+  if (!file.found) return ReadResult::Missing;
+  if (!file.list.error) return ReadResult::Whole;
+  SetCaption(kind_.plainCaption);
+  listFileName_.clear();
+  context_.host.MsgBox("\"" + path + "\" could not be read to its end (" +
+                           file.list.error->description + kOpenedIncomplete,
+                       ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
+  return ReadResult::Incomplete;
 }
 
 void FrmListEditor::Add() {
@@ -207,13 +215,13 @@ void FrmListEditor::Open() {
   const std::optional<std::string> path = context_.host.OpenFileDialog(DialogRequest(""));
   if (!path) return;
   dialogFileName_ = *path;
-  context_.settings.Store(product::kSettingsApp, kind_.section, "Lists", *path);
+  setting::Store(context_.settings).SetText(*kind_.listSetting, *path);
   SetCaption(*path);
   listFileName_ = *path;
   listChanged_ = false;
   ResetList();
   txtReason.SetFocus();
-  ReadInto(*path);  // a file that cannot be read whole keeps the rows read before
+  ReadInto(*path);
 }
 
 bool FrmListEditor::Save() {
@@ -242,7 +250,7 @@ std::string FrmListEditor::WriteList() {
   const WriteResult result = WriteListFile(listFileName_, entries_, encoding_, context_.codePage);
   if (!result.ok) return result.message;
   encoding_ = result.encoding;
-  context_.settings.Store(product::kSettingsApp, kind_.section, "Lists", listFileName_);
+  setting::Store(context_.settings).SetText(*kind_.listSetting, listFileName_);
   return "";
 }
 

@@ -12,6 +12,7 @@
 #include "platform/code_page.h"
 #include "platform/settings.h"
 #include "ui/control.h"
+#include "common/settings_table.h"
 #include "ui/form.h"
 #include "ui/host.h"
 #include "ui/menu.h"
@@ -23,7 +24,7 @@ struct ListEditorKind {
   const char* formName;
   const char* plainCaption;  // the caption while no file is loaded
   const char* textLabel;
-  const char* section;  // the settings section whose "Lists" names the current file
+  const setting::Key* listSetting;  // the setting that names the current file
   const char* filter;
   const char* extension;  // added to a name typed without one in the save dialog
   const char* editMessage;
@@ -36,6 +37,10 @@ extern const ListEditorKind kAdEditor;
 
 inline constexpr char kDeletedRow[] = "*****DELETED*****";
 inline constexpr char kRefusedCharacter[] = "Tavik cannot accept this character";
+// After the file's name and the failure: what the editor then shows and keeps.
+inline constexpr char kOpenedIncomplete[] =
+    "). The entries read before that are shown as a new list: they go back to a file only when "
+    "you save them under a name.";
 
 struct ListEditorContext {
   ui::Host& host;
@@ -81,8 +86,11 @@ class FrmListEditor : public ui::Form {
   bool HasFile() const { return Caption() != kind_.plainCaption; }
   void Inform(const std::string& message);
   void ResetList();
-  // Reads `path` into the rows; true when the whole file was read.
-  bool ReadInto(const std::string& path);
+  enum class ReadResult { Whole, Missing, Incomplete };
+  // Reads `path` into the rows. A file read only in part says so to the operator and leaves
+  // the window on a new list of those rows, so they never go back over the file unless the
+  // operator saves them under a name.
+  ReadResult ReadInto(const std::string& path);
   // Writes the working list to ListFileName and points the setting at it; empty when that
   // worked, else what went wrong.
   std::string WriteList();

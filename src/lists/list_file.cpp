@@ -31,10 +31,15 @@ class FieldReader {
     }
   }
 
+  // Whether the last field read was ended by a comma or a line end, rather than by the end of
+  // the text.
+  bool Delimited() const { return delimited_; }
+
   bool Next(std::string& field) {
     while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
     if (pos_ >= text_.size()) return false;
     field.clear();
+    delimited_ = false;
     if (text_[pos_] == '"') {
       const std::size_t close = text_.find('"', pos_ + 1);
       const std::size_t end = close == std::string_view::npos ? text_.size() : close;
@@ -46,7 +51,10 @@ class FieldReader {
       while (pos_ < text_.size() && !IsDelimiter(text_[pos_])) ++pos_;
       field.assign(text_.substr(start, pos_ - start));
     }
-    if (pos_ < text_.size()) pos_ = text_[pos_] == ',' ? pos_ + 1 : SkipLineEnd(pos_);
+    if (pos_ < text_.size()) {
+      delimited_ = true;
+      pos_ = text_[pos_] == ',' ? pos_ + 1 : SkipLineEnd(pos_);
+    }
     return true;
   }
 
@@ -58,6 +66,7 @@ class FieldReader {
   }
   std::string_view text_;
   std::size_t pos_ = 0;
+  bool delimited_ = false;
 };
 
 // How a field goes into the file so that the reader gives it back unchanged. Quoted is the
@@ -95,7 +104,7 @@ std::string Refusal(const ListEntry& entry, const std::string& field) {
 
 }  // namespace
 
-ParsedList ParseList(std::string_view content) {
+ParsedList ParseList(std::string_view content, bool cutShort) {
   ParsedList result;
   FieldReader reader(content);
   while (!reader.AtEnd()) {
@@ -108,6 +117,9 @@ ParsedList ParseList(std::string_view content) {
       result.error = ListError{kErrPastEnd, "Input past end of file"};
       break;
     }
+    // Cut short, the last short name may have lost its end (a quoted one even a line break
+    // and what followed it): only the comma or line end after it shows it whole.
+    if (cutShort && !reader.Delimited()) break;
     result.entries.push_back(std::move(entry));
   }
   return result;
@@ -193,17 +205,15 @@ ListFile ReadList(const ReadChunk& read, platform::CodePage& codePage) {
   }
   ListFile file;
   file.found = true;
-  const DecodedList decoded = DecodeList(bytes, codePage);
+  std::string_view whole = bytes;
+  // A UTF-8 character the failure cut in two would make the whole part read look like ANSI:
+  // the encoding is decided without it (it belongs to the cut record, which is dropped).
+  if (failed) whole.remove_suffix(text::IncompleteUtf8Tail(whole));
+  const DecodedList decoded = DecodeList(whole, codePage);
   file.encoding = decoded.encoding;
-  file.list = ParseList(decoded.text);
-  if (failed) {
-    // What arrived before the failure counts; a record the failure cut short is dropped.
-    ParsedList& parsed = file.list;
-    if (!parsed.error && !parsed.entries.empty() && !bytes.empty() && bytes.back() != '\n') {
-      parsed.entries.pop_back();
-    }
-    parsed.error = ListError{kErrAccess, "Path/File access error"};
-  }
+  // What arrived before a failure counts, less a record the failure cut short.
+  file.list = ParseList(decoded.text, failed);
+  if (failed) file.list.error = ListError{kErrAccess, "Path/File access error"};
   return file;
 }
 

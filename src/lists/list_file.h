@@ -37,7 +37,9 @@ struct ParsedList {
   std::optional<ListError> error;
 };
 
-ParsedList ParseList(std::string_view content);
+// `cutShort`: the content ends where a read failed, so a last record without the comma or line
+// end that closes it may be missing bytes, and is left out.
+ParsedList ParseList(std::string_view content, bool cutShort = false);
 
 // The file text for `entries` (records with an empty Text are left out; every line ends in
 // CR LF), or why they cannot be written: a field that the format cannot hold so that it
@@ -61,9 +63,11 @@ FieldText FilterFieldText(std::string_view text);
 // How a list file's bytes stand for its text. Files of earlier installations are in the ANSI
 // code page; current editors save UTF-8, with or without the byte-order mark.
 enum class Encoding { Ansi, Utf8, Utf8Bom };
-// A list the program creates anew is UTF-8 with the mark: it holds any script, and editors and
-// this reader both know it by the mark.
-inline constexpr Encoding kNewListEncoding = Encoding::Utf8Bom;
+// A list the program creates anew is written in the ANSI code page, as earlier versions wrote
+// every list, so that they and the operator's own tools read it; only a list holding a
+// character the code page cannot hold becomes UTF-8 with the mark (EncodeList), which this
+// reader knows by the mark.
+inline constexpr Encoding kNewListEncoding = Encoding::Ansi;
 
 // A file's text: UTF-8 with the mark (dropped), or valid UTF-8, as it stands; any other bytes
 // from the ANSI code page. Bytes that are plain ASCII count as ANSI, as earlier installations

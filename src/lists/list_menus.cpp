@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/product.h"
+#include "common/settings_table.h"
 
 namespace lists {
 
@@ -103,7 +104,8 @@ bool ListMenus::Unchanged(const Loaded& load, const std::vector<ListEntry>& entr
 
 bool ListMenus::Load(ListMenu menu) {
   const bool ads = menu == ListMenu::Ads;
-  const std::string path = settings_.Read(product::kSettingsApp, ads ? "Ads" : "Reason", "Lists");
+  const std::string path =
+      setting::Store(settings_).Text(ads ? setting::kAdList : setting::kReasonList);
   int count = 0;
   const Filled filled = path.empty() ? Filled::NoFile : Fill(menu, path, count);
   if (ads) {

@@ -20,7 +20,8 @@ FrmAccess::FrmAccess()
       cmdSearch(*this, "cmdSearch", "&Search", {7260, 1440, 1200, 375}),
       txtLogs(*this, "txtLogs", {120, 1980, 8340, 4740}, ui::TextBox::Style::MultiLine),
       mnuFile(*this, "mnuFile", "&File"),
-      mnuSave(mnuFile, "mnuSave", "&Save Log") {
+      mnuSave(mnuFile, "mnuSave", "&Save Log"),
+      tmrLogin(*this, "tmrLogin", kLoginTimeoutMs) {
   border = ui::BorderStyle::FixedSingle;
   maxButton = false;
   cmdSearch.isDefault = true;

@@ -8,8 +8,12 @@
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/menu.h"
+#include "ui/timer.h"
 
 namespace logs {
+
+// A login reply that has not come this long after the login was sent ends the attempt.
+inline constexpr unsigned kLoginTimeoutMs = 15000;
 
 class FrmAccess : public ui::Form {
  public:
@@ -30,6 +34,8 @@ class FrmAccess : public ui::Form {
   ui::Button cmdSearch;
   ui::TextBox txtLogs;
   ui::MenuItem mnuFile, mnuSave;
+  // How long the login's reply may take; the window exists (hidden) from the Connect on.
+  ui::Timer tmrLogin;
 };
 
 }  // namespace logs

@@ -3,17 +3,13 @@
 
 namespace logs {
 
-Chunk Classify(std::string_view bytes) {
-  if (bytes.substr(0, kRefusedMarker.size()) == kRefusedMarker) return {ChunkKind::Refused, ""};
-  if (bytes.substr(0, kAcceptedMarker.size()) == kAcceptedMarker) {
-    return {ChunkKind::Accepted, std::string(bytes.substr(kAcceptedMarker.size(), 8))};
-  }
-  return {ChunkKind::LogText, ""};
+bool HoldsSeparator(std::string_view field) {
+  return field.find(kFieldSeparator) != std::string_view::npos;
 }
 
 std::string LoginMessage(std::string_view user, std::string_view password) {
   std::string message(user);
-  message += '*';
+  message += kFieldSeparator;
   message += password;
   return message;
 }
@@ -23,7 +19,7 @@ std::string SearchRequest(std::string_view action, std::string_view nick, std::s
   std::string request;
   for (std::string_view field : {action, nick, start, finish, kind}) {
     request += field;
-    request += '*';
+    request += kFieldSeparator;
   }
   return request;
 }

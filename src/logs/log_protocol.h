@@ -1,6 +1,6 @@
 // The log server's messages: the login, the server's replies and the search request. Nothing
-// carries a length or a terminator; each received chunk is read on its own, and a marker
-// counts only at the very start of a chunk.
+// carries a length or a terminator, and the fields of the login and of a search are joined by
+// "*", so no field may hold one. How the replies are read from the stream: log_stream.h.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +12,10 @@ namespace logs {
 inline constexpr std::uint16_t kLogServerPort = 1979;
 inline constexpr std::string_view kRefusedMarker = "@@**~*`";
 inline constexpr std::string_view kAcceptedMarker = "@@*~**`";
+inline constexpr char kFieldSeparator = '*';
 
-enum class ChunkKind { Refused, Accepted, LogText };
-
-struct Chunk {
-  ChunkKind kind = ChunkKind::LogText;
-  std::string serverDate;  // after an acceptance: its characters 8 to 15 (what there is of them)
-};
-Chunk Classify(std::string_view bytes);
+// Whether `field` holds the separator, which would move where the server splits the message.
+bool HoldsSeparator(std::string_view field);
 
 std::string LoginMessage(std::string_view user, std::string_view password);
 // Five fields, each followed by "*".

@@ -5,6 +5,7 @@
 
 #include "common/atomic_file.h"
 #include "common/product.h"
+#include "common/settings_table.h"
 #include "common/text.h"
 #include "logs/log_dates.h"
 #include "logs/log_protocol.h"
@@ -43,11 +44,9 @@ FrmQuibbetLogin& LogSession::Login() {
     auto window = std::make_unique<FrmQuibbetLogin>();
     FrmQuibbetLogin& w = *window;
     w.onLoad = [this, &w] {
-      auto read = [this](const char* key) {
-        return context_.settings.Read(product::kLoginSettingsApp, "Quibbet", key);
-      };
-      w.txtQuibbetIp.SetText(read("Ip"));
-      w.txtUserName.SetText(read("UserName"));
+      const setting::Store stored(context_.settings);
+      w.txtQuibbetIp.SetText(stored.Text(setting::kLogServer));
+      w.txtUserName.SetText(stored.Text(setting::kLogUser));
       w.txtPass.SetText(
           SavedPasswordFor(context_.settings, context_.secrets, w.txtQuibbetIp.Text()));
       // The saved password shows only beside its own address: another address empties the box.
@@ -91,6 +90,7 @@ FrmAccess& LogSession::Access() {
     w.txtFInnishDate.onLostFocus = [this, &w] { CheckDate(w.txtFInnishDate); };
     w.cmdSearch.onClick = [this] { Search(); };
     w.mnuSave.onClick = [this] { SaveLog(); };
+    w.tmrLogin.onTimer = [this] { Failed(kLoginTimedOut); };
     w.onUnload = [this] { End(); };
     return window;
   });
@@ -108,6 +108,15 @@ std::optional<std::string> LogSession::ForServer(const std::string& text, const 
   return ansi;
 }
 
+bool LogSession::SeparatorFree(const std::string& text, const char* what) {
+  if (!HoldsSeparator(text)) return true;
+  context_.host.MsgBox(std::string("The ") + what +
+                           " may not hold a \"*\": the log server takes it for the end of a "
+                           "field. Nothing was sent.",
+                       ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
+  return false;
+}
+
 void LogSession::Connect() {
   FrmQuibbetLogin& w = Login();
   if (w.txtQuibbetIp.Text().empty() || w.txtUserName.Text().empty() || w.txtPass.Text().empty()) {
@@ -118,14 +127,16 @@ void LogSession::Connect() {
   if (!ForServer(w.txtUserName.Text(), "user name") || !ForServer(w.txtPass.Text(), "password")) {
     return;
   }
+  if (!SeparatorFree(w.txtUserName.Text(), "user name") ||
+      !SeparatorFree(w.txtPass.Text(), "password")) {
+    return;
+  }
   w.lblStat.SetCaption(kStatusConnecting);
-  auto store = [this](const char* key, const std::string& value) {
-    context_.settings.Store(product::kLoginSettingsApp, "Quibbet", key, value);
-  };
-  store("Ip", w.txtQuibbetIp.Text());
-  store("UserName", w.txtUserName.Text());
+  setting::Store stored(context_.settings);
+  stored.SetText(setting::kLogServer, w.txtQuibbetIp.Text());
+  stored.SetText(setting::kLogUser, w.txtUserName.Text());
   StorePasswordFor(context_.settings, context_.secrets, w.txtQuibbetIp.Text(), w.txtPass.Text());
-  Access();
+  Access().tmrLogin.SetEnabled(false);
   connectingTo_ = w.txtQuibbetIp.Text();
   // A Connect while a connection is open or opening starts over with what the boxes say now.
   context_.socket.Connect(w.txtQuibbetIp.Text(), kLogServerPort);
@@ -148,35 +159,73 @@ void LogSession::Connected() {
     Failed("the user name or password holds a character the log server cannot receive.");
     return;
   }
+  if (HoldsSeparator(*user) || HoldsSeparator(*password)) {
+    Failed("the user name or password holds a \"*\", which the log server cannot receive.");
+    return;
+  }
+  stream_ = ServerStream(context_.codePage.Number());
+  Access().tmrLogin.SetEnabled(true);
   context_.socket.Send(LoginMessage(*user, *password));
 }
 
 void LogSession::Arrived(const std::string& bytes) {
-  const Chunk chunk = Classify(bytes);
-  FrmQuibbetLogin* login = frmQuibbetLogin.Get();
-  if (chunk.kind == ChunkKind::Refused) {
-    if (login) login->lblStat.SetCaption(kStatusRefused);
-    context_.socket.Close();
-    return;
-  }
+  const bool awaited = stream_.Reply() == LoginReply::Awaited;
+  const std::string text = stream_.Feed(bytes);
   FrmAccess& access = Access();
-  if (chunk.kind == ChunkKind::Accepted) {
-    if (login) login->SetVisible(false);
-    const std::string finish = context_.codePage.ToUtf8(chunk.serverDate);
-    access.txtFInnishDate.SetText(finish);
-    // A server date that is no date leaves the start for the operator to fill in.
-    if (const auto date = ReadDate(finish)) {
-      access.txtStartDate.SetText(FormatDate(AddDays(*date, -7)));
-      access.lblDays.SetCaption(Duration(7));
+  if (awaited) {
+    switch (stream_.Reply()) {
+      case LoginReply::Awaited:
+        return;
+      case LoginReply::Refused:
+        access.tmrLogin.SetEnabled(false);
+        if (FrmQuibbetLogin* login = frmQuibbetLogin.Get()) {
+          login->lblStat.SetCaption(kStatusRefused);
+        }
+        context_.socket.Close();
+        return;
+      case LoginReply::NotAReply:
+        Failed(kNotALoginReply);
+        return;
+      case LoginReply::Accepted:
+        Accepted(access);
+        break;
     }
-    context_.host.Show(access);
+  }
+  AppendLog(access, text);
+}
+
+void LogSession::Accepted(FrmAccess& access) {
+  access.tmrLogin.SetEnabled(false);
+  if (FrmQuibbetLogin* login = frmQuibbetLogin.Get()) login->SetVisible(false);
+  const std::string finish = context_.codePage.ToUtf8(stream_.ServerDate());
+  access.txtFInnishDate.SetText(finish);
+  // A server date that is no date leaves the start for the operator to fill in.
+  if (const auto date = ReadDate(finish)) {
+    access.txtStartDate.SetText(FormatDate(AddDays(*date, -7)));
+    access.lblDays.SetCaption(Duration(7));
+  }
+  context_.host.Show(access);
+}
+
+void LogSession::AppendLog(FrmAccess& access, const std::string& bytes) {
+  if (bytes.empty()) return;
+  const std::string text = context_.codePage.ToUtf8(bytes);
+  const std::size_t kept = access.txtLogs.Text().size();
+  if (kept + text.size() <= kMaxLogText) {
+    access.txtLogs.AppendText(text);
     return;
   }
-  access.txtLogs.AppendText(context_.codePage.ToUtf8(bytes));
+  // Up to the limit, ending on a whole character.
+  std::size_t room = kMaxLogText - std::min(kept, kMaxLogText);
+  while (room > 0 && (static_cast<unsigned char>(text[room]) & 0xC0) == 0x80) --room;
+  access.txtLogs.AppendText(std::string_view(text).substr(0, room));
+  context_.socket.Close();
+  context_.host.MsgBox(kLogCut, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
 }
 
 void LogSession::Failed(const std::string& description) {
   context_.socket.Close();
+  if (FrmAccess* access = frmAccess.Get()) access->tmrLogin.SetEnabled(false);
   FrmQuibbetLogin* login = frmQuibbetLogin.Get();
   if (!login) return;
   login->lblStat.SetCaption(kStatusFailed + description);
@@ -233,6 +282,7 @@ void LogSession::Search() {
                          product::kTitle);
     return;
   }
+  if (!SeparatorFree(w.txtNick.Text(), "nick")) return;
   if (days > 30 && match == 2 &&
       context_.host.MsgBox(kWarning, ui::MsgButtons::YesNo, ui::MsgIcon::None, product::kTitle) ==
           ui::MsgResult::No) {

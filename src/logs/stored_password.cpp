@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/product.h"
+#include "common/settings_table.h"
 
 namespace logs {
 
@@ -65,18 +66,6 @@ std::optional<std::string> FromBase64(std::string_view text) {
   return out;
 }
 
-namespace {
-
-std::string Read(platform::Settings& settings, const char* key) {
-  return settings.Read(product::kLoginSettingsApp, "Quibbet", key);
-}
-
-bool Store(platform::Settings& settings, const char* key, std::string_view value) {
-  return settings.Store(product::kLoginSettingsApp, "Quibbet", key, std::string(value));
-}
-
-}  // namespace
-
 bool SameAddress(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
@@ -85,10 +74,11 @@ bool SameAddress(std::string_view a, std::string_view b) {
 
 std::string SavedPasswordFor(platform::Settings& settings, platform::Secrets& secrets,
                              std::string_view address) {
-  const std::string stored = Read(settings, "Password");
+  setting::Store store(settings);
+  const std::string stored = store.Text(setting::kLogPassword);
   if (stored.empty()) return "";
-  const std::string server = Read(settings, "Ip");
-  std::string savedFor = Read(settings, "PasswordIp");
+  const std::string server = store.Text(setting::kLogServer);
+  std::string savedFor = store.Text(setting::kLogPasswordFor);
   const std::string_view prefix = kProtectedPrefix;
   const bool clear = stored.compare(0, prefix.size(), prefix) != 0;
   if (clear) {
@@ -96,7 +86,7 @@ std::string SavedPasswordFor(platform::Settings& settings, platform::Secrets& se
     StorePasswordFor(settings, secrets, server, stored);
     savedFor = server;
   } else if (savedFor.empty() && !server.empty()) {
-    Store(settings, "PasswordIp", server);
+    store.SetText(setting::kLogPasswordFor, server);
     savedFor = server;
   }
   if (savedFor.empty() || !SameAddress(savedFor, server) || !SameAddress(savedFor, address)) {
@@ -113,10 +103,12 @@ void StorePasswordFor(platform::Settings& settings, platform::Secrets& secrets,
   const auto sealed = secrets.Protect(password);
   // Never a password beside an address it was not saved for: the address only once the
   // password is there, and a password whose address could not be stored goes again.
-  if (!Store(settings, "Password", sealed ? kProtectedPrefix + Base64(*sealed) : std::string())) {
+  setting::Store store(settings);
+  if (!store.SetText(setting::kLogPassword,
+                     sealed ? kProtectedPrefix + Base64(*sealed) : std::string())) {
     return;
   }
-  if (!Store(settings, "PasswordIp", address)) Store(settings, "Password", "");
+  if (!store.SetText(setting::kLogPasswordFor, address)) store.SetText(setting::kLogPassword, "");
 }
 
 }  // namespace logs

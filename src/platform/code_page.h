@@ -20,6 +20,9 @@ class CodePage {
   virtual std::optional<std::string> FromUtf8(std::string_view utf8) = 0;
   // The text in capital letters, as the operator's language writes them.
   virtual std::string UpperCase(std::string_view utf8) = 0;
+  // The code page's number (1252 Western, 932 Japanese, 65001 UTF-8, ...): it tells how its
+  // characters are made of bytes, for text that arrives in pieces.
+  virtual unsigned Number() = 0;
 };
 
 }  // namespace platform

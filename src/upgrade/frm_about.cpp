@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/version.h"
 #include "upgrade/web_links.h"
 
 namespace upgrade {
@@ -16,7 +17,7 @@ ui::Rect Names(int row) { return {kNamesLeft, kRowTop + row * kRow, 2250, 255}; 
 
 FrmAbout::FrmAbout(ui::Host& host, platform::Shell& shell, ui::Form& mainWindow)
     : ui::Form("frmAbout", "About Tavik", {0, 0, 4800, 4500}),
-      Label1(*this, "Label1", "TAVIK VER 5.04", {1200, 150, 3300, 375}),
+      Label1(*this, "Label1", "TAVIK VER " TAVIK_VERSION, {1200, 150, 3300, 375}),
       imgTavik(*this, "imgTavik", "logo1", {150, 120, 900, 900}),
       Frame1(*this, "Frame1", "Development Team", {150, 1140, 4380, 1950}),
       lblDesigner(Frame1, "lblDesigner", "Designer:", Role(0)),

@@ -5,10 +5,28 @@
 #include <string>
 #include <string_view>
 
+#include "common/version.h"
+
 namespace upgrade {
 
+// A version text of digits and one point as a number: its digits as a whole number over the
+// power of ten of its decimals, one correctly rounded division, the float a literal would be.
+constexpr float VersionNumber(std::string_view text) {
+  long long digits = 0, scale = 1;
+  bool point = false;
+  for (const char c : text) {
+    if (c == '.') {
+      point = true;
+      continue;
+    }
+    digits = digits * 10 + (c - '0');
+    if (point) scale *= 10;
+  }
+  return static_cast<float>(digits) / static_cast<float>(scale);
+}
+
 // The version this program is, as the page's numbers are compared: in single precision.
-inline constexpr float kOwnVersion = 5.04f;
+inline constexpr float kOwnVersion = VersionNumber(TAVIK_VERSION);
 
 struct Announcement {
   float version = 0;

@@ -18,7 +18,26 @@
 #include "platform/win32_tray.h"
 #include "ui/win32_host.h"
 
+namespace {
+
+// Every library loaded after this comes from the system folder only: neither the program's
+// folder (where anything may have been put beside tavik.exe, the zip's folder as much as the
+// installation's) nor the current folder or PATH. The delay-loaded libraries (winmm, winhttp,
+// ...) and those the system's own libraries load later (uxtheme) are all found this way.
+// Windows 7 has the call only with its update KB2533623, so it is looked up in kernel32,
+// which every process has loaded; without it, the current folder at least leaves the search.
+void LoadLibrariesFromSystemFolderOnly() {
+  using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+  const auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+  if (!setDefault || !setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) SetDllDirectoryW(L"");
+}
+
+}  // namespace
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+  // First, before any delay-loaded call.
+  LoadLibrariesFromSystemFolderOnly();
   win32::Win32Host host(instance);
   win32::Win32Desktop desktop;
   win32::Win32Keyboard keyboard;

@@ -50,6 +50,8 @@ void QueueBehindRefused(e2e::Scene& scene);
 void LogRefused(e2e::Scene& scene);
 void LogSearch(e2e::Scene& scene);
 void LogBig(e2e::Scene& scene);
+void LogBytewise(e2e::Scene& scene);
+void LogSilent(e2e::Scene& scene);
 void LogClose(e2e::Scene& scene);
 void LogTimeout(e2e::Scene& scene);
 void LogPassword(e2e::Scene& scene);

@@ -2,8 +2,9 @@
 // logserver.exe on a loopback address and the log server's fixed port: "&AdvCmds" →
 // "C&onnect To Quibbet" opened by its access keys, the login typed with real keys, the search
 // window's options clicked, the search sent by its access key, the log read back out of the
-// log box and saved through the real Save dialog. Also a refused login, a server that closes right
-// after the login and one that never answers the connect.
+// log box and saved through the real Save dialog. Also a refused login, an acceptance that comes
+// a byte at a time, a login never answered, a server that closes right after the login and one
+// that never answers the connect.
 //
 // The logins and passwords here are made up; logserver records them in the clear.
 #include <winsock2.h>
@@ -467,6 +468,63 @@ void LogBig(Scene& scene) {
   // The defaults: everything from the nick.
   CHECK_EQ(LineAt(lines, 1), std::string("search All*") + kNick + "*01/08/06*01/15/06*From User*");
   CloseAll(scene);
+}
+
+// The acceptance sent one byte a send, 50 ms apart, so each byte arrives in a read of its own:
+// the login goes through with the server's date, and a log whose lines begin with the two
+// markers shows whole, the markers as the text they are.
+void LogBytewise(Scene& scene) {
+  const std::string log =
+      "@@**~*`01/01/99 this line begins with the refusal marker\r\n"
+      "@@*~**`12/31/29 and this one with the acceptance marker\r\n"
+      "02/03/06 21:40:37 bob /kick by opal\r\n";
+  ScratchFile logFile(e2e::TempFile("log-markers.txt"));
+  REQUIRE(e2e::WriteFileBytes(logFile.path, log));
+  ScratchFile record(e2e::TempFile("log-record.txt"));
+  REQUIRE(scene.StartLogserver("--reply-bytewise --date 01/15/06 --log-file " +
+                               e2e::Quote(logFile.path) + " --record " + e2e::Quote(record.path)));
+  REQUIRE(scene.StartTavik() != nullptr);
+  TypeNick(scene, kNick);
+  const LoginWindow login = LogIn(scene);
+  const AccessWindow access = WaitForAccess(scene);
+  CHECK(e2e::WaitUntil([&] { return !IsWindowVisible(login.window); }, 5000));
+  CHECK_EQ(e2e::TextOf(access.start), std::string("01/08/06"));
+  CHECK_EQ(e2e::TextOf(access.finish), std::string("01/15/06"));
+  CHECK_EQ(e2e::TextOf(access.days), std::string("Duration 7 Days"));
+  // Nothing of the reply is left over as log text.
+  CHECK_EQ(e2e::TextOf(access.logs), std::string());
+
+  SearchAndSave(scene, access, log, 60000);
+  const auto lines = SettledRecord(record.path, 2);
+  CHECK_EQ(lines.size(), static_cast<size_t>(2));
+  CHECK_EQ(LineAt(lines, 0), Login());
+  CHECK_EQ(LineAt(lines, 1), std::string("search All*") + kNick + "*01/08/06*01/15/06*From User*");
+  // The connection stays open after the log: the markers in it were taken for text.
+  CHECK(!e2e::WaitForDialog(scene.tavik().Id(), 1500));
+  CHECK(IsWindow(access.window) && IsWindowVisible(access.window));
+  CloseAll(scene);
+}
+
+// A server that takes the login and never answers it: 15 seconds later the status says so, the
+// connection is closed (the server sees its end) and the login window is there to try again.
+void LogSilent(Scene& scene) {
+  ScratchFile record(e2e::TempFile("log-record.txt"));
+  REQUIRE(scene.StartLogserver("--silent --once --record " + e2e::Quote(record.path)));
+  REQUIRE(scene.StartTavik() != nullptr);
+  const LoginWindow login = LogIn(scene);
+  const auto lines = SettledRecord(record.path, 1);
+  CHECK_EQ(LineAt(lines, 0), Login());
+  const std::string timedOut =
+      std::string(kStatusFailed) + "The log server did not answer the login within 15 seconds.";
+  CHECK(e2e::WaitUntil([&] { return login.Status() == timedOut; }, 40000));
+  CHECK_EQ(login.Status(), timedOut);
+  // --once: the server ends (with 0) once Tavik has closed its end of the connection.
+  const std::optional<DWORD> serverExit = scene.logserver().WaitExit(10000);
+  CHECK(serverExit.has_value() && *serverExit == 0);
+  CHECK(IsWindow(login.window) && IsWindowVisible(login.window));
+  const HWND access = e2e::FindTopLevel(kAccessCaption, scene.tavik().Id());
+  CHECK(!access || !IsWindowVisible(access));
+  CHECK(scene.CloseTavik());
 }
 
 // The server closing the connection right after the login ends the session: both windows go,

@@ -213,6 +213,8 @@ int main(int argc, char** argv) {
       {"logrefused", cases::LogRefused},
       {"logsearch", cases::LogSearch},
       {"logbig", cases::LogBig},
+      {"logbytewise", cases::LogBytewise},
+      {"logsilent", cases::LogSilent},
       {"logclose", cases::LogClose},
       {"logtimeout", cases::LogTimeout},
       {"logpassword", cases::LogPassword},

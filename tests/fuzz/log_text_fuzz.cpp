@@ -1,10 +1,8 @@
-// The log server sends whatever it sends, and the date boxes hold whatever was typed. The
-// promises: a chunk is a refusal or an acceptance exactly when it starts with that marker, and
-// an acceptance's date is the 8 bytes after it (or what there is of them); a text the date
-// reader takes is a real calendar date in the years the reader allows, which prints as
-// mm/dd/yy and reads back as the same day when its year is in the two-digit window, and whose
-// day counts move back and forth without loss; a stored password value that is no base64
-// never decodes.
+// The date boxes hold whatever was typed (the server's stream has log_stream_fuzz). The
+// promises: a text the date reader takes is a real calendar date in the years the reader
+// allows, which prints as mm/dd/yy and reads back as the same day when its year is in the
+// two-digit window, and whose day counts move back and forth without loss; a stored password
+// value that is no base64 never decodes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,18 +10,10 @@
 
 #include "fuzz_check.h"
 #include "logs/log_dates.h"
-#include "logs/log_protocol.h"
 #include "logs/stored_password.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-
-  const logs::Chunk chunk = logs::Classify(bytes);
-  const bool refused = bytes.substr(0, 7) == logs::kRefusedMarker;
-  const bool accepted = bytes.substr(0, 7) == logs::kAcceptedMarker;
-  FUZZ_CHECK((chunk.kind == logs::ChunkKind::Refused) == refused);
-  FUZZ_CHECK((chunk.kind == logs::ChunkKind::Accepted) == accepted);
-  if (accepted) FUZZ_CHECK(chunk.serverDate == bytes.substr(7, 8));
 
   if (const auto date = logs::ReadDate(bytes)) {
     FUZZ_CHECK(date->year >= 100 && date->year <= 9999);

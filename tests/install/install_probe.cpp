@@ -3,20 +3,30 @@
 // shortcut, then the uninstaller as Windows' list of installed programs runs it, and what that
 // leaves behind. install_check.sh runs this in a fresh Wine prefix of its own:
 //
-//   install_probe.exe SETUP_EXE ZIP_FOLDER
+//   install_probe.exe SETUP_EXE ZIP_FOLDER --silent=SWITCH --location=SWITCH --version=V
+//                     --product-code=CODE --publisher=NAME --scope=SCOPE
+//                     [--planted=FOLDER] [--signed-setup=EXE --keep-uninstaller=PATH]
 //
 // ZIP_FOLDER holds the unpacked release zip; every installed file must be the zip's file, byte
-// for byte. The program changes the account's Tavik settings and installs and removes Tavik,
-// so it refuses to run where Tavik is installed or has settings already.
+// for byte. The switches, version, product code, publisher and scope are what the Windows
+// package manager's manifest says of SETUP_EXE: every installation here runs with its silent
+// switch, and the installation must be what it describes. FOLDER holds the planted libraries
+// (winmm.dll, uxtheme.dll, winhttp.dll of planted_library.cpp) and unguarded.exe. EXE is the
+// same release signed; it is installed where the location switch says, and its installed
+// uninstaller is copied to PATH for the signature's check. The program changes the account's
+// Tavik settings and installs and removes Tavik, so it refuses to run where Tavik is
+// installed or has settings already.
 #include <windows.h>
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +37,7 @@
 
 namespace {
 
-const char* const kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tavik";
+const char* const kUninstallRoot = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 // Where Tavik's "&Run On Startup" keeps its start at log-on (src/app/tray_mode.cpp).
 const char* const kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char* const kRunValue = "Tavik";
@@ -46,6 +56,15 @@ constexpr DWORD kWindowTimeoutMs = 30000;
 std::string g_setup;
 std::string g_zipFolder;
 std::vector<std::string> g_releaseFiles;  // the zip's, sorted
+// What the manifest says (the --name=value options), and the further inputs.
+std::map<std::string, std::string> g_options;
+std::string Option(const std::string& name) {
+  const auto found = g_options.find(name);
+  return found == g_options.end() ? std::string() : found->second;
+}
+// The installer's uninstall entry is named by the product code.
+std::string g_uninstallKey;
+const char* UninstallKey() { return g_uninstallKey.c_str(); }
 
 // Registry --------------------------------------------------------------------------------
 
@@ -323,6 +342,7 @@ class Tavik {
   }
 
   HWND Window() const { return window_; }
+  DWORD Id() const { return process_ ? GetProcessId(process_) : 0; }
 
   // The menu bar's access keys, then the entry's, as the operator presses them (the way the
   // end-to-end scene does it, see tests/e2e/session.cpp).
@@ -378,7 +398,7 @@ class Tavik {
 // Nothing of an installation: no folder, no shortcut, no registration.
 bool NothingInstalled() {
   return !FolderExists(InstallFolder()) && !e2e::FileExists(Shortcut()) &&
-         !KeyExists(kUninstallKey);
+         !KeyExists(UninstallKey());
 }
 
 std::string ZipFile(const std::string& name) { return e2e::ReadWholeFile(g_zipFolder + "\\" + name); }
@@ -421,19 +441,21 @@ void CheckInstalled(const std::string& list, const std::vector<std::string>& ope
       {"QuietUninstallString", uninstaller + " /S"},
   };
   for (const Expected& entry : strings) {
-    if (!CHECK_EQ(RegString(kUninstallKey, entry.value).value_or("<absent>"), entry.data)) {
+    if (!CHECK_EQ(RegString(UninstallKey(), entry.value).value_or("<absent>"), entry.data)) {
       std::fprintf(stderr, "  (the value %s)\n", entry.value);
     }
   }
-  CHECK_EQ(RegDword(kUninstallKey, "NoModify").value_or(0), static_cast<DWORD>(1));
-  CHECK_EQ(RegDword(kUninstallKey, "NoRepair").value_or(0), static_cast<DWORD>(1));
+  CHECK_EQ(RegString(UninstallKey(), "DisplayVersion").value_or("<absent>"), Option("version"));
+  CHECK_EQ(RegString(UninstallKey(), "Publisher").value_or("<absent>"), Option("publisher"));
+  CHECK_EQ(RegDword(UninstallKey(), "NoModify").value_or(0), static_cast<DWORD>(1));
+  CHECK_EQ(RegDword(UninstallKey(), "NoRepair").value_or(0), static_cast<DWORD>(1));
   // The size in KB, as Windows shows it: the folder's files, to a KB for each.
   unsigned long long bytes = 0;
   for (const std::string& name : expected) {
     bytes += e2e::ReadWholeFile(folder + "\\" + name).size();
   }
   const long long kb = static_cast<long long>(bytes / 1024);
-  const long long estimated = RegDword(kUninstallKey, "EstimatedSize").value_or(0);
+  const long long estimated = RegDword(UninstallKey(), "EstimatedSize").value_or(0);
   if (!CHECK(estimated >= kb - 5 && estimated <= kb + 5)) {
     std::fprintf(stderr, "  EstimatedSize %lld KB, the files %lld KB\n", estimated, kb);
   }
@@ -443,7 +465,7 @@ void CheckInstalled(const std::string& list, const std::vector<std::string>& ope
 // in the folder (which goes when nothing is left).
 void CheckRemoved(const std::vector<std::string>& kept) {
   CHECK(!e2e::FileExists(Shortcut()));
-  CHECK(!KeyExists(kUninstallKey));
+  CHECK(!KeyExists(UninstallKey()));
   if (kept.empty()) {
     CHECK(!FolderExists(InstallFolder()));
   } else {
@@ -467,18 +489,20 @@ void RemoveLeftovers() {
   }
   RemoveDirectoryW(e2e::Utf16(InstallFolder()).c_str());
   DeleteFileW(e2e::Utf16(Shortcut()).c_str());
-  RegDeleteTreeW(HKEY_CURRENT_USER, e2e::Utf16(kUninstallKey).c_str());
+  RegDeleteTreeW(HKEY_CURRENT_USER, e2e::Utf16(UninstallKey()).c_str());
   ResetSettings();
 }
 
-Run Install(const std::string& switches) {
-  return RunToTheEnd(e2e::Quote(g_setup) + " /S" + (switches.empty() ? "" : " " + switches));
+// Silent, with the manifest's switch.
+Run Install(const std::string& switches, const std::string& setup = g_setup) {
+  return RunToTheEnd(e2e::Quote(setup) + " " + Option("silent") +
+                     (switches.empty() ? "" : " " + switches));
 }
 
 // The uninstaller as Windows' installed-programs list runs it silently: the registered quiet
 // command, with the options added.
 Run Uninstall(const std::string& switches) {
-  const std::string quiet = RegString(kUninstallKey, "QuietUninstallString").value_or("");
+  const std::string quiet = RegString(UninstallKey(), "QuietUninstallString").value_or("");
   REQUIRE(!quiet.empty());
   return RunToTheEnd(quiet + (switches.empty() ? "" : " " + switches));
 }
@@ -490,7 +514,12 @@ void SetupVersion() {
   const std::optional<VersionInfo> version = ReadVersion(g_setup);
   REQUIRE(version.has_value());
   CHECK_EQ(version->productVersion, std::string(product::kVersion));
+  CHECK_EQ(version->productVersion, Option("version"));
   CHECK_EQ(version->companyName, std::string("Corvessa"));
+  CHECK_EQ(version->companyName, Option("publisher"));
+  // Per user: the installation goes into the account's own folders and registry (every
+  // installation case checks where), and only "user" says so.
+  CHECK_EQ(Option("scope"), std::string("user"));
   // "5.04" is 5.4.0.0 in numbers.
   const std::string text = product::kVersion;
   const DWORD major = static_cast<DWORD>(std::stoul(text.substr(0, text.find('.'))));
@@ -632,15 +661,184 @@ void WhileTavikRuns() {
   CheckRemoved({});
 }
 
+// The release signed, installed where the manifest's location switch puts it: there and
+// registered so, its uninstaller kept for the signature's check, then removed again.
+void SignedElsewhere() {
+  std::printf("== signed, installed elsewhere\n");
+  REQUIRE(NothingInstalled());
+  const std::string folder = KnownFolder(FOLDERID_LocalAppData) + "\\Tavik elsewhere";
+  std::string location = Option("location");
+  const std::string::size_type token = location.find("<INSTALLPATH>");
+  REQUIRE(token != std::string::npos);
+  location.replace(token, std::string("<INSTALLPATH>").size(), folder);
+  const Run installed = Install(location, Option("signed-setup"));
+  REQUIRE(installed.allEnded);
+  CHECK_EQ(installed.exitCode.value_or(99), static_cast<DWORD>(0));
+  CHECK(e2e::FileExists(folder + "\\tavik.exe"));
+  CHECK(!FolderExists(InstallFolder()));
+  CHECK_EQ(Lower(RegString(UninstallKey(), "InstallLocation").value_or("<absent>")), Lower(folder));
+  const std::string uninstaller = folder + "\\" + kUninstaller;
+  CHECK(CopyFileW(e2e::Utf16(uninstaller).c_str(), e2e::Utf16(Option("keep-uninstaller")).c_str(),
+                  FALSE) != FALSE);
+  const Run removed = Uninstall("");
+  REQUIRE(removed.allEnded);
+  CHECK_EQ(removed.exitCode.value_or(99), static_cast<DWORD>(0));
+  CHECK(!FolderExists(folder));
+  CHECK(!KeyExists(UninstallKey()));
+}
+
+// Planted libraries -------------------------------------------------------------------------
+
+const char* const kPlanted[] = {"winmm.dll", "uxtheme.dll", "winhttp.dll"};
+// Under Wine, comctl32's own start loads uxtheme by the program's search order, before the
+// first instruction of a program that imports comctl32 (Windows' comctl32 does not). The
+// installer and the uninstaller (NSIS's stub) import it, so there that one load is Wine's
+// and is reported, not counted; tavik.exe delay-loads comctl32 and may load none.
+const char* const kLoadedByWinesComctl32 = "uxtheme.dll";
+
+void PlantIn(const std::string& folder) {
+  for (const char* name : kPlanted) {
+    REQUIRE(CopyFileW(e2e::Utf16(Option("planted") + "\\" + name).c_str(),
+                      e2e::Utf16(folder + "\\" + name).c_str(), FALSE) != FALSE);
+  }
+}
+
+// The processes that loaded the library planted in `folder` (its ".loaded" file), and none
+// from now on.
+std::string TakeLoads(const std::string& folder, const char* name) {
+  const std::string marks = folder + "\\" + name + ".loaded";
+  const std::string loads = e2e::ReadWholeFile(marks);
+  DeleteFileW(e2e::Utf16(marks).c_str());
+  return loads;
+}
+
+// Checks that no planted library in `folder` was loaded by `who`, but the one Wine's comctl32
+// loads when `importsComctl32`.
+void CheckNoneLoaded(const std::string& folder, const char* who, bool importsComctl32) {
+  for (const char* name : kPlanted) {
+    const std::string loads = TakeLoads(folder, name);
+    if (loads.empty()) continue;
+    if (importsComctl32 && std::string(name) == kLoadedByWinesComctl32) {
+      std::printf("note: %s loaded the planted %s at its start, by Wine's comctl32\n", who, name);
+      continue;
+    }
+    CHECK(loads.empty());
+    std::fprintf(stderr, "  %s loaded the planted %s from %s:\n%s", who, name, folder.c_str(),
+                 loads.c_str());
+  }
+}
+
+// The system library `name` is loaded in the process, from the system folder.
+bool LoadedFromSystemFolder(DWORD processId, const std::string& name) {
+  wchar_t system[MAX_PATH] = {};
+  GetSystemDirectoryW(system, MAX_PATH);
+  const std::string wanted = Lower(e2e::Utf8(system) + "\\" + name);
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  bool found = false;
+  MODULEENTRY32W module{};
+  module.dwSize = sizeof(module);
+  for (BOOL more = Module32FirstW(snapshot, &module); more && !found;
+       more = Module32NextW(snapshot, &module)) {
+    found = Lower(e2e::Utf8(module.szExePath)) == wanted;
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+// DLLs under the names of winmm, uxtheme and winhttp beside the installer (as in a downloads
+// folder), beside the installed tavik.exe and its uninstaller, with Wine told to take a DLL
+// from the program's folder first (as Windows searches it for every library that is not a
+// known DLL): none of them may be loaded. First the plant is shown to work: a program loading
+// the names as Tavik must not (unguarded.exe) loads all three.
+void PlantedLibraries() {
+  std::printf("== planted libraries\n");
+  REQUIRE(NothingInstalled());
+  const std::string downloads = e2e::TempFile("downloads");
+  REQUIRE(CreateDirectoryW(e2e::Utf16(downloads).c_str(), nullptr) != FALSE);
+  PlantIn(downloads);
+
+  const std::string unguarded = downloads + "\\unguarded.exe";
+  REQUIRE(CopyFileW(e2e::Utf16(Option("planted") + "\\unguarded.exe").c_str(),
+                    e2e::Utf16(unguarded).c_str(), FALSE) != FALSE);
+  std::string names;
+  for (const char* name : kPlanted) names += std::string(" ") + name;
+  const Run control = RunToTheEnd(e2e::Quote(unguarded) + names);
+  CHECK_EQ(control.exitCode.value_or(99), static_cast<DWORD>(0));
+  for (const char* name : kPlanted) {
+    if (!CHECK(!TakeLoads(downloads, name).empty())) {
+      std::fprintf(stderr, "  the planted %s was not loaded by unguarded.exe: the check's load "
+                           "order does not prefer the program's folder\n", name);
+    }
+  }
+  DeleteFileW(e2e::Utf16(unguarded).c_str());
+
+  const std::string setup = downloads + "\\tavik-setup.exe";
+  REQUIRE(CopyFileW(e2e::Utf16(g_setup).c_str(), e2e::Utf16(setup).c_str(), FALSE) != FALSE);
+  const Run installed = Install("", setup);
+  REQUIRE(installed.allEnded);
+  CHECK_EQ(installed.exitCode.value_or(99), static_cast<DWORD>(0));
+  CheckNoneLoaded(downloads, "the installer", true);
+
+  // Tavik with the libraries beside it, the upgrade check on (against a port nobody listens
+  // on), so it loads winhttp besides winmm (the recording input) and uxtheme (the controls).
+  const std::string folder = InstallFolder();
+  PlantIn(folder);
+  e2e::WriteSetting(product::kSettingsApp, "Check", "Version", "1");
+  e2e::WriteSetting(product::kSettingsApp, "Check", "Site", "http://127.0.80.81:9/");
+  {
+    Tavik tavik;
+    REQUIRE(tavik.StartFromShortcut());
+    for (const char* name : kPlanted) {
+      if (!CHECK(e2e::WaitUntil([&] { return LoadedFromSystemFolder(tavik.Id(), name); },
+                                kWindowTimeoutMs, 100))) {
+        std::fprintf(stderr, "  Tavik did not load %s from the system folder\n", name);
+      }
+    }
+    REQUIRE(tavik.Close());
+  }
+  CheckNoneLoaded(folder, "tavik.exe", false);
+
+  const Run removed = Uninstall("");
+  REQUIRE(removed.allEnded);
+  CHECK_EQ(removed.exitCode.value_or(99), static_cast<DWORD>(0));
+  CheckNoneLoaded(folder, "the uninstaller", true);
+  CHECK(!e2e::FileExists(InstalledExe()));
+  CHECK(!KeyExists(UninstallKey()));
+
+  for (const std::string& name : EntriesOf(downloads)) {
+    DeleteFileW(e2e::Utf16(downloads + "\\" + name).c_str());
+  }
+  RemoveDirectoryW(e2e::Utf16(downloads).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: install_probe SETUP_EXE ZIP_FOLDER\n");
+  const char* const usage =
+      "usage: install_probe SETUP_EXE ZIP_FOLDER --silent=SWITCH --location=SWITCH --version=V "
+      "--product-code=CODE --publisher=NAME --scope=SCOPE [--planted=FOLDER] "
+      "[--signed-setup=EXE --keep-uninstaller=PATH]\n";
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const std::string::size_type equals = argument.find('=');
+    if (argument.rfind("--", 0) == 0 && equals != std::string::npos) {
+      g_options[argument.substr(2, equals - 2)] = argument.substr(equals + 1);
+    } else {
+      positional.push_back(argument);
+    }
+  }
+  for (const char* needed : {"silent", "location", "version", "product-code", "publisher", "scope"}) {
+    if (Option(needed).empty()) positional.clear();
+  }
+  if (positional.size() != 2 || Option("signed-setup").empty() != Option("keep-uninstaller").empty()) {
+    std::fprintf(stderr, "%s", usage);
     return 2;
   }
-  g_setup = argv[1];
-  g_zipFolder = argv[2];
+  g_setup = positional[0];
+  g_zipFolder = positional[1];
+  g_uninstallKey = kUninstallRoot + Option("product-code");
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   // Not on an account in use: the cases remove Tavik and its settings as they go.
   if (!NothingInstalled() || KeyExists(SettingsKey(product::kSettingsApp)) ||
@@ -670,6 +868,8 @@ int main(int argc, char** argv) {
   guarded([] { SetupVersion(); });
   for (const Variant& variant : kVariants) guarded([&] { InstallAndRemove(variant); });
   guarded([] { WhileTavikRuns(); });
+  if (!Option("signed-setup").empty()) guarded([] { SignedElsewhere(); });
+  if (!Option("planted").empty()) guarded([] { PlantedLibraries(); });
   CoUninitialize();
   return check::Summary("install_probe");
 }

@@ -251,9 +251,31 @@ class FakeRunAtLogon : public platform::RunAtLogon {
 // control characters of the same number, as Windows maps them.
 class FakeCodePage : public platform::CodePage {
  public:
+  // Set to 932, 936, 949 or 950, ToUtf8 reads a double-byte code page the way Windows does:
+  // a lead byte and the byte after it are one character (here U+4E00 on, numbered by the
+  // pair), and a lead byte with nothing after it is a broken half, U+FFFD; set to 65001 it
+  // reads UTF-8. FromUtf8 and UpperCase stay Western.
+  unsigned number = 1252;
+  unsigned Number() override { return number; }
+
   std::string ToUtf8(std::string_view ansi) override {
     std::string out;
-    for (char c : ansi) Append(out, CodeOf(static_cast<unsigned char>(c)));
+    if (number == 65001) {  // UTF-8 as the ANSI code page: a broken sequence is U+FFFD
+      for (std::size_t at = 0; at < ansi.size();) {
+        text::AppendUtf8(out, text::NextCharacter(ansi, at));
+      }
+      return out;
+    }
+    for (std::size_t at = 0; at < ansi.size(); ++at) {
+      const auto byte = static_cast<unsigned char>(ansi[at]);
+      if (!IsDoubleByteLead(byte)) {
+        Append(out, CodeOf(byte));
+      } else if (at + 1 == ansi.size()) {
+        Append(out, 0xFFFD);
+      } else {
+        Append(out, 0x4E00 + (byte - 0x81) * 256 + static_cast<unsigned char>(ansi[++at]));
+      }
+    }
     return out;
   }
   std::optional<std::string> FromUtf8(std::string_view utf8) override {
@@ -291,6 +313,10 @@ class FakeCodePage : public platform::CodePage {
   }
 
  private:
+  bool IsDoubleByteLead(unsigned char byte) const {
+    if (number == 932) return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    return (number == 936 || number == 949 || number == 950) && byte >= 0x81 && byte <= 0xFE;
+  }
   static char32_t CodeOf(unsigned char byte) {
     static const char32_t k80[32] = {
         0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,

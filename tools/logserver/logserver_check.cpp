@@ -180,6 +180,28 @@ void LargeChunked() {
               "--chunk 1000 --chunk-delay 50: the answer arrives whole");
 }
 
+// TCP keeps no send boundaries: what the client can see is the reply arriving whole; that it
+// went out a byte at a time is the server's own word.
+void BytewiseReplies() {
+  {
+    Server server;
+    if (!server.Start("--reply-bytewise --date 01/15/06 --once")) return;
+    Client client;
+    if (!LogIn(server, client, "01/15/06", "--reply-bytewise")) return;
+    client.Close();
+    Expect(server.WaitForExit() == 0, "--reply-bytewise --once: exits 0");
+    Expect(server.Output().find("login accepted, one byte a send") != std::string::npos,
+           "--reply-bytewise: the server says it sent the acceptance a byte at a time");
+  }
+  Server server;
+  if (!server.Start("--refuse --reply-bytewise --once")) return;
+  Client client;
+  if (!Expect(client.Connect(server.port()), "--refuse --reply-bytewise: connects")) return;
+  client.Send(kLogin);
+  ExpectBytes(client.ReadToClose(), kRefused,
+              "--refuse --reply-bytewise: exactly the 7 refusal bytes, then the close");
+}
+
 void EarlyCloses() {
   {
     Server server;
@@ -268,6 +290,7 @@ int main(int argc, char** argv) {
     Searches();
     DefaultAnswers();
     LargeChunked();
+    BytewiseReplies();
     EarlyCloses();
     Silent();
     Recording();

@@ -79,6 +79,19 @@ bool SendAnswer(SOCKET s, const std::string& answer, std::size_t size, std::size
   return true;
 }
 
+// The login reply: in one send, or with --reply-bytewise one byte a send, paced and with Nagle's
+// delay off, so each byte leaves (and, on the loopback, arrives) on its own.
+bool SendReply(SOCKET s, const std::string& reply) {
+  if (!g_opt.replyBytewise) return SendAll(s, reply.data(), reply.size());
+  const BOOL noDelay = TRUE;
+  setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
+  for (std::size_t at = 0; at < reply.size(); ++at) {
+    if (at > 0) Sleep(static_cast<DWORD>(kReplyByteDelayMs));
+    if (!SendAll(s, reply.data() + at, 1)) return false;
+  }
+  return true;
+}
+
 // The client gets everything sent so far and then the end of the stream, not a reset.
 void CloseGracefully(SOCKET s) {
   shutdown(s, SD_SEND);
@@ -141,14 +154,14 @@ void Serve(SOCKET s) {
       !g_opt.refuse && (!g_opt.hasLogin || login == g_opt.user + "*" + g_opt.password);
   if (!accepted) {
     Say("login refused");
-    SendAll(s, kRefusedMarker, kMarkerSize);
+    SendReply(s, std::string(kRefusedMarker, kMarkerSize));
     CloseGracefully(s);
     return;
   }
   // Today's date is taken per login, so a server left running past midnight moves on with it.
   const std::string date = g_opt.date.empty() ? Today() : g_opt.date;
   const std::string welcome = std::string(kAcceptedMarker, kMarkerSize) + date;
-  if (!SendAll(s, welcome.data(), welcome.size())) {
+  if (!SendReply(s, welcome)) {
     closesocket(s);
     return;
   }
@@ -157,7 +170,7 @@ void Serve(SOCKET s) {
     CloseGracefully(s);
     return;
   }
-  Say("login accepted");
+  Say(g_opt.replyBytewise ? "login accepted, one byte a send" : "login accepted");
   const std::string user = login.substr(0, login.find('*'));
   for (std::string data; Receive(s, data);) {
     splitter.Feed(data.data(), data.size());

@@ -9,7 +9,7 @@
 const char* const kUsage =
     "usage: logserver [--port N] [--bind ADDR] [--user NAME --password PW | --refuse]\n"
     "                 [--date MM/DD/YY] [--log-file PATH | --log-size N [--write-log PATH]]\n"
-    "                 [--chunk N] [--chunk-delay MS]\n"
+    "                 [--chunk N] [--chunk-delay MS] [--reply-bytewise]\n"
     "                 [--close-after-login | --close-mid-log | --silent]\n"
     "                 [--record PATH] [--ready-file PATH] [--once] [--help]\n"
     "  --port N            listen on port N (default 1979; 0 = any free port)\n"
@@ -23,6 +23,7 @@ const char* const kUsage =
     "  --write-log PATH    write the --log-size bytes to PATH and exit\n"
     "  --chunk N           send an answer in sends of at most N bytes (default: one send)\n"
     "  --chunk-delay MS    wait MS ms between those sends (default 0)\n"
+    "  --reply-bytewise    send the login reply one byte a send, 50 ms apart\n"
     "  --close-after-login close the connection right after accepting the login\n"
     "  --close-mid-log     close after sending half of an answer\n"
     "  --silent            accept connections but never answer anything\n"
@@ -121,6 +122,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     } else if (a == "--chunk-delay") {
       if (!number(0, 60000, n)) return false;
       out.chunkDelayMs = static_cast<int>(n);
+    } else if (a == "--reply-bytewise") {
+      out.replyBytewise = true;
     } else if (a == "--close-after-login") {
       out.closeAfterLogin = true;
     } else if (a == "--close-mid-log") {

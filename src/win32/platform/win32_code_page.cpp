@@ -57,4 +57,6 @@ std::string Win32CodePage::UpperCase(std::string_view utf8) {
   return Utf8(upper);
 }
 
+unsigned Win32CodePage::Number() { return GetACP(); }
+
 }  // namespace win32

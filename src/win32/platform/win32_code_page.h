@@ -14,6 +14,8 @@ class Win32CodePage : public platform::CodePage {
   // The user's locale's linguistic casing (LCMapStringEx), so "é" becomes "É" and a Turkish
   // operator's "i" becomes "İ".
   std::string UpperCase(std::string_view utf8) override;
+  // GetACP.
+  unsigned Number() override;
 };
 
 }  // namespace win32

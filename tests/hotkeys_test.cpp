@@ -373,6 +373,7 @@ TEST(Panic, EndsTheClientWithItsIconAndClosesTavik) {
 
 TEST(Panic, WithoutAClientTavikStillClosesAndCtrlOrPanicOffStopIt) {
   ProgramFixture f;
+  f.desktop.Destroy(f.room.window);  // no chat client at all
   f.Start();
   f.keyboard.Press(platform::kVkControl);
   f.keyboard.Press(kF9);

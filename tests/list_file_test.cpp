@@ -165,19 +165,21 @@ TEST(ListFile, FilesOnDisk) {
   EXPECT_EQ(lists::ReadListFile(path, codePage).list.entries, file.list.entries);
 }
 
-TEST(ListFile, AWriteThatCannotFinishLeavesTheOldListIntact) {
+// What stands beside a list is not the save's: a folder named like the temporary file of
+// earlier versions neither blocks it nor goes. (A save that fails at any step is the atomic
+// replace's test.)
+TEST(ListFile, ASaveLeavesWhatStandsBesideTheListAlone) {
   testing_support::ScratchDir dir("list_file_blocked");
   const std::string path = dir.File("Reasons.r");
   ASSERT_TRUE(
       lists::WriteListFile(path, {{"Keep me", "Keep"}}, lists::Encoding::Ansi, codePage).ok);
-  // The new file cannot be made beside it: a folder of that name is in the way.
   std::filesystem::create_directory(path + ".new");
   const auto result =
       lists::WriteListFile(path, {{"Replacement", "New"}}, lists::Encoding::Ansi, codePage);
-  EXPECT_FALSE(result.ok);
-  EXPECT_FALSE(result.message.empty());
+  EXPECT_TRUE(result.ok) << result.message;
   EXPECT_EQ(lists::ReadListFile(path, codePage).list.entries,
-            (std::vector<ListEntry>{{"Keep me", "Keep"}}));
+            (std::vector<ListEntry>{{"Replacement", "New"}}));
+  EXPECT_TRUE(std::filesystem::is_directory(path + ".new"));
 }
 
 TEST(ListFile, AFileThatIsThereButCannotBeReadIsAnAccessErrorNotAMissingFile) {

@@ -321,10 +321,8 @@ TEST(Ads, AChosenAdIsSentOrWithCtrlPutOnTheClipboard) {
 TEST(Ads, WithoutAnAdFileTheEditorOpensInsteadOfAMenu) {
   PanelFixture f;
   f.StartAttached();
-  int editorOpened = 0;
-  f.program->listMenus.openAdEditor = [&] { ++editorOpened; };
   f.cops().cmd[5]->Click();
-  EXPECT_EQ(editorOpened, 1);
+  EXPECT_NE(f.program->listEditors.frmEditAds.Get(), nullptr) << "the ad editor opened";
   EXPECT_TRUE(f.host.popupsShown.empty());
 }
 

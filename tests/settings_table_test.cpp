@@ -133,6 +133,9 @@ TEST(SettingsTable, AFailedWriteLeavesEveryMarkAndWindowShowingWhatIsStored) {
          const auto& h = f.program->hotkeySetup.hotkeys;
          return f.cops().menus.mnuDisableHotkeys.Checked() || h.MicBlockerOff || h.PanicOff;
        }},
+      {"&Check Ver @ Startup switched off",
+       [](ProgramFixture& f) { f.cops().menus.mnuCheckNew.Click(); },
+       [](ProgramFixture& f) { return !f.cops().menus.mnuCheckNew.Checked(); }},
       {"Disable Mic/&Wave", [](ProgramFixture& f) { f.cops().menus.mnu_DisableMicWave.Click(); },
        [](ProgramFixture& f) { return f.cops().menus.mnu_DisableMicWave.Checked(); }},
   };

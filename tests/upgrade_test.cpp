@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/product.h"
+#include "common/web_address.h"
 #include "support/must.h"
 #include "support/program_fixture.h"
 #include "upgrade/version_page.h"
@@ -34,7 +35,7 @@ TEST(UpgradePage, TheStarThenFourCharactersReadAsAVersionWithAPoint) {
       {"*6.00", true, "6", true},
       {"*5.03", true, "5.03", false},
       {"*5.10 the spring release", true, "5.1", true},  // shortest form; the rest is ignored
-      {"*5.041", true, "5.04", false},                   // a sixth character is not read
+      {"*5.041", true, "5.04", false},                  // a sixth character is not read
       {"*5.05\r\n<html>", true, "5.05", true},
       {"* 6.0", true, "6", true},  // blanks around the number
       {"*6   ", true, "6", true},
@@ -56,7 +57,9 @@ TEST(UpgradePage, TheStarThenFourCharactersReadAsAVersionWithAPoint) {
       {"*", false, "", false},
       {"", false, "", false},
       {"*\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", false, "", false},  // four letters of two bytes each
-      {"*5.\xE2\x80\x8B" "5", false, "", false},                 // a zero-width space
+      {"*5.\xE2\x80\x8B"
+       "5",
+       false, "", false},  // a zero-width space
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
@@ -110,7 +113,18 @@ TEST(UpgradePage, TheSiteSettingIsTakenOnlyWhenItIsAPlainWebAddress) {
       {"", "https://www.corvessa.com/"},
       {"http://127.0.0.1:8080", "http://127.0.0.1:8080/"},
       {"https://mirror.example.org/corvessa/", "https://mirror.example.org/corvessa/"},
-      {"HTTP://Mirror.Example.org", "HTTP://Mirror.Example.org/"},
+      {"HTTPS://Mirror.Example.org", "HTTPS://Mirror.Example.org/"},
+      // Plain http only to this machine: across the network the page could be changed on the
+      // way, and the download page with it.
+      {"http://mirror.example.org/", "https://www.corvessa.com/"},
+      {"HTTP://Mirror.Example.org", "https://www.corvessa.com/"},
+      {"http://127.0.19.80:8080/site/", "http://127.0.19.80:8080/site/"},
+      {"http://localhost:8080", "http://localhost:8080/"},
+      {"http://[::1]:8080/", "http://[::1]:8080/"},
+      {"http://127.0.0.1.example.org/", "https://www.corvessa.com/"},
+      {"http://127.0.0.1@example.org/", "https://www.corvessa.com/"},
+      {"http://128.0.0.1/", "https://www.corvessa.com/"},
+      {"http://10.0.0.1/", "https://www.corvessa.com/"},
       {"ftp://mirror.example.org/", "https://www.corvessa.com/"},
       {"file:///C:/Windows/", "https://www.corvessa.com/"},
       {"javascript:alert(1)", "https://www.corvessa.com/"},
@@ -127,6 +141,40 @@ TEST(UpgradePage, TheSiteSettingIsTakenOnlyWhenItIsAPlainWebAddress) {
   for (const auto& [stored, site] : cases) {
     SCOPED_TRACE(stored);
     EXPECT_EQ(web_links::MakerSite(stored), site);
+  }
+}
+
+TEST(WebAddress, LoopbackHostsAndTheRedirectsThatMayBeFollowed) {
+  const std::pair<const char*, bool> hosts[] = {
+      {"localhost", true},       {"LocalHost", true},    {"127.0.0.1", true},
+      {"127.255.1.2", true},     {"[::1]", true},        {"128.0.0.1", false},
+      {"127.0.0", false},        {"127.0.0.1.2", false}, {"127.0.0.256", false},
+      {"127.0.0.", false},       {"127.0.0.1x", false},  {"0127.0.0.1", false},
+      {"localhost.evil", false}, {"[::2]", false},       {"", false},
+  };
+  for (const auto& [host, loopback] : hosts) {
+    EXPECT_EQ(web_address::IsLoopbackHost(host), loopback) << host;
+  }
+  struct Redirect {
+    const char* from;
+    const char* to;
+    bool followed;
+  };
+  const Redirect redirects[] = {
+      {"https://www.corvessa.com/Tavik/x.html", "https://www.corvessa.com/Tavik/y.html", true},
+      {"https://www.corvessa.com/a", "https://WWW.Corvessa.com:8443/b", true},
+      {"http://127.0.0.1:8080/a", "https://127.0.0.1:8443/a", true},
+      {"https://www.corvessa.com/a", "http://www.corvessa.com/a", false},
+      {"https://www.corvessa.com/a", "https://corvessa.com/a", false},
+      {"https://www.corvessa.com/a", "https://www.corvessa.com.evil.example/a", false},
+      {"https://www.corvessa.com/a", "https://evil.example@www.corvessa.com/a", false},
+      {"http://127.0.0.1:8080/a", "http://127.0.0.1:8080/b", false},
+      {"https://www.corvessa.com/a", "ftp://www.corvessa.com/a", false},
+      {"https://www.corvessa.com/a", "/relative", false},
+      {"https://www.corvessa.com/a", "", false},
+  };
+  for (const Redirect& r : redirects) {
+    EXPECT_EQ(web_address::RedirectAllowed(r.from, r.to), r.followed) << r.from << " -> " << r.to;
   }
 }
 
@@ -155,8 +203,8 @@ TEST(UpgradeStartup, EachSettingGivesItsCheckMarkAndOnlyZeroMakesNoRequest) {
   const struct {
     std::optional<const char*> stored;
     bool request;
-  } cases[] = {{std::nullopt, true}, {"", true}, {"1", true}, {"0", false}, {"yes", true},
-               {"00", true}};
+  } cases[] = {{std::nullopt, true}, {"", true},    {"1", true},
+               {"0", false},         {"yes", true}, {"00", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored.value_or("(missing)"));
     UpgradeFixture f;
@@ -210,8 +258,8 @@ TEST(UpgradeStartup, ANewerVersionShowsTheUpgradeWindowModallyOverTheMainWindow)
 }
 
 TEST(UpgradeStartup, NoOfferAndNoMessageForAnythingButANewerVersion) {
-  const std::optional<std::string> answers[] = {"*5.04", "*5.03", "*abcd", "5.05", "",
-                                                "<html>Not Found</html>", std::nullopt};
+  const std::optional<std::string> answers[] = {
+      "*5.04", "*5.03", "*abcd", "5.05", "", "<html>Not Found</html>", std::nullopt};
   for (const auto& answer : answers) {
     SCOPED_TRACE(answer.value_or("(failed)"));
     UpgradeFixture f;
@@ -236,9 +284,8 @@ TEST(UpgradeStartup, ThePageIsReadThroughTheCodePage) {
   f.StartAndAnswer(std::string("*5.0\xE9"), nullptr);
   EXPECT_EQ(f.window(), nullptr);
   UpgradeFixture g;
-  g.StartAndAnswer(std::string("*5.05\xE9\xFF\x80"), [](upgrade::FrmUpgrade& w) {
-    w.Command1.Click();
-  });
+  g.StartAndAnswer(std::string("*5.05\xE9\xFF\x80"),
+                   [](upgrade::FrmUpgrade& w) { w.Command1.Click(); });
   EXPECT_EQ(g.shownModal, "frmUpgrade");
 }
 

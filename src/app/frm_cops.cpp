@@ -72,7 +72,6 @@ FrmCops::FrmCops(const Services& services, SharedValues& values)
   for (int i = 0; i < 3; ++i) {
     menus.mnu_BanSettings[i]->onClick = [this, i] { ChooseBanMode(i); };
   }
-  menus.mnuExit.onClick = [this] { Shutdown(); };
   menus.mnu_help.onClick = [this] { OpenWebPage(web_links::kSupport); };
   menus.mnuSite.onClick = [this] { OpenWebPage(web_links::kMakerSite); };
   menus.mnuStore.onClick = [this] { OpenWebPage(web_links::kStore); };
@@ -84,11 +83,15 @@ FrmCops::FrmCops(const Services& services, SharedValues& values)
     if (!TimerWink.Enabled()) TimerWink.SetEnabled(true);
   };
 
-  FirstShown.onTimer = [this] { FirstShownTick(); };
+  FirstShown.onTimer = [this] {
+    FirstShown.SetEnabled(false);
+    if (onFirstShown) onFirstShown();
+  };
 
-  onLoad = [this] { FormLoad(); };
   onActivate = [this] { FormActivate(); };
-  onQueryUnload = [this](bool& cancel) { cancel = !Shutdown(); };
+  // Exit, the close box, the end of the session: the program decides.
+  menus.mnuExit.onClick = [this] { RaiseClose(); };
+  onQueryUnload = [this](bool& cancel) { cancel = !RaiseClose(); };
 }
 
 FrmCops::~FrmCops() = default;
@@ -156,30 +159,14 @@ void FrmCops::FormActivate() {
   FirstShown.SetEnabled(true);
 }
 
-void FrmCops::FirstShownTick() {
-  FirstShown.SetEnabled(false);
-  if (loadHotkeys) loadHotkeys();
-  if (checkForUpgrade) checkForUpgrade();
-  TimerWink.SetEnabled(true);
-  watching.Begin();
-}
+bool FrmCops::RaiseClose() { return onClose ? onClose() : true; }
 
-bool FrmCops::Shutdown() {
-  if (mayEnd && !mayEnd()) return false;
-  EndNow();
-  return true;
-}
+void FrmCops::StartLogo() { TimerWink.SetEnabled(true); }
 
-void FrmCops::EndNow() {
+void FrmCops::StorePosition() {
   setting::Store stored = services_.Stored();
   stored.SetNumber(setting::kStartLeft, Left());
   stored.SetNumber(setting::kStartTop, Top());
-  watching.End();
-  if (onEnding) onEnding();
-  // Whatever closed the window (Exit, the end of the session, another program), no icon may
-  // stay behind in the tray for a program that is gone.
-  if (values_.InTray) services_.tray.Remove();
-  services_.host.Quit();
 }
 
 void FrmCops::ToggleAlwaysOnTop() {

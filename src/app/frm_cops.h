@@ -65,22 +65,19 @@ class FrmCops : public ui::Form {
 
   // Start-up steps from always-on-top to the button colours, in their order.
   void FormLoad();
-  // The first activation switches watching and the logo on; later ones do nothing.
+  // The first activation applies the personnel caption and starts FirstShown; later ones do
+  // nothing.
   void FormActivate();
-  void FirstShownTick();
-  // Every way of closing: stores the position and ends the program (the tray icon goes too).
-  // False when mayEnd kept the program running.
-  bool Shutdown();
-  // Asked first by Shutdown: false keeps the program running (an editor the operator kept).
-  std::function<bool()> mayEnd;
-  // Shutdown without asking (the panic key): the position is stored, the icon goes, the end.
-  void EndNow();
-  // The hotkeys' loading at the first activation, before watching begins.
-  std::function<void()> loadHotkeys;
-  // The upgrade check at the first activation, after the hotkeys.
-  std::function<void()> checkForUpgrade;
-  // Told as the program ends, before the message loop stops.
-  std::function<void()> onEnding;
+  // Raised once, after the window's first paint (FirstShown's tick).
+  std::function<void()> onFirstShown;
+  // Raised by every close request (Exit, the close box, the end of the session): true when
+  // the program ended, false when it goes on (the window then stays).
+  std::function<bool()> onClose;
+  bool RaiseClose();
+  // The logo's animation, once.
+  void StartLogo();
+  // The window's position, for the next start.
+  void StorePosition();
   void ToggleAlwaysOnTop();
   void ChooseButtonColor();
   void ChoosePunishTime(int index);

@@ -3,8 +3,12 @@
 // "&Disable All &Hotkeys", "&Set HotKeys", "S&et Snapshot Delay" and "&Hands Free Snapshot".
 #pragma once
 
+#include <functional>
+
 #include "app/frm_cops.h"
+#include "app/panic_target.h"
 #include "app/services.h"
+#include "commands/catalogue.h"
 #include "hotkeys/frm_hotkeys.h"
 #include "hotkeys/hotkeys.h"
 #include "hotkeys/mixer.h"
@@ -14,16 +18,25 @@
 
 namespace app {
 
-inline constexpr char kClientMainWindow[] = "Camfrog Video Chat";
+// The room attached now: its window and its process (0 and 0 when none).
+struct AttachedRoom {
+  platform::Window window = 0;
+  platform::ProcessId process = 0;
+};
 
 class HotkeySetup {
  public:
-  HotkeySetup(FrmCops& cops, const Services& services, SharedValues& values,
-              roomlink::DesktopWatch& watch);
+  // `end` is the program's ending without asking, which follows panic.
+  HotkeySetup(FrmCops& cops, const Services& services, roomlink::DesktopWatch& watch,
+              commands::Catalogue& catalogue, std::function<void()> end);
 
-  // The panic key: the position is kept, the tray icons go, the chat client is ended (opened
-  // with the right to terminate only) and Tavik closes at once, with or without a client.
+  // The panic key: the chat client is ended (the attached room's process, or without a room
+  // the one of the client's main window; see ChoosePanicTarget), then Tavik ends as on every
+  // close, with or without a client.
   void Panic();
+
+  // Filled in by the program: the room the room link is attached to.
+  std::function<AttachedRoom()> attachedRoom;
 
   hotkeys::Mixer mixer;
   hotkeys::Snapshot snapshot;
@@ -32,9 +45,11 @@ class HotkeySetup {
   ui::WindowSlot<hotkeys::FrmSnapShop> frmSnapShop;
 
  private:
+  void EndClient();
+
   FrmCops& cops_;
   Services services_;
-  SharedValues& values_;
+  std::function<void()> end_;
 };
 
 }  // namespace app

@@ -15,6 +15,7 @@ Program::Program(Services services)
           settings, host, codePage, ListEntries,
           {frmCops.menus.Mnu_RREASONS0, frmCops.menus.Mnu_PPUNISHS0, frmCops.menus.MNUWARNSARRAY0,
            frmCops.menus.MNNU_BAN_ONE0, frmCops.menus.mnuReasons0}),
+      listEditors(frmCops, *this),
       frmMsgBox(host),
       frmBan(host),
       frmBlackJack(host),
@@ -31,27 +32,58 @@ Program::Program(Services services)
           }}),
       controlPanel(frmCops, *this, listMenus, room, trayMode, {frmBan, frmBlackJack, frmAbout}),
       composers(frmCops, *this, *this, room),
-      listEditors(frmCops, *this),
-      hotkeySetup(frmCops, *this, *this, desktopWatch),
+      hotkeySetup(frmCops, *this, desktopWatch, catalogue, [this] { EndNow(); }),
       logSession(logs::LogContext{host, settings, secrets, codePage, logSocket, frmCops,
                                   frmCops.txtName, processes.ProgramFolder()}),
       upgradeCheck(upgrade::UpgradeContext{host, settings, http, codePage, shell, frmCops,
                                            frmCops.menus.mnuCheckNew, NewVersion,
-                                           [this] { frmCops.Shutdown(); }}) {
+                                           [this] { End(); }}) {
+  hotkeySetup.attachedRoom = [this] { return AttachedRoom{room.RoomWindow, room.RoomProcessId}; };
   frmCops.menus.adv.mnuQuibbet.onClick = [this] { logSession.OpenLogin(); };
   frmCops.menus.advCopy.mnuQuibbet.onClick = [this] { logSession.OpenLogin(); };
-  listMenus.openAdEditor = [this] { listEditors.OpenAds(); };
-  // Open editors close first, the way their own Close does; one the operator keeps open keeps
-  // the program running.
-  frmCops.mayEnd = [this] { return listEditors.CloseAll(); };
-  frmCops.checkForUpgrade = [this] { upgradeCheck.AtStartup(); };
-  frmCops.onEnding = [this] { upgradeCheck.Stop(); };
-  // The last start-up steps belong to the tray: "Loa&d In Tray" and the run-at-log-on mark.
-  frmCops.onLoad = [this] {
-    frmCops.FormLoad();
-    composers.signature.Load();
-    trayMode.ApplyStartupSettings();
-  };
+  listMenus.onNoAdList = [this] { listEditors.OpenAds(); };
+  // The program's life: each step is one of the methods below, raised by the main window.
+  frmCops.onLoad = [this] { Loaded(); };
+  frmCops.onFirstShown = [this] { FirstShown(); };
+  frmCops.onClose = [this] { return End(); };
+}
+
+// Loaded: the main window's own settings in their fixed order, then the signature, then the
+// tray's ("Loa&d In Tray" may hide the window at once, so it comes last).
+void Program::Loaded() {
+  frmCops.FormLoad();
+  composers.signature.Load();
+  trayMode.ApplyStartupSettings();
+}
+
+// First shown, after the first paint, so the window shows before any of this: the hotkeys (the
+// recording input's display asks the sound devices, which can take a while), the upgrade
+// check (in the background), the logo, and last watching the desktop, once the hotkeys it
+// fires are known.
+void Program::FirstShown() {
+  hotkeySetup.hotkeys.Load();
+  upgradeCheck.AtStartup();
+  frmCops.StartLogo();
+  frmCops.watching.Begin();
+}
+
+// Ending, for every close: open list editors close first, the way their own Close does, and
+// one the operator keeps open keeps the program running.
+bool Program::End() {
+  if (!listEditors.CloseAll()) return false;
+  EndNow();
+  return true;
+}
+
+// Ending without asking (after panic): the position is kept for the next start, nothing more
+// is watched, a pending upgrade fetch is dropped (nothing of it may show now), and no icon
+// stays in the tray for a program that is gone.
+void Program::EndNow() {
+  frmCops.StorePosition();
+  frmCops.watching.End();
+  upgradeCheck.Stop();
+  if (InTray) tray.Remove();
+  host.Quit();
 }
 
 bool Program::Start() {

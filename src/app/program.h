@@ -39,11 +39,20 @@ class Program : public Services, public SharedValues {
   // settings and shown. Returns false when the program is to end at once.
   bool Start();
 
+  // The rest of the program's life, in order (the reasons are beside each in program.cpp):
+  // loaded, first shown, and one ending for every close, Exit, the close box, the end of the
+  // session, "&Get It Now" and panic alike.
+  void Loaded();
+  void FirstShown();
+  bool End();     // false when an open editor kept the program running
+  void EndNow();  // the ending without asking (panic)
+
   // In construction order.
   FrmCops frmCops;
   roomlink::RoomLink room;
   roomlink::DesktopWatch desktopWatch;
   lists::ListMenus listMenus;
+  ListEditors listEditors;
   ui::WindowSlot<commands::FrmMsgBox> frmMsgBox;
   ui::WindowSlot<commands::FrmBan> frmBan;
   ui::WindowSlot<commands::FrmBlackJack> frmBlackJack;
@@ -53,7 +62,6 @@ class Program : public Services, public SharedValues {
   commands::Moderation moderation;
   ControlPanel controlPanel;
   Composers composers;
-  ListEditors listEditors;
   HotkeySetup hotkeySetup;
   logs::LogSession logSession;
   upgrade::UpgradeCheck upgradeCheck;

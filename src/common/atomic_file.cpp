@@ -1,7 +1,19 @@
-// The one way files are written.
+// The one way files are written. The order of the steps is the whole point: a file of our own,
+// made anew, written and flushed, then renamed over the target; a failure at any step deletes
+// that file and nothing else.
 #include "common/atomic_file.h"
 
-#include <system_error>
+#include <cstdint>
+#include <random>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
 
 namespace files {
 
@@ -17,25 +29,128 @@ std::FILE* Open(const std::filesystem::path& path, bool write) {
 #endif
 }
 
-std::string WriteAtomically(const std::string& path, std::string_view bytes) {
-  const std::filesystem::path target = PathOf(path);
-  const std::filesystem::path partial = PathOf(path + ".new");
-  std::FILE* out = Open(partial, true);
-  if (!out) return "\"" + path + ".new\" cannot be created.";
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  const bool closed = std::fclose(out) == 0;
-  std::error_code ec;
-  if (!written || !closed) {
-    std::filesystem::remove(partial, ec);
-    return "writing \"" + path + ".new\" failed.";
+std::string TemporaryNameFor(const std::string& path) {
+  static std::random_device device;
+  static std::mt19937_64 numbers((static_cast<std::uint64_t>(device()) << 32) ^
+                                 static_cast<std::uint64_t>(device()));
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::uint64_t value = numbers();
+  std::string digits(12, '0');
+  for (char& digit : digits) {
+    digit = kHex[value & 0xF];
+    value >>= 4;
   }
-  std::filesystem::rename(partial, target, ec);  // replaces the old file in one step
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    return "\"" + path + "\" cannot be replaced (" + ec.message() + ").";
+  return path + "." + digits + ".tmp";
+}
+
+namespace {
+
+// Names taken by someone else are passed over; this many in a row means something is wrong.
+constexpr int kNameAttempts = 16;
+
+}  // namespace
+
+std::string WriteAtomically(const std::string& path, std::string_view bytes, ReplaceSteps& steps) {
+  std::string temporary;
+  bool created = false;
+  for (int attempt = 0; attempt < kNameAttempts && !created; ++attempt) {
+    temporary = TemporaryNameFor(path);
+    const ReplaceSteps::Created result = steps.CreateNew(temporary);
+    if (result == ReplaceSteps::Created::Failed) {
+      return "no file can be created beside \"" + path + "\".";
+    }
+    created = result == ReplaceSteps::Created::Yes;
+  }
+  if (!created) return "no file of its own can be created beside \"" + path + "\".";
+  const bool written = steps.Write(bytes);
+  const bool flushed = steps.FlushAndClose();
+  if (!written || !flushed) {
+    steps.RemoveCreated(temporary);
+    return "writing beside \"" + path + "\" failed.";
+  }
+  const std::string why = steps.Replace(temporary, path);
+  if (!why.empty()) {
+    steps.RemoveCreated(temporary);
+    return "\"" + path + "\" cannot be replaced (" + why + ").";
   }
   return "";
 }
+
+std::string WriteAtomically(const std::string& path, std::string_view bytes) {
+  return WriteAtomically(path, bytes, *SystemReplaceSteps());
+}
+
+#ifndef _WIN32
+
+namespace {
+
+// POSIX: O_CREAT | O_EXCL never opens what is there (a link at the name included), O_NOFOLLOW
+// says so twice; fsync before the rename, and the folder's after it, so the new name survives
+// a crash.
+class PosixReplaceSteps : public ReplaceSteps {
+ public:
+  ~PosixReplaceSteps() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  Created CreateNew(const std::string& path) override {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ >= 0) return Created::Yes;
+    return errno == EEXIST ? Created::Exists : Created::Failed;
+  }
+
+  bool Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+  }
+
+  bool FlushAndClose() override {
+    const bool synced = ::fsync(fd_) == 0;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    return synced && closed;
+  }
+
+  std::string Replace(const std::string& temporary, const std::string& target) override {
+    // The old file's permissions go to the new one before it takes the name.
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::chmod(temporary.c_str(), old.st_mode & 07777) != 0) {
+      return std::strerror(errno);
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return std::strerror(errno);
+    SyncFolderOf(target);
+    return "";
+  }
+
+  void RemoveCreated(const std::string& temporary) override {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    ::unlink(temporary.c_str());
+  }
+
+ private:
+  static void SyncFolderOf(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const int dir =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    ::fsync(dir);
+    ::close(dir);
+  }
+
+  int fd_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<ReplaceSteps> SystemReplaceSteps() { return std::make_unique<PosixReplaceSteps>(); }
+
+#endif  // the Windows steps are in win32/platform/win32_atomic_file.cpp
 
 }  // namespace files

@@ -1,9 +1,12 @@
 // Writing a file so that a failed or interrupted write never leaves half a file: the bytes go
-// to a file beside it first, which then takes the old one's place in one step.
+// to a temporary file of our own beside it first, made anew under a name nobody else chose
+// (never an existing file, never through a link), flushed to the disk, which then takes the old
+// one's place in one step, keeping the old file's permissions and attributes.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,8 +17,36 @@ std::filesystem::path PathOf(const std::string& utf8);
 // Opens a file for binary reading or writing, whatever its name's script.
 std::FILE* Open(const std::filesystem::path& path, bool write);
 
+// The steps of one replace on one system; one object serves one write.
+class ReplaceSteps {
+ public:
+  enum class Created { Yes, Exists, Failed };
+  virtual ~ReplaceSteps() = default;
+  // Creates `path` for writing and keeps it open. Exists when anything at all has that name (a
+  // file, a folder, a link, whether or not it leads anywhere): nothing there is opened or
+  // changed.
+  virtual Created CreateNew(const std::string& path) = 0;
+  virtual bool Write(std::string_view bytes) = 0;
+  // Flushes what was written to the disk and closes the file.
+  virtual bool FlushAndClose() = 0;
+  // Puts `temporary` in the place of `target` in one step: over an existing target keeping its
+  // permissions and attributes, or as a new file, written through. Empty when done, otherwise
+  // why not; `temporary` then still has its name.
+  virtual std::string Replace(const std::string& temporary, const std::string& target) = 0;
+  // Closes (when still open) and deletes the file CreateNew made.
+  virtual void RemoveCreated(const std::string& temporary) = 0;
+};
+
+// This system's steps.
+std::unique_ptr<ReplaceSteps> SystemReplaceSteps();
+
+// A name for a temporary file beside `path`: `path`, a dot, random hex digits and ".tmp".
+std::string TemporaryNameFor(const std::string& path);
+
 // Empty when `bytes` now stand in `path`; otherwise what went wrong, in words for the
-// operator, and the old file (if any) is as it was.
+// operator, and the old file (if any) is as it was. Only the temporary file this call created
+// is ever deleted.
 std::string WriteAtomically(const std::string& path, std::string_view bytes);
+std::string WriteAtomically(const std::string& path, std::string_view bytes, ReplaceSteps& steps);
 
 }  // namespace files

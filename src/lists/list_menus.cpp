@@ -110,7 +110,7 @@ bool ListMenus::Load(ListMenu menu) {
   const Filled filled = path.empty() ? Filled::NoFile : Fill(menu, path, count);
   if (ads) {
     if (filled == Filled::NoFile) {
-      if (openAdEditor) openAdEditor();
+      if (onNoAdList) onNoAdList();
       return false;
     }
     // A file without records leaves entry 0 as it was; it stands for no entry (count 0).

@@ -59,8 +59,8 @@ class ListMenus {
   // Empties ListEntries to a single empty entry.
   void ResetEntries();
 
-  // Opens the ad list editor (when no ad file is set up or it is missing).
-  std::function<void()> openAdEditor;
+  // Raised when the ads were asked for and no ad file is set up, or it is missing.
+  std::function<void()> onNoAdList;
 
  private:
   struct Loaded {

@@ -16,9 +16,11 @@ class Processes {
   virtual std::string ProgramFolder() = 0;
   // The program's file name without folder and extension ("tavik").
   virtual std::string ProgramName() = 0;
-  // Ends another process with exit code 0, opening it with the right to terminate and no
-  // other. False when it could not be opened or ended.
-  virtual bool Terminate(std::uint32_t processId) = 0;
+  // Ends another process with exit code 0, but only while `window` still belongs to it: the
+  // process is opened first (with the rights to terminate it and to query limited information,
+  // no others), then the window's owner is read again, so a process id that was reused, or a
+  // window that has gone, never ends another program. False when nothing was ended.
+  virtual bool TerminateOwnerOf(std::uintptr_t window, std::uint32_t processId) = 0;
 };
 
 }  // namespace platform

@@ -53,10 +53,11 @@ inline constexpr char kLinesNotSentHead[] = "These lines did not reach the room:
 inline constexpr char kFirstLeftInBox[] = "The first of them is still in the room's message box.";
 
 inline constexpr char kHigherRightsMessage[] =
-    "The chat client runs with higher rights than Tavik (as administrator), so Windows does "
-    "not let Tavik type into its room.\r\nStart Tavik with the same rights as the chat "
-    "client: close Tavik and start it again with \"Run as administrator\", or start the chat "
-    "client without it.";
+    "The chat client runs with higher rights than Tavik (it was started as administrator), so "
+    "Windows does not let Tavik type into its room.\r\nStart the chat client without "
+    "administrator rights. If it must run with them, install Tavik for all users, in a folder "
+    "only administrators can change (such as Program Files), rather than for your account "
+    "alone.";
 
 class RoomLink {
  public:

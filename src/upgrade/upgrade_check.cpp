@@ -9,15 +9,13 @@
 #include <utility>
 
 #include "common/product.h"
+#include "common/settings_table.h"
 #include "upgrade/version_page.h"
 #include "upgrade/web_links.h"
 
 namespace upgrade {
 
-namespace {
-constexpr char kSection[] = "Check";
-constexpr char kKey[] = "Version";
-}  // namespace
+namespace {}  // namespace
 
 UpgradeCheck::UpgradeCheck(UpgradeContext context)
     : frmUpgrade(context.host), c_(std::move(context)) {
@@ -26,12 +24,14 @@ UpgradeCheck::UpgradeCheck(UpgradeContext context)
 
 UpgradeCheck::~UpgradeCheck() { Stop(); }
 
-std::string UpgradeCheck::Setting() const {
-  return c_.settings.Read(product::kSettingsApp, kSection, kKey);
+bool UpgradeCheck::On() const { return setting::Store(c_.settings).On(setting::kCheckVersion); }
+
+std::string UpgradeCheck::Site() const {
+  return web_links::MakerSite(setting::Store(c_.settings).Text(setting::kSite));
 }
 
 void UpgradeCheck::AtStartup() {
-  if (Setting() == "0") {
+  if (!On()) {
     c_.mnuCheckNew.SetChecked(false);
     return;
   }
@@ -42,10 +42,8 @@ void UpgradeCheck::AtStartup() {
 }
 
 void UpgradeCheck::CheckForUpgrade(std::function<void(bool newer)> done) {
-  if (stopped_ || Setting() == "0") return;
-  const std::string site = web_links::MakerSite(
-      c_.settings.Read(product::kSettingsApp, web_links::kSiteSection, web_links::kSiteKey));
-  c_.http.Get(site + web_links::kVersionPage, kTimeoutMs, kPageBytes,
+  if (stopped_ || !On()) return;
+  c_.http.Get(Site() + web_links::kVersionPage, kTimeoutMs, kPageBytes,
               [this, done = std::move(done)](std::optional<std::string> body) {
                 if (stopped_) return;
                 std::optional<Announcement> announced;
@@ -56,9 +54,8 @@ void UpgradeCheck::CheckForUpgrade(std::function<void(bool newer)> done) {
 }
 
 void UpgradeCheck::ToggleCheckNew() {
-  const bool on = !c_.mnuCheckNew.Checked();
-  c_.settings.Store(product::kSettingsApp, kSection, kKey, on ? "1" : "0");
-  c_.mnuCheckNew.SetChecked(on);
+  // The mark shows what was stored.
+  c_.mnuCheckNew.SetChecked(setting::Store(c_.settings).SetOn(setting::kCheckVersion, !On()));
 }
 
 void UpgradeCheck::Stop() {
@@ -67,8 +64,7 @@ void UpgradeCheck::Stop() {
 }
 
 void UpgradeCheck::ShowUpgrade() {
-  const std::string site = web_links::MakerSite(
-      c_.settings.Read(product::kSettingsApp, web_links::kSiteSection, web_links::kSiteKey));
+  const std::string site = Site();
   auto& window = frmUpgrade.Open([this, &site] {
     return std::make_unique<FrmUpgrade>(
         c_.host, c_.shell, c_.mainWindow, c_.NewVersion,

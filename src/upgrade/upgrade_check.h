@@ -58,7 +58,9 @@ class UpgradeCheck {
   ui::WindowSlot<FrmUpgrade> frmUpgrade;
 
  private:
-  std::string Setting() const;
+  // "Check"/"Version": anything but "0" (nothing stored too) is on.
+  bool On() const;
+  std::string Site() const;
   void ShowUpgrade();
 
   UpgradeContext c_;

@@ -1,10 +1,12 @@
 // The maker's site as a setting may give it. A stored address is taken only when it is a plain
-// http or https address (printable ASCII, no blanks, no query or fragment for our page names to
-// fall into), so a damaged value falls back to the built-in site instead of sending the check
-// somewhere odd.
+// https address, or an http one to this machine (printable ASCII, no blanks, no query or
+// fragment for our page names to fall into), so a damaged value, or one that would send the
+// check and the browser over plain http across the network, falls back to the built-in site.
 #include "upgrade/web_links.h"
 
 #include <cctype>
+
+#include "common/web_address.h"
 
 namespace web_links {
 
@@ -34,6 +36,7 @@ std::string MakerSite(std::string_view stored) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte <= ' ' || byte >= 0x7f || c == '?' || c == '#' || c == '\\') return kMakerSite;
   }
+  if (!web_address::IsSafeSite(stored)) return kMakerSite;
   std::string site(stored);
   if (site.back() != '/') site += '/';
   return site;

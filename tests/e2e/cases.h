@@ -40,6 +40,10 @@ void GlobalMessage(e2e::Scene& scene);
 void Topic(e2e::Scene& scene);
 void HotkeyBlock(e2e::Scene& scene);
 void Panic(e2e::Scene& scene);
+// Panic with another program's "Camfrog Video Chat" window above the client's
+// (panic_cases.cpp); RunImpostor is that program: tavik_e2e --impostor.
+void PanicImpostor(e2e::Scene& scene);
+int RunImpostor();
 void Snapshot(e2e::Scene& scene);
 void HotkeyEdit(e2e::Scene& scene);
 void HotkeyTapsAtOnce(e2e::Scene& scene);

@@ -2,9 +2,10 @@
 // settings branch of the registry, the desktop on windows this program makes itself, the
 // single-instance mutex seen from a second process (this program started again with
 // --instance-probe), the clock, the keyboard state, the shell's address filter, the tray
-// icon's window and the run-at-log-on list.
+// icon's window, the run-at-log-on list and the atomic replace of files.
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "win32/platform/win32_clock.h"
 #include "win32/platform/win32_processes.h"
 #include "win32/platform/win32_shell.h"
+#include "win32/text.h"
 
 namespace {
 
@@ -135,6 +137,19 @@ void CheckProcesses() {
   CHECK_EQ(RunInstanceProbe(mutexName), static_cast<DWORD>(0));
   CHECK_EQ(std::string(win32::Win32Processes::kInstanceMutex),
            std::string("Local\\Tavik.SingleInstance"));
+  // The name carries the user's SID: a mutex of the bare name, as another user's program in
+  // this session could make it, keeps no copy from starting.
+  const std::string bare = mutexName + ".bare";
+  const std::string full = win32::Win32Processes(bare).MutexName();
+  CHECK_EQ(full.rfind(bare + ".S-1-", 0), static_cast<size_t>(0));
+  std::printf("the single-instance mutex for \"%s\" is \"%s\"\n", bare.c_str(), full.c_str());
+  HANDLE squatter = CreateMutexW(nullptr, FALSE, win32::Wide(bare).c_str());
+  CHECK(squatter != nullptr);
+  {
+    win32::Win32Processes afterSquatter(bare);
+    CHECK(!afterSquatter.AnotherInstanceRunning());
+  }
+  CloseHandle(squatter);
 
   win32::Win32Processes processes(mutexName);
   char self[MAX_PATH] = {};
@@ -203,6 +218,7 @@ int main(int argc, char** argv) {
     CheckTray();
     CheckRunAtLogon();
     CheckText();
+    CheckAtomicFile();
   } catch (const check::Stopped&) {
     // Reported where it happened.
   }

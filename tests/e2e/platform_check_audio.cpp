@@ -2,8 +2,9 @@
 // presence against the real system (run through Wine here): the audio service's endpoints, the
 // card's recording selector and the chooser between them answer consistently whatever the
 // system offers; a wave file plays (or a missing one does not) without holding the caller up;
-// Terminate ends a second copy of this program (started with --wait) with exit code 0; and
-// RemoveIconOf takes away a tray icon that another window put there.
+// TerminateOwnerOf ends a second copy of this program (started with --wait) with exit code 0,
+// and only while the window it is given belongs to that copy; and RemoveIconOf takes away a tray
+// icon that another window put there.
 #include <windows.h>
 // After windows.h, which they need.
 #include <mmsystem.h>
@@ -367,13 +368,38 @@ void CheckSound(const std::string& snap) {
   DeleteFileW(win32::Wide(garbage).c_str());
 }
 
+constexpr wchar_t kWaitingCaption[] = L"Tavik.PlatformCheckAudio.Waiting";
+
+// The second copy's window, once it shows (0 after 10 s).
+HWND WindowOf(DWORD processId) {
+  HWND found = nullptr;
+  for (int i = 0; i < 500 && !found; ++i) {
+    HWND window = FindWindowW(nullptr, kWaitingCaption);
+    DWORD owner = 0;
+    if (window && GetWindowThreadProcessId(window, &owner) && owner == processId) found = window;
+    if (!found) Sleep(20);
+  }
+  return found;
+}
+
 void CheckTerminate() {
   win32::Win32Processes processes("Local\\Tavik.PlatformCheckAudio");
   PROCESS_INFORMATION child{};
   REQUIRE(e2e::RunSelf("--wait", &child) == 0);
+  const HWND childWindow = WindowOf(child.dwProcessId);
+  CHECK(childWindow != nullptr);
+  // A window of ours, a window that is gone and no window never name the child: it lives on.
+  HWND ours = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"ours", WS_POPUP, 0, 0, 0, 0, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  REQUIRE(ours != nullptr);
+  CHECK(!processes.TerminateOwnerOf(reinterpret_cast<std::uintptr_t>(ours), child.dwProcessId));
+  DestroyWindow(ours);
+  CHECK(!processes.TerminateOwnerOf(reinterpret_cast<std::uintptr_t>(ours), child.dwProcessId));
+  CHECK(!processes.TerminateOwnerOf(0, child.dwProcessId));
   // Still waiting (it would end by itself only after a minute, with exit code 7).
   CHECK_EQ(WaitForSingleObject(child.hProcess, 200), static_cast<DWORD>(WAIT_TIMEOUT));
-  CHECK(processes.Terminate(child.dwProcessId));
+  CHECK(
+      processes.TerminateOwnerOf(reinterpret_cast<std::uintptr_t>(childWindow), child.dwProcessId));
   const DWORD ended = WaitForSingleObject(child.hProcess, 10000);
   CHECK_EQ(ended, static_cast<DWORD>(WAIT_OBJECT_0));
   DWORD code = 99;
@@ -384,8 +410,9 @@ void CheckTerminate() {
   CloseHandle(child.hProcess);
 
   // Ids no process can have (Windows hands out multiples of four; 0 is the idle process).
-  CHECK(!processes.Terminate(0));
-  CHECK(!processes.Terminate(0xFFFFFFF0u));
+  const auto any = reinterpret_cast<std::uintptr_t>(GetDesktopWindow());
+  CHECK(!processes.TerminateOwnerOf(any, 0));
+  CHECK(!processes.TerminateOwnerOf(any, 0xFFFFFFF0u));
 }
 
 LRESULT CALLBACK HelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -434,6 +461,9 @@ void CheckRemoveIconOf() {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--wait") {
+    // A window for the first copy to name this process by; nothing is sent to it.
+    CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", kWaitingCaption, WS_POPUP, 0, 0, 0, 0, nullptr,
+                    nullptr, GetModuleHandleW(nullptr), nullptr);
     Sleep(60000);
     return 7;
   }

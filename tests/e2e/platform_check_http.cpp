@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,8 +21,8 @@
 
 #include "../../tools/webserver/http_text.h"
 #include "check.h"
-#include "message_pump.h"
 #include "driver.h"
+#include "message_pump.h"
 #include "win32/fault.h"
 #include "win32/platform/win32_http.h"
 
@@ -181,6 +182,69 @@ class FirstBytes {
   int port_ = 0;
   std::thread thread_;
   std::string received_;
+};
+
+// A listener on 127.0.0.1 that answers every request, on a thread of its own, with a 302 to
+// `location`, and keeps each request line.
+class Redirector {
+ public:
+  explicit Redirector(std::string location) : location_(std::move(location)) {
+    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof(address);
+    REQUIRE(listener_ != INVALID_SOCKET);
+    REQUIRE(bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0);
+    REQUIRE(listen(listener_, 4) == 0);
+    REQUIRE(getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      for (;;) {
+        const SOCKET peer = accept(listener_, nullptr, nullptr);
+        if (peer == INVALID_SOCKET) return;  // closed: the check is over
+        const DWORD limit = 10000;
+        setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&limit),
+                   sizeof(limit));
+        std::string request;
+        char bytes[1024];
+        while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+          const int n = recv(peer, bytes, sizeof(bytes), 0);
+          if (n <= 0) break;
+          request.append(bytes, static_cast<size_t>(n));
+        }
+        {
+          const std::lock_guard<std::mutex> hold(mutex_);
+          lines_.push_back(request.substr(0, request.find("\r\n")));
+        }
+        const std::string answer = "HTTP/1.1 302 Found\r\nLocation: " + location_ +
+                                   "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        send(peer, answer.data(), static_cast<int>(answer.size()), 0);
+        shutdown(peer, SD_SEND);
+        closesocket(peer);
+      }
+    });
+  }
+  ~Redirector() {
+    closesocket(listener_);
+    if (thread_.joinable()) thread_.join();
+  }
+  std::string At(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  int Port() const { return port_; }
+  std::vector<std::string> Requests() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    return lines_;
+  }
+
+ private:
+  std::string location_;
+  SOCKET listener_ = INVALID_SOCKET;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
 };
 
 int ticks = 0;
@@ -344,6 +408,41 @@ void CheckFailures() {
   CHECK_EQ(after.Body(), std::string("*5.05"));
 }
 
+// Redirects: followed only to https on the same host. To http (the same loopback server) or
+// to another host, the GET fails and nothing is asked there; to https on the same host, the
+// next request is a TLS handshake.
+void CheckRedirects() {
+  std::printf("redirects\n");
+  const std::string page = "/Tavik/TavikUpgradeCheck.html";
+  WebServer good("--version-text *5.05");
+  FirstBytes tlsPeer;
+  Redirector toHttp(good.At(page));
+  Redirector witness("https://127.0.0.1/");  // counts what reaches it, by any protocol
+  Redirector toOtherHost("https://localhost:" + std::to_string(witness.Port()) + page);
+  Redirector toHttps("https://127.0.0.1:" + std::to_string(tlsPeer.Port()) + page);
+  win32::Win32Http http;
+  const struct {
+    Redirector& redirector;
+    const char* what;
+  } rows[] = {
+      {toHttp, "a redirect to http"},
+      {toOtherHost, "a redirect to another host"},
+      {toHttps, "a redirect to https on the same host"},
+  };
+  for (const auto& row : rows) {
+    const Answers answers =
+        FetchOnce(http, row.redirector.At(page), kLongTimeoutMs, kNoLimit, row.what);
+    CHECK(answers.Failed());
+    CHECK_EQ(row.redirector.Requests().size(), static_cast<size_t>(1));
+  }
+  CHECK(good.Requests().empty());
+  CHECK(witness.Requests().empty());
+  const std::string hello = tlsPeer.Received();
+  if (!CHECK(hello.size() == 2 && hello[0] == '\x16' && hello[1] == '\x03')) {
+    std::fprintf(stderr, "  the https peer received %zu bytes after the redirect\n", hello.size());
+  }
+}
+
 // A server that never answers: the loop runs on, and the answer is nothing once the time-out
 // has passed.
 void CheckTimeOut() {
@@ -505,6 +604,7 @@ int main(int argc, char** argv) {
     CheckBodies();
     CheckStalledBody();
     CheckFailures();
+    CheckRedirects();
     CheckTimeOut();
     CheckCancelAndReplace();
     CheckDestroyPending();

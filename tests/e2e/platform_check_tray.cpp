@@ -3,10 +3,13 @@
 // handler that throws is reported instead of unwinding through the system, the icon comes back
 // when the shell announces a restart, and the run list entry is written under the current user,
 // read back by its exact name (past another program's entry too long for the lookup's buffers)
-// and deleted.
+// and deleted, and an entry of that name in the machine-wide list is left alone.
 #include <windows.h>
+// After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -81,6 +84,31 @@ void CheckRunAtLogonPastLongEntry(const char* name, const std::string& command) 
   RegCloseKey(cleanup);
 }
 
+// An entry of that name in the machine-wide list (where a prefix lets us write one) is neither
+// read as ours nor deleted.
+void CheckRunAtLogonLeavesTheMachineList(const char* name, const std::string& command) {
+  HKEY machine = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0,
+                      nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr,
+                      &machine, nullptr) != ERROR_SUCCESS) {
+    std::printf("the machine-wide run list cannot be written here: not checked\n");
+    return;
+  }
+  const std::wstring wideName(name, name + std::strlen(name));
+  const std::wstring data(command.begin(), command.end());
+  CHECK_EQ(RegSetValueExW(machine, wideName.c_str(), 0, REG_SZ,
+                          reinterpret_cast<const BYTE*>(data.c_str()),
+                          static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))),
+           static_cast<LONG>(ERROR_SUCCESS));
+  win32::Win32RunAtLogon run;
+  CHECK_EQ(run.Read(name), std::string());
+  run.Delete(name);
+  CHECK_EQ(RegQueryValueExW(machine, wideName.c_str(), nullptr, nullptr, nullptr, nullptr),
+           static_cast<LONG>(ERROR_SUCCESS));
+  RegDeleteValueW(machine, wideName.c_str());
+  RegCloseKey(machine);
+}
+
 }  // namespace
 
 void CheckTray() {
@@ -93,7 +121,7 @@ void CheckTray() {
   };
   tray.Show("Tavik 5.04");
   tray.Show("alice");  // a second Show only changes the tip
-  HWND window = FindWindowA("Tavik.TrayWindow", nullptr);
+  HWND window = FindWindowA("Tavik.MessageWindow", "Tavik tray");
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
   REQUIRE(window != nullptr && owner == GetCurrentProcessId());
@@ -152,7 +180,7 @@ void CheckTray() {
   tray.Show("alice");
   tray.Remove();
   CHECK(!Shell_NotifyIconA(NIM_DELETE, &record));  // removed for real
-  tray.Remove();  // removing twice is harmless
+  tray.Remove();                                   // removing twice is harmless
 }
 
 void CheckRunAtLogon() {
@@ -171,4 +199,5 @@ void CheckRunAtLogon() {
   CHECK_EQ(RawRunValue(name), std::string("<absent>"));
   run.Delete(name);  // deleting an absent entry is harmless
   CheckRunAtLogonPastLongEntry(name, command);
+  CheckRunAtLogonLeavesTheMachineList(name, command);
 }

@@ -17,5 +17,7 @@ void CheckTray();
 void CheckRunAtLogon();
 // Text in every script through the conversions, the desktop, the code page and the stores.
 void CheckText();
+// The atomic replace's Windows steps (platform_check_files.cpp).
+void CheckAtomicFile();
 // The second half of the program-folder case, run in a copy of this program (--folder-probe).
 int FolderProbe();

@@ -203,6 +203,7 @@ int main(int argc, char** argv) {
       {"topic", cases::Topic},
       {"hotkeyblock", cases::HotkeyBlock},
       {"panic", cases::Panic},
+      {"panicimpostor", cases::PanicImpostor},
       {"snapshot", cases::Snapshot},
       {"hotkeyedit", cases::HotkeyEdit},
       {"hotkeytaps0", cases::HotkeyTapsAtOnce},
@@ -224,6 +225,7 @@ int main(int argc, char** argv) {
       {"upgradeoff", cases::UpgradeOff},
       {"upgradenothingnewer", cases::UpgradeNothingNewer},
   };
+  if (argc == 2 && std::string(argv[1]) == "--impostor") return cases::RunImpostor();
   // The web tools come last, after "--web".
   if (argc >= 7 && std::string(argv[argc - 3]) == "--web") {
     cases::SetWebTools(argv[argc - 2], argv[argc - 1]);

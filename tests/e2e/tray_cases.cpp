@@ -105,13 +105,14 @@ void TrayRestore(Scene& scene) {
   REQUIRE(scene.StartRoomsim());
   HWND window = scene.StartTavik();
   REQUIRE(window != nullptr);
-  // The tray's own window (a top-level one, which the shell's broadcasts reach) is made with
+  // The tray's own window (a hidden top-level message window, which the shell's broadcasts
+  // reach; the program's other message windows are message-only, no top-levels) is made with
   // the icon, not at the start.
-  CHECK(e2e::TopLevelsOf(scene.tavik().Id(), "Tavik.TrayWindow").empty());
+  CHECK(e2e::TopLevelsOf(scene.tavik().Id(), "Tavik.MessageWindow").empty());
 
   HWND icon = SendToTray(scene);
   REQUIRE(icon != nullptr);
-  CHECK(!e2e::TopLevelsOf(scene.tavik().Id(), "Tavik.TrayWindow").empty());
+  CHECK(!e2e::TopLevelsOf(scene.tavik().Id(), "Tavik.MessageWindow").empty());
   CHECK(!IsWindowVisible(window));
   const RECT where = e2e::ScreenRectOf(icon);
   std::printf("Tavik's tray icon at %ld,%ld-%ld,%ld\n", where.left, where.top, where.right,

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "common/web_address.h"
 #include "upgrade/version_page.h"
 #include "upgrade/web_links.h"
 
@@ -61,6 +62,8 @@ void CheckSite(std::string_view stored) {
     const auto byte = static_cast<unsigned char>(c);
     FUZZ_CHECK(byte > ' ' && byte < 0x7f && c != '?' && c != '#' && c != '\\');
   }
+  // Plain http only to this machine.
+  FUZZ_CHECK(web_address::IsSafeSite(site));
   // Anything not taken is the maker's own site, never a piece of the stored text.
   if (site != web_links::kMakerSite) FUZZ_CHECK(site.substr(0, stored.size()) == stored);
 }

@@ -15,6 +15,7 @@
 #include "common/text.h"
 #include "platform/capture_sources.h"
 #include "platform/code_page.h"
+#include "platform/desktop.h"
 #include "platform/http.h"
 #include "platform/processes.h"
 #include "platform/run_at_logon.h"
@@ -68,10 +69,15 @@ class FakeProcesses : public platform::Processes {
   bool AnotherInstanceRunning() override { return otherInstance; }
   std::string ProgramFolder() override { return folder; }
   std::string ProgramName() override { return "tavik"; }
-  bool Terminate(std::uint32_t processId) override {
+  // Ends the process when `window` still belongs to it on `desktop` (when one is given).
+  bool TerminateOwnerOf(std::uintptr_t window, std::uint32_t processId) override {
+    if (desktop && desktop->OwnerProcess(window) != processId) return false;
     terminated.push_back(processId);
+    checkedBy.push_back(window);
     return terminates;
   }
+  platform::Desktop* desktop = nullptr;
+  std::vector<std::uintptr_t> checkedBy;  // the window each ended process was checked by
   bool otherInstance = false;
   bool terminates = true;
   std::vector<std::uint32_t> terminated;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/process_rights.h"
 #include "win32/guarded.h"
 #include "win32/text.h"
 
@@ -90,16 +91,24 @@ std::optional<DWORD> IntegrityLevel(HANDLE token) {
   return *GetSidSubAuthority(sid, static_cast<DWORD>(count - 1));
 }
 
-// The integrity level of a process's token; `denied` tells a refusal from other failures.
-std::optional<DWORD> ProcessIntegrity(HANDLE process, bool& denied) {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(process, TOKEN_QUERY, &token)) {
-    denied = GetLastError() == ERROR_ACCESS_DENIED;
+// TokenElevation of a token.
+std::optional<bool> Elevated(HANDLE token) {
+  TOKEN_ELEVATION elevation{};
+  DWORD size = 0;
+  if (!GetTokenInformation(token, TokenElevation, &elevation, sizeof(elevation), &size)) {
     return std::nullopt;
   }
-  const std::optional<DWORD> level = IntegrityLevel(token);
+  return elevation.TokenIsElevated != 0;
+}
+
+// What the token of `process` (a handle with at least limited query rights) says; nothing when
+// it cannot be opened for a query.
+std::optional<platform::TokenRights> RightsOf(HANDLE process) {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return std::nullopt;
+  platform::TokenRights rights{IntegrityLevel(token), Elevated(token)};
   CloseHandle(token);
-  return level;
+  return rights;
 }
 
 }  // namespace
@@ -186,17 +195,14 @@ platform::ProcessId Win32Desktop::OwnerProcess(platform::Window window) {
 
 bool Win32Desktop::RunsWithHigherRights(platform::ProcessId process) {
   if (process == 0) return false;
+  // Limited query rights are granted on processes of higher integrity too; a process that
+  // refuses even those (another user's, a protected one) is not thereby one of higher rights.
   HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
-  // A process we may not even look at runs with rights above ours; one that does not exist
-  // runs with none.
-  if (!handle) return GetLastError() == ERROR_ACCESS_DENIED;
-  bool denied = false;
-  const std::optional<DWORD> theirs = ProcessIntegrity(handle, denied);
+  if (!handle) return false;
+  const std::optional<platform::TokenRights> theirs = RightsOf(handle);
   CloseHandle(handle);
-  if (denied) return true;
-  bool ownDenied = false;
-  const std::optional<DWORD> ours = ProcessIntegrity(GetCurrentProcess(), ownDenied);
-  return theirs && ours && *theirs > *ours;
+  const std::optional<platform::TokenRights> ours = RightsOf(GetCurrentProcess());
+  return platform::RunsHigher(theirs, ours.value_or(platform::TokenRights{}));
 }
 
 platform::LengthReply Win32Desktop::TextLength(platform::Window window) {

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "common/product.h"
+#include "common/web_address.h"
 #include "win32/fault.h"
 #include "win32/guarded.h"
 #include "win32/text.h"
@@ -27,14 +28,15 @@
 namespace win32 {
 
 namespace {
-constexpr wchar_t kWindowClass[] = L"Tavik.HttpWindow";
-constexpr UINT kDoneMessage = WM_APP + 1;  // wParam: the serial of the GET that ended
 // One read asks for at most this much.
 constexpr std::size_t kReadPiece = 64 * 1024;
+// Redirects followed for one GET, at most.
+constexpr int kRedirects = 5;
 }  // namespace
 
 struct Win32Http::Fetch {
-  // Fixed before the worker starts.
+  // Fixed before the worker starts; the address and its parts are the worker's alone after
+  // that (a redirect changes them).
   unsigned serial = 0;
   std::wstring address;  // the whole address, for the proxy look-up
   std::wstring host;
@@ -44,15 +46,15 @@ struct Win32Http::Fetch {
   unsigned timeoutMs = 0;
   std::size_t maxBytes = 0;
 
+  Win32Http* owner = nullptr;  // used only on its own thread, by the posted answer
+  std::shared_ptr<MessageWindow::Mailbox> mailbox;
+
   std::mutex mutex;
-  HWND window = nullptr;  // whom to tell; null once the owner has let go
   bool letGo = false;
   HINTERNET session = nullptr;
   HINTERNET connection = nullptr;
   HINTERNET request = nullptr;
   HINTERNET* busy = nullptr;  // the handle a blocking call runs on, while it runs
-  bool done = false;
-  std::optional<std::string> body;
 };
 
 namespace {
@@ -133,18 +135,17 @@ HINTERNET OpenSession(bool& autoProxy, bool& autoDetect, std::wstring& scriptAdd
   return session;
 }
 
-// TLS 1.2 (and 1.3 where known) besides the older ones: Windows 7 offers only TLS 1.0 unless
-// asked. A system that knows none of them keeps its own choice.
-void AllowCurrentTls(HINTERNET session) {
+// TLS 1.2 and 1.3 only; a system that does not know 1.3 gets 1.2 alone (Windows 7 would
+// otherwise offer only TLS 1.0). TLS 1.0 and 1.1 are never offered.
+bool AllowCurrentTlsOnly(HINTERNET session) {
 #ifdef WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3
-  DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 |
-                    WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
+  DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
   if (WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof(protocols)))
-    return;
+    return true;
 #endif
-  DWORD older = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 |
-                WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
-  WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &older, sizeof(older));
+  DWORD current = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+  return WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &current, sizeof(current)) !=
+         FALSE;
 }
 
 // The proxy a script or automatic detection names for the address, set on the request; when
@@ -175,19 +176,45 @@ void UseAutoProxy(Fetch& fetch, bool autoDetect, const std::wstring& scriptAddre
   }
 }
 
-// The GET itself: the body's first maxBytes bytes on a 200, nothing on any failure.
-std::optional<std::string> Get(Fetch& fetch) {
-  bool autoProxy = false;
-  bool autoDetect = false;
-  std::wstring scriptAddress;
-  if (!Keep(fetch, &Fetch::session, OpenSession(autoProxy, autoDetect, scriptAddress))) {
+// Closes the worker's own handle in `slot` between calls (the owner closes only a busy one).
+void Release(Fetch& fetch, HINTERNET Fetch::*slot) {
+  HINTERNET handle = nullptr;
+  {
+    const std::lock_guard<std::mutex> hold(fetch.mutex);
+    std::swap(handle, fetch.*slot);
+  }
+  if (handle) WinHttpCloseHandle(handle);
+}
+
+// The answer's Location header, made absolute against the address asked for.
+std::optional<std::wstring> Location(Fetch& fetch) {
+  DWORD size = 0;
+  WinHttpQueryHeaders(fetch.request, WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX,
+                      WINHTTP_NO_OUTPUT_BUFFER, &size, WINHTTP_NO_HEADER_INDEX);
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0 || size > 16 * 1024) {
     return std::nullopt;
   }
-  // Each step may take the whole time-out; our timer ends the GET as a whole, and these end
-  // a worker nobody waits for any more. (0 would be no limit at all to WinHTTP.)
-  const int limit = static_cast<int>(std::clamp<unsigned>(fetch.timeoutMs, 1, 0x7fffffff));
-  WinHttpSetTimeouts(fetch.session, limit, limit, limit, limit);
-  if (fetch.secure) AllowCurrentTls(fetch.session);
+  std::wstring location(size / sizeof(wchar_t) + 1, L'\0');
+  if (!Blocking(fetch, &Fetch::request, [&](HINTERNET request) {
+        return WinHttpQueryHeaders(request, WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX,
+                                   location.data(), &size, WINHTTP_NO_HEADER_INDEX);
+      })) {
+    return std::nullopt;
+  }
+  location.resize(size / sizeof(wchar_t));
+  // A path alone stays on the server asked.
+  if (!location.empty() && location.front() == L'/' &&
+      (location.size() < 2 || location[1] != L'/')) {
+    const std::wstring origin = std::wstring(fetch.secure ? L"https://" : L"http://") + fetch.host +
+                                L":" + std::to_wstring(fetch.port);
+    location = origin + location;
+  }
+  return location;
+}
+
+// One request to the address in `fetch`: its status, or nothing when it failed.
+std::optional<DWORD> Ask(Fetch& fetch, bool autoProxy, bool autoDetect,
+                         const std::wstring& scriptAddress) {
   if (!Keep(fetch, &Fetch::connection,
             WinHttpConnect(fetch.session, fetch.host.c_str(), fetch.port, 0))) {
     return std::nullopt;
@@ -197,6 +224,11 @@ std::optional<std::string> Get(Fetch& fetch) {
             WinHttpOpenRequest(fetch.connection, L"GET", fetch.path.c_str(), nullptr,
                                WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                fetch.secure ? WINHTTP_FLAG_SECURE : 0))) {
+    return std::nullopt;
+  }
+  // Redirects are ours to judge (RedirectAllowed), never followed by WinHTTP itself.
+  DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+  if (!WinHttpSetOption(fetch.request, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof(never))) {
     return std::nullopt;
   }
   if (autoProxy) UseAutoProxy(fetch, autoDetect, scriptAddress);
@@ -213,15 +245,57 @@ std::optional<std::string> Get(Fetch& fetch) {
   }
   DWORD status = 0;
   DWORD size = sizeof(status);
-  if (!Blocking(fetch, &Fetch::request,
-                [&](HINTERNET request) {
-                  return WinHttpQueryHeaders(
-                      request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                      WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
-                }) ||
-      status != HTTP_STATUS_OK) {
+  if (!Blocking(fetch, &Fetch::request, [&](HINTERNET request) {
+        return WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                                   WINHTTP_HEADER_NAME_BY_INDEX, &status, &size,
+                                   WINHTTP_NO_HEADER_INDEX);
+      })) {
     return std::nullopt;
   }
+  return status;
+}
+
+bool IsRedirect(DWORD status) {
+  return status == HTTP_STATUS_MOVED || status == HTTP_STATUS_REDIRECT ||
+         status == HTTP_STATUS_REDIRECT_METHOD || status == HTTP_STATUS_REDIRECT_KEEP_VERB ||
+         status == 308;
+}
+
+bool Crack(const std::string& address, Fetch& fetch);
+
+// The GET itself: the body's first maxBytes bytes on a 200, nothing on any failure. A redirect
+// is followed only to https on the same host, at most kRedirects times.
+std::optional<std::string> Get(Fetch& fetch) {
+  bool autoProxy = false;
+  bool autoDetect = false;
+  std::wstring scriptAddress;
+  if (!Keep(fetch, &Fetch::session, OpenSession(autoProxy, autoDetect, scriptAddress))) {
+    return std::nullopt;
+  }
+  // Each step may take the whole time-out; our timer ends the GET as a whole, and these end
+  // a worker nobody waits for any more. (0 would be no limit at all to WinHTTP.)
+  const int limit = static_cast<int>(std::clamp<unsigned>(fetch.timeoutMs, 1, 0x7fffffff));
+  WinHttpSetTimeouts(fetch.session, limit, limit, limit, limit);
+  // Set whatever the first address is: a redirect may lead to https. Where the protocols
+  // cannot be limited, no https request goes out at all.
+  const bool currentTls = AllowCurrentTlsOnly(fetch.session);
+
+  std::optional<DWORD> status;
+  for (int hop = 0;; ++hop) {
+    if (fetch.secure && !currentTls) return std::nullopt;
+    status = Ask(fetch, autoProxy, autoDetect, scriptAddress);
+    if (!status || !IsRedirect(*status)) break;
+    const std::optional<std::wstring> next = Location(fetch);
+    if (!next || hop >= kRedirects) return std::nullopt;
+    const std::string from = Utf8(fetch.address);
+    const std::string to = Utf8(*next);
+    if (!web_address::RedirectAllowed(from, to)) return std::nullopt;
+    Release(fetch, &Fetch::request);
+    Release(fetch, &Fetch::connection);
+    fetch.path.clear();
+    if (!Crack(to, fetch)) return std::nullopt;
+  }
+  if (!status || *status != HTTP_STATUS_OK) return std::nullopt;
 
   std::string body;
   std::string piece;
@@ -257,12 +331,13 @@ void Work(Fetch& fetch) {
     std::swap(session, fetch.session);
   }
   CloseAll(request, connection, session);
-  const std::lock_guard<std::mutex> hold(fetch.mutex);
-  fetch.body = std::move(body);
-  fetch.done = true;
-  if (fetch.window && !fetch.letGo) {
-    PostMessageW(fetch.window, kDoneMessage, static_cast<WPARAM>(fetch.serial), 0);
+  {
+    const std::lock_guard<std::mutex> hold(fetch.mutex);
+    if (fetch.letGo) return;
   }
+  // Dropped unread when the owner is gone by then, and by Done when it has moved on.
+  fetch.mailbox->Post([owner = fetch.owner, serial = fetch.serial,
+                       body = std::move(body)]() mutable { owner->Done(serial, std::move(body)); });
 }
 
 void CALLBACK WorkOnPool(PTP_CALLBACK_INSTANCE instance, void* context) {
@@ -295,6 +370,8 @@ bool Crack(const std::string& address, Fetch& fetch) {
     return false;
   }
   if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return false;
+  // Plain http only to this machine; https to anywhere.
+  if (!web_address::IsSafeSite(address)) return false;
   if (!parts.lpszHostName || parts.dwHostNameLength == 0) return false;
   fetch.host.assign(parts.lpszHostName, parts.dwHostNameLength);
   if (parts.lpszUrlPath && parts.dwUrlPathLength > 0) {
@@ -311,45 +388,25 @@ bool Crack(const std::string& address, Fetch& fetch) {
 
 }  // namespace
 
-Win32Http::Win32Http() = default;
+Win32Http::Win32Http()
+    : window_("Win32Http", L"Tavik web", MessageWindow::Kind::MessageOnly,
+              [this](UINT message, WPARAM wParam, LPARAM lParam) {
+                return Handle(message, wParam, lParam);
+              }) {}
 
-// The answering window is made with the first GET; the start-up does not wait for it.
-bool Win32Http::Prepare() {
-  if (window_) return true;
-  if (prepared_) return false;  // tried and reported already
-  prepared_ = true;
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = &Win32Http::WindowProc;
-  windowClass.hInstance = instance;
-  windowClass.lpszClassName = kWindowClass;
-  if (!RegisterClassW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    ReportFault("Win32Http", "the web window's class was not registered");
-  }
-  window_ = CreateWindowExW(0, kWindowClass, L"Tavik web", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            instance, this);
-  if (!window_) ReportFault("Win32Http", "the web window was not created");
-  return window_ != nullptr;
-}
-
-Win32Http::~Win32Http() {
-  Abandon();
-  if (window_) {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    DestroyWindow(window_);
-  }
-}
+// The answering window is made with the first GET (MessageWindow::Prepare); the start-up does
+// not wait for it.
+Win32Http::~Win32Http() { Abandon(); }
 
 bool Win32Http::Pending() const { return fetch_ != nullptr; }
 
 void Win32Http::Abandon() {
   answer_ = nullptr;
   if (!fetch_) return;
-  if (window_) KillTimer(window_, fetch_->serial);
+  if (window_.Hwnd()) KillTimer(window_.Hwnd(), fetch_->serial);
   HINTERNET busy = nullptr;
   {
     const std::lock_guard<std::mutex> hold(fetch_->mutex);
-    fetch_->window = nullptr;
     fetch_->letGo = true;
     // Only a call that runs now is woken; the worker stops before its next one by itself.
     if (fetch_->busy) std::swap(busy, *fetch_->busy);
@@ -363,27 +420,26 @@ void Win32Http::Cancel() { Abandon(); }
 void Win32Http::Get(const std::string& address, unsigned timeoutMs, std::size_t maxBytes,
                     Answer answer) {
   Abandon();
-  if (!Prepare()) return;         // reported when it was not created; nothing can answer
-  if (++serial_ == 0) ++serial_;  // 0 is no timer's name
+  if (!window_.Prepare()) return;  // reported when it was not created; nothing can answer
+  if (++serial_ == 0) ++serial_;   // 0 is no timer's name
   auto fetch = std::make_shared<Fetch>();
   fetch->serial = serial_;
   fetch->timeoutMs = timeoutMs;
   fetch->maxBytes = maxBytes;
-  fetch->window = window_;
+  fetch->owner = this;
+  fetch->mailbox = window_.GetMailbox();
   answer_ = std::move(answer);
   fetch_ = fetch;
   bool started = false;
   if (Crack(address, *fetch)) {
-    SetTimer(window_, fetch->serial, timeoutMs, nullptr);
+    SetTimer(window_.Hwnd(), fetch->serial, timeoutMs, nullptr);
     auto* context = new std::shared_ptr<Fetch>(fetch);
     started = TrySubmitThreadpoolCallback(&WorkOnPool, context, nullptr) != FALSE;
     if (!started) delete context;
   }
   if (!started) {
     // A bad address (or no thread for it) fails like any other GET: later, from the loop.
-    const std::lock_guard<std::mutex> hold(fetch->mutex);
-    fetch->done = true;
-    PostMessageW(window_, kDoneMessage, static_cast<WPARAM>(fetch->serial), 0);
+    window_.Post([this, serial = fetch->serial] { Done(serial, std::nullopt); });
   }
 }
 
@@ -393,39 +449,19 @@ void Win32Http::Finish(std::optional<std::string> body) {
   if (answer) answer(std::move(body));
 }
 
-LRESULT Win32Http::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kDoneMessage) {
-    if (!fetch_ || static_cast<unsigned>(wParam) != fetch_->serial) return 0;  // given up on
-    std::optional<std::string> body;
-    {
-      const std::lock_guard<std::mutex> hold(fetch_->mutex);
-      if (!fetch_->done) return 0;
-      body = std::move(fetch_->body);
-    }
-    Finish(std::move(body));
-    return 0;
-  }
-  if (message == WM_TIMER) {
-    if (fetch_ && wParam == fetch_->serial) {
-      Finish(std::nullopt);  // not whole in time
-    } else {
-      KillTimer(window_, wParam);  // of a GET given up on
-    }
-    return 0;
-  }
-  return DefWindowProcW(window_, message, wParam, lParam);
+void Win32Http::Done(unsigned serial, std::optional<std::string> body) {
+  if (!fetch_ || serial != fetch_->serial) return;  // given up on
+  Finish(std::move(body));
 }
 
-LRESULT CALLBACK Win32Http::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+std::optional<LRESULT> Win32Http::Handle(UINT message, WPARAM wParam, LPARAM) {
+  if (message != WM_TIMER) return std::nullopt;
+  if (fetch_ && wParam == fetch_->serial) {
+    Finish(std::nullopt);  // not whole in time
+  } else {
+    KillTimer(window_.Hwnd(), wParam);  // of a GET given up on
   }
-  auto* self = reinterpret_cast<Win32Http*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return Guarded("Win32Http", 0, [&]() -> LRESULT {
-    if (self && self->window_ == window) return self->Handle(message, wParam, lParam);
-    return DefWindowProcW(window, message, wParam, lParam);
-  });
+  return 0;
 }
 
 }  // namespace win32

@@ -1,8 +1,8 @@
 // The web over WinHTTP with the user's proxy settings. Each GET runs on a worker thread of its
-// own and its answer is posted back to a hidden message-only window, so it reaches the owner on
-// the thread that made this object (the user-interface thread). Our own timer ends a GET that
-// has not answered in time; a worker that is still waiting then finishes on its own and its
-// result is dropped, and nothing ever waits for it (not even the destructor).
+// own and its answer is posted back to a message window of ours (MessageWindow), so it reaches
+// the owner on the thread that made this object (the user-interface thread). Our own timer ends a
+// GET that has not answered in time; a worker that is still waiting then finishes on its own and
+// its result is dropped, and nothing ever waits for it (not even the destructor).
 #pragma once
 
 #include <windows.h>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/http.h"
+#include "platform/message_window.h"
 
 namespace win32 {
 
@@ -29,10 +30,11 @@ class Win32Http : public platform::Http {
   bool Pending() const override;
 
   struct Fetch;  // shared by this object and the worker thread of one GET
+  // A worker's answer, posted back to this thread, for GET `serial`.
+  void Done(unsigned serial, std::optional<std::string> body);
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
   // Lets go of the pending GET, if any: its worker is woken where it waits on the network and
   // whatever it finds later is dropped; its answer is forgotten.
@@ -41,11 +43,7 @@ class Win32Http : public platform::Http {
   // the next GET.
   void Finish(std::optional<std::string> body);
 
-  // Makes the answering window, once; false when that failed (reported then).
-  bool Prepare();
-
-  HWND window_ = nullptr;
-  bool prepared_ = false;
+  MessageWindow window_;
   std::shared_ptr<Fetch> fetch_;
   Answer answer_;
   // Numbers the GETs: a worker's notice and a timer name the GET they belong to, so a notice

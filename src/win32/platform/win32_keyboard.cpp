@@ -7,14 +7,12 @@
 // the message loop of the user-interface thread.
 #include "win32_keyboard.h"
 
-#include "win32/fault.h"
 #include "win32/guarded.h"
 
 namespace win32 {
 
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"Tavik.InputWindow";
 constexpr USHORT kGenericDesktop = 0x01;
 constexpr USHORT kMouseUsage = 0x02;
 constexpr USHORT kKeyboardUsage = 0x06;
@@ -24,14 +22,21 @@ Win32Keyboard* hooked = nullptr;
 
 }  // namespace
 
+Win32Keyboard::Win32Keyboard()
+    : window_("Win32Keyboard", L"Tavik input", MessageWindow::Kind::MessageOnly,
+              [this](UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+                // Then on to DefWindowProc, which frees the input's data.
+                if (message == WM_INPUT) OnRawInput(reinterpret_cast<HRAWINPUT>(lParam));
+                return std::nullopt;
+              }) {}
+
 Win32Keyboard::~Win32Keyboard() {
   if (foregroundHook_) UnhookWinEvent(foregroundHook_);
   if (hooked == this) hooked = nullptr;
-  if (window_) {
+  if (window_.Hwnd()) {
     RAWINPUTDEVICE devices[2] = {{kGenericDesktop, kKeyboardUsage, RIDEV_REMOVE, nullptr},
                                  {kGenericDesktop, kMouseUsage, RIDEV_REMOVE, nullptr}};
     RegisterRawInputDevices(devices, 2, sizeof(RAWINPUTDEVICE));
-    DestroyWindow(window_);
   }
 }
 
@@ -46,23 +51,9 @@ bool Win32Keyboard::Listen(platform::InputListener listener) {
     foregroundHook_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
                                       &Win32Keyboard::ForegroundHook, 0, 0, WINEVENT_OUTOFCONTEXT);
   }
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = &Win32Keyboard::WindowProc;
-  windowClass.hInstance = instance;
-  windowClass.lpszClassName = kWindowClass;
-  if (!RegisterClassW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    ReportFault("Win32Keyboard", "the input window's class was not registered");
-    return false;
-  }
-  window_ = CreateWindowExW(0, kWindowClass, L"Tavik input", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            instance, this);
-  if (!window_) {
-    ReportFault("Win32Keyboard", "the input window was not created");
-    return false;
-  }
-  RAWINPUTDEVICE devices[2] = {{kGenericDesktop, kKeyboardUsage, RIDEV_INPUTSINK, window_},
-                               {kGenericDesktop, kMouseUsage, RIDEV_INPUTSINK, window_}};
+  if (!window_.Prepare()) return false;
+  RAWINPUTDEVICE devices[2] = {{kGenericDesktop, kKeyboardUsage, RIDEV_INPUTSINK, window_.Hwnd()},
+                               {kGenericDesktop, kMouseUsage, RIDEV_INPUTSINK, window_.Hwnd()}};
   // A system without raw input (or one that refuses it) leaves the key state to be read.
   return RegisterRawInputDevices(devices, 2, sizeof(RAWINPUTDEVICE)) != FALSE;
 }
@@ -88,22 +79,6 @@ void Win32Keyboard::OnRawInput(HRAWINPUT handle) {
       listener_.onInput({Kind::LeftButtonDown, 0, false});
     }
   }
-}
-
-LRESULT CALLBACK Win32Keyboard::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* keyboard = reinterpret_cast<Win32Keyboard*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return Guarded("Win32Keyboard", 0, [&]() -> LRESULT {
-    if (keyboard && message == WM_INPUT) {
-      keyboard->OnRawInput(reinterpret_cast<HRAWINPUT>(lParam));
-    }
-    // WM_INPUT too: the system frees the input's data in DefWindowProc.
-    return DefWindowProcW(window, message, wParam, lParam);
-  });
 }
 
 void CALLBACK Win32Keyboard::ForegroundHook(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {

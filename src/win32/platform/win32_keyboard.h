@@ -5,12 +5,13 @@
 #include <windows.h>
 
 #include "platform/keyboard.h"
+#include "platform/message_window.h"
 
 namespace win32 {
 
 class Win32Keyboard : public platform::Keyboard {
  public:
-  Win32Keyboard() = default;
+  Win32Keyboard();
   ~Win32Keyboard() override;
   Win32Keyboard(const Win32Keyboard&) = delete;
   Win32Keyboard& operator=(const Win32Keyboard&) = delete;
@@ -19,13 +20,12 @@ class Win32Keyboard : public platform::Keyboard {
   bool Listen(platform::InputListener listener) override;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static void CALLBACK ForegroundHook(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
                                       LONG child, DWORD thread, DWORD time);
   void OnRawInput(HRAWINPUT input);
 
   platform::InputListener listener_;
-  HWND window_ = nullptr;
+  MessageWindow window_;
   HWINEVENTHOOK foregroundHook_ = nullptr;
 };
 

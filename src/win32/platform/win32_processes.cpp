@@ -3,6 +3,8 @@
 #include "win32_processes.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <sddl.h>
 
 #include <vector>
 
@@ -28,6 +30,24 @@ std::string ModulePath() {
 
 size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
 
+// The current user's SID as text ("S-1-5-21-..."); empty when it cannot be read.
+std::string UserSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<BYTE> buffer(size);
+  std::string sid;
+  wchar_t* text = nullptr;
+  if (size != 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+      ConvertSidToStringSidW(reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+    sid = Utf8(text);
+    LocalFree(text);
+  }
+  CloseHandle(token);
+  return sid;
+}
+
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -51,7 +71,7 @@ Win32Processes::~Win32Processes() {
 bool Win32Processes::AnotherInstanceRunning() {
   if (another_) return *another_;
   SetLastError(ERROR_SUCCESS);
-  HANDLE mutex = CreateMutexW(nullptr, FALSE, Wide(mutexName_).c_str());
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, Wide(MutexName()).c_str());
   const DWORD error = GetLastError();
   mutex_ = mutex;
   // ERROR_ACCESS_DENIED: the mutex exists but belongs to another user's copy in this session;
@@ -60,15 +80,28 @@ bool Win32Processes::AnotherInstanceRunning() {
   return *another_;
 }
 
+std::string Win32Processes::MutexName() const {
+  const std::string sid = UserSid();
+  return sid.empty() ? mutexName_ : mutexName_ + "." + sid;
+}
+
 std::string Win32Processes::ProgramFolder() { return FolderOf(ModulePath()); }
 
 std::string Win32Processes::ProgramName() { return NameWithoutExtension(ModulePath()); }
 
-bool Win32Processes::Terminate(std::uint32_t processId) {
-  // The right to end it and nothing more: all access is refused far more often.
-  HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, processId);
+bool Win32Processes::TerminateOwnerOf(std::uintptr_t window, std::uint32_t processId) {
+  if (window == 0 || processId == 0) return false;
+  // The rights to end it and to ask the least about it, nothing more: all access is refused
+  // far more often.
+  HANDLE process =
+      OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
   if (!process) return false;
-  const bool ended = TerminateProcess(process, 0) != FALSE;
+  // While our handle is open the id cannot be given to another process, so a window that still
+  // names it now belongs to the very process the handle holds.
+  DWORD owner = 0;
+  const bool stillItsOwn =
+      GetWindowThreadProcessId(reinterpret_cast<HWND>(window), &owner) != 0 && owner == processId;
+  const bool ended = stillItsOwn && TerminateProcess(process, 0) != FALSE;
   CloseHandle(process);
   return ended;
 }

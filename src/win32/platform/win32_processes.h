@@ -1,5 +1,6 @@
 // The Windows side of platform::Processes: the single-instance token (a named mutex in the
-// session's Local\ namespace, created at the first question and held as long as this object
+// session's Local\ namespace, its name followed by the user's SID so that another user's
+// program cannot take it first, created at the first question and held as long as this object
 // lives, which is the life of the program), where the program file is, and ending another
 // process.
 #pragma once
@@ -24,9 +25,12 @@ class Win32Processes : public platform::Processes {
   ~Win32Processes() override;
 
   bool AnotherInstanceRunning() override;
+  // The mutex's whole name: the given one, a dot and the user's SID (the given one alone when
+  // the SID cannot be read).
+  std::string MutexName() const;
   std::string ProgramFolder() override;
   std::string ProgramName() override;
-  bool Terminate(std::uint32_t processId) override;
+  bool TerminateOwnerOf(std::uintptr_t window, std::uint32_t processId) override;
 
  private:
   std::string mutexName_;

@@ -1,4 +1,5 @@
-// The run list under HKCU (and, for reading and a best-effort delete, HKLM).
+// The run list under HKCU, and only there: the machine-wide list is not this user's to read
+// an answer from or to change (an entry there may start another user's copy, or be planted).
 #include "platform/win32_run_at_logon.h"
 
 #include <windows.h>
@@ -43,9 +44,7 @@ std::string FindValue(HKEY hive, const std::string& name) {
 }  // namespace
 
 std::string Win32RunAtLogon::Read(const std::string& name) {
-  std::string command = FindValue(HKEY_CURRENT_USER, name);
-  if (command.empty()) command = FindValue(HKEY_LOCAL_MACHINE, name);
-  return command;
+  return FindValue(HKEY_CURRENT_USER, name);
 }
 
 bool Win32RunAtLogon::Write(const std::string& name, const std::string& command) {
@@ -63,12 +62,10 @@ bool Win32RunAtLogon::Write(const std::string& name, const std::string& command)
 }
 
 void Win32RunAtLogon::Delete(const std::string& name) {
-  for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(hive, kRunKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) continue;
-    RegDeleteValueW(key, Wide(name).c_str());  // the machine-wide one only goes with the rights
-    RegCloseKey(key);
-  }
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+  RegDeleteValueW(key, Wide(name).c_str());
+  RegCloseKey(key);
 }
 
 }  // namespace win32

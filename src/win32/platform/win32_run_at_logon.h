@@ -1,5 +1,5 @@
-// The run-at-log-on entry, in the current user's run list (no administrator rights needed).
-// Reading also finds an entry that an earlier installation left in the machine-wide list.
+// The run-at-log-on entry, in the current user's run list (no administrator rights needed):
+// read, written and deleted there alone, never in the machine-wide list.
 #pragma once
 
 #include "platform/run_at_logon.h"

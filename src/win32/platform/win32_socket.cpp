@@ -1,8 +1,8 @@
 // Winsock's asynchronous select model around one connection at a time. Each socket gets a
 // message number of its own (from a small range, in turn) and is named in wParam, so a notice
 // still queued for a socket already closed never reaches the one after it. The lookup thread
-// shares nothing with the socket but a Lookup block: it leaves its answer there and posts a
-// bare notice, and a socket that has moved on has cut the block loose and never reads it.
+// shares nothing with the socket: it posts its answer to the socket's window, marked with the
+// connection it was for, and a socket that has moved on since drops it.
 #include "platform/win32_socket.h"
 
 #include <ws2tcpip.h>
@@ -11,7 +11,6 @@
 #include <climits>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <new>
 #include <utility>
 
@@ -22,9 +21,6 @@
 namespace win32 {
 
 namespace {
-constexpr wchar_t kWindowClass[] = L"Tavik.SocketWindow";
-constexpr UINT kResolvedMessage = WM_APP + 1;
-constexpr UINT kFailMessage = WM_APP + 2;
 constexpr UINT kSocketMessageFirst = WM_APP + 16;
 constexpr unsigned kSocketMessageCount = 256;
 constexpr long kEvents = FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE;
@@ -60,11 +56,9 @@ std::string SystemText(int code) {
 struct Win32Socket::Lookup {
   std::wstring host;
   std::wstring port;
-  std::mutex mutex;
-  HWND window = nullptr;  // whom to tell; null once the socket has moved on
-  bool done = false;
-  int error = 0;
-  std::vector<Address> addresses;
+  Win32Socket* socket = nullptr;  // used only on its own thread, by the posted answer
+  unsigned epoch = 0;
+  std::shared_ptr<MessageWindow::Mailbox> mailbox;
 };
 
 namespace {
@@ -95,18 +89,17 @@ void Resolve(Win32Socket::Lookup& lookup) {
   if (found) FreeAddrInfoW(found);
   if (error == 0 && addresses.empty()) error = WSANO_DATA;
 
-  const std::lock_guard<std::mutex> hold(lookup.mutex);
-  lookup.error = error;
-  lookup.addresses = std::move(addresses);
-  lookup.done = true;
-  if (lookup.window) PostMessageW(lookup.window, kResolvedMessage, 0, 0);
+  // Dropped unread when the socket is gone by then.
+  lookup.mailbox->Post([socket = lookup.socket, epoch = lookup.epoch, error,
+                        addresses = std::move(addresses)]() mutable {
+    socket->Resolved(epoch, error, std::move(addresses));
+  });
 }
 
 void CALLBACK ResolveOnPool(PTP_CALLBACK_INSTANCE, void* context) {
-  std::unique_ptr<std::shared_ptr<Win32Socket::Lookup>> lookup(
-      static_cast<std::shared_ptr<Win32Socket::Lookup>*>(context));
+  std::unique_ptr<Win32Socket::Lookup> lookup(static_cast<Win32Socket::Lookup*>(context));
   Guarded("Win32Socket lookup", 0, [&] {
-    Resolve(**lookup);
+    Resolve(*lookup);
     return 0;
   });
 }
@@ -143,36 +136,22 @@ void Raise(const std::function<void(Args...)>& handler, Args... args) {
 
 }  // namespace
 
-Win32Socket::Win32Socket(unsigned connectTimeoutMs) : timeoutMs_(connectTimeoutMs) {}
+Win32Socket::Win32Socket(unsigned connectTimeoutMs)
+    : timeoutMs_(connectTimeoutMs),
+      window_("Win32Socket", L"Tavik socket", MessageWindow::Kind::MessageOnly,
+              [this](UINT message, WPARAM wParam, LPARAM lParam) {
+                return Handle(message, wParam, lParam);
+              }) {}
 
 // Winsock and the socket's window start with the first connect: the start-up does not wait
 // for them, and a session that never logs in never loads Winsock.
 bool Win32Socket::Prepare() {
-  if (window_) return true;
-  if (prepared_) return false;  // tried and reported already
-  prepared_ = true;
+  if (window_.Hwnd()) return true;
   StartWinsock();
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = &Win32Socket::WindowProc;
-  windowClass.hInstance = instance;
-  windowClass.lpszClassName = kWindowClass;
-  if (!RegisterClassW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    ReportFault("Win32Socket", "the socket window's class was not registered");
-  }
-  window_ = CreateWindowExW(0, kWindowClass, L"Tavik socket", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            instance, this);
-  if (!window_) ReportFault("Win32Socket", "the socket window was not created");
-  return window_ != nullptr;
+  return window_.Prepare();
 }
 
-Win32Socket::~Win32Socket() {
-  Reset();
-  if (window_) {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    DestroyWindow(window_);
-  }
-}
+Win32Socket::~Win32Socket() { Reset(); }
 
 bool Win32Socket::IsOpen() const { return state_ != State::Idle; }
 
@@ -182,13 +161,8 @@ void Win32Socket::Reset() {
     closesocket(socket_);
     socket_ = INVALID_SOCKET;
   }
-  if (timerId_ != 0 && window_) KillTimer(window_, timerId_);
+  if (timerId_ != 0 && window_.Hwnd()) KillTimer(window_.Hwnd(), timerId_);
   timerId_ = 0;
-  if (lookup_) {
-    const std::lock_guard<std::mutex> hold(lookup_->mutex);
-    lookup_->window = nullptr;
-  }
-  lookup_.reset();
   addresses_.clear();
   nextAddress_ = 0;
   lastError_ = 0;
@@ -205,7 +179,7 @@ void Win32Socket::Connect(const std::string& host, std::uint16_t port) {
     return;
   }
   timerId_ = 1 + epoch_ % 0x7fff;
-  SetTimer(window_, timerId_, timeoutMs_, nullptr);
+  SetTimer(window_.Hwnd(), timerId_, timeoutMs_, nullptr);
   const std::wstring wideHost = Wide(host);
   Address literal;
   if (LiteralAddress(wideHost, port, literal)) {
@@ -217,18 +191,17 @@ void Win32Socket::Connect(const std::string& host, std::uint16_t port) {
     FailLater(WSAHOST_NOT_FOUND);
     return;
   }
-  auto lookup = std::make_shared<Lookup>();
+  auto lookup = std::make_unique<Lookup>();
   lookup->host = wideHost;
   lookup->port = std::to_wstring(port);
-  lookup->window = window_;
-  auto* context = new std::shared_ptr<Lookup>(lookup);
-  if (!TrySubmitThreadpoolCallback(&ResolveOnPool, context, nullptr)) {
-    const int error = static_cast<int>(GetLastError());
-    delete context;
-    FailLater(error);
+  lookup->socket = this;
+  lookup->epoch = epoch_;
+  lookup->mailbox = window_.GetMailbox();
+  if (!TrySubmitThreadpoolCallback(&ResolveOnPool, lookup.get(), nullptr)) {
+    FailLater(static_cast<int>(GetLastError()));
     return;
   }
-  lookup_ = std::move(lookup);
+  lookup.release();  // the pool thread's now
   state_ = State::Resolving;
 }
 
@@ -244,7 +217,7 @@ void Win32Socket::TryNextAddress() {
       continue;
     }
     socketMessage_ = kSocketMessageFirst + socketSerial_++ % kSocketMessageCount;
-    if (WSAAsyncSelect(socket_, window_, socketMessage_, kEvents) != 0) {
+    if (WSAAsyncSelect(socket_, window_.Hwnd(), socketMessage_, kEvents) != 0) {
       lastError_ = WSAGetLastError();
       continue;
     }
@@ -252,7 +225,7 @@ void Win32Socket::TryNextAddress() {
     if (connect(socket_, reinterpret_cast<const sockaddr*>(&address.storage), address.length) ==
         0) {
       // Done at once (it happens on loopback): answer as Winsock would have.
-      PostMessageW(window_, socketMessage_, socket_, WSAMAKESELECTREPLY(FD_CONNECT, 0));
+      PostMessageW(window_.Hwnd(), socketMessage_, socket_, WSAMAKESELECTREPLY(FD_CONNECT, 0));
       return;
     }
     const int error = WSAGetLastError();
@@ -266,18 +239,9 @@ void Win32Socket::TryNextAddress() {
   FailLater(lastError_ != 0 ? lastError_ : WSAEHOSTUNREACH);
 }
 
-void Win32Socket::OnResolved() {
-  if (state_ != State::Resolving || !lookup_) return;
-  std::vector<Address> addresses;
-  int error = 0;
-  {
-    const std::lock_guard<std::mutex> hold(lookup_->mutex);
-    if (!lookup_->done) return;  // a notice of a lookup given up on; ours is still running
-    addresses = std::move(lookup_->addresses);
-    error = lookup_->error;
-    lookup_->window = nullptr;
-  }
-  lookup_.reset();
+void Win32Socket::Resolved(unsigned epoch, int error, std::vector<Address> addresses) {
+  // The answer of a lookup given up on (a Close, a new Connect, the time-out) is dropped.
+  if (epoch != epoch_ || state_ != State::Resolving) return;
   if (error != 0) {
     FailNow(error);
     return;
@@ -343,7 +307,7 @@ void Win32Socket::OnSocketEvent(int event, int error) {
         return;
       }
       state_ = State::Connected;
-      if (timerId_ != 0) KillTimer(window_, timerId_);
+      if (timerId_ != 0) KillTimer(window_.Hwnd(), timerId_);
       timerId_ = 0;
       addresses_.clear();
       Raise(onConnected);
@@ -383,7 +347,7 @@ void Win32Socket::OnSocketEvent(int event, int error) {
 
 void Win32Socket::OnTimer(UINT_PTR id) {
   if (id != timerId_) {
-    KillTimer(window_, id);  // of a connect given up on
+    KillTimer(window_.Hwnd(), id);  // of a connect given up on
     return;
   }
   if (state_ == State::Resolving || state_ == State::Connecting) FailNow(WSAETIMEDOUT);
@@ -396,22 +360,15 @@ void Win32Socket::FailNow(int code) {
 
 void Win32Socket::FailLater(int code) {
   Reset();
-  if (window_) PostMessageW(window_, kFailMessage, epoch_, code);
-}
-
-LRESULT Win32Socket::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kResolvedMessage) {
-    OnResolved();
-    return 0;
-  }
-  if (message == kFailMessage) {
-    // Only when nothing has happened since: no Close, no new Connect.
-    if (static_cast<unsigned>(wParam) == epoch_ && state_ == State::Idle) {
-      const int code = static_cast<int>(lParam);
+  // Only when nothing has happened since: no Close, no new Connect.
+  window_.Post([this, epoch = epoch_, code] {
+    if (epoch == epoch_ && state_ == State::Idle) {
       Raise<int, const std::string&>(onError, code, Describe(code));
     }
-    return 0;
-  }
+  });
+}
+
+std::optional<LRESULT> Win32Socket::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message >= kSocketMessageFirst && message < kSocketMessageFirst + kSocketMessageCount) {
     if (message == socketMessage_ && socket_ != INVALID_SOCKET &&
         static_cast<SOCKET>(wParam) == socket_) {
@@ -423,19 +380,7 @@ LRESULT Win32Socket::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     OnTimer(wParam);
     return 0;
   }
-  return DefWindowProcW(window_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK Win32Socket::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<Win32Socket*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return Guarded("Win32Socket", 0, [&]() -> LRESULT {
-    if (self && self->window_ == window) return self->Handle(message, wParam, lParam);
-    return DefWindowProcW(window, message, wParam, lParam);
-  });
+  return std::nullopt;
 }
 
 std::string Win32Socket::Describe(int code) {

@@ -10,10 +10,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/message_window.h"
 #include "platform/socket.h"
 
 namespace win32 {
@@ -41,17 +43,18 @@ class Win32Socket : public platform::Socket {
     sockaddr_storage storage{};
     int length = 0;
   };
-  struct Lookup;  // shared by the socket and the pool thread that looks a name up
+  struct Lookup;  // what the pool thread that looks a name up is given
+  // The lookup's answer, posted back to this thread, for connection `epoch`.
+  void Resolved(unsigned epoch, int error, std::vector<Address> addresses);
 
  private:
   enum class State { Idle, Resolving, Connecting, Connected };
 
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
   void Reset();
   void TryNextAddress();
-  void OnResolved();
+
   void OnSocketEvent(int event, int error);
   void OnTimer(UINT_PTR id);
   bool Flush();
@@ -66,8 +69,7 @@ class Win32Socket : public platform::Socket {
   bool Prepare();
 
   unsigned timeoutMs_;
-  HWND window_ = nullptr;
-  bool prepared_ = false;
+  MessageWindow window_;
   State state_ = State::Idle;
   SOCKET socket_ = INVALID_SOCKET;
   UINT socketMessage_ = 0;
@@ -76,7 +78,6 @@ class Win32Socket : public platform::Socket {
   // Changes whenever the connection ends or a new one begins: an event or handler that finds
   // it changed stops there.
   unsigned epoch_ = 0;
-  std::shared_ptr<Lookup> lookup_;
   std::vector<Address> addresses_;
   std::size_t nextAddress_ = 0;
   int lastError_ = 0;

@@ -9,8 +9,6 @@
 #include <cwchar>
 #include <string_view>
 
-#include "win32/fault.h"
-#include "win32/guarded.h"
 #include "win32/text.h"
 
 namespace win32 {
@@ -18,7 +16,6 @@ namespace win32 {
 namespace {
 constexpr UINT kCallbackMessage = WM_APP + 1;
 constexpr UINT kIconId = 1;
-constexpr wchar_t kWindowClass[] = L"Tavik.TrayWindow";
 
 platform::TrayEvent EventOf(UINT mouseMessage) {
   switch (mouseMessage) {
@@ -33,43 +30,36 @@ platform::TrayEvent EventOf(UINT mouseMessage) {
 
 }  // namespace
 
-Win32Tray::Win32Tray(HINSTANCE instance) : instance_(instance) {}
+// A hidden top-level window (not message-only: those miss the shell's broadcasts).
+Win32Tray::Win32Tray(HINSTANCE instance)
+    : instance_(instance),
+      window_("Win32Tray", L"Tavik tray", MessageWindow::Kind::Hidden,
+              [this](UINT message, WPARAM wParam, LPARAM lParam) {
+                return Handle(message, wParam, lParam);
+              }) {}
 
 // The window and the icon are made when the icon is first shown: most sessions never go to
 // the tray, and the start-up does not wait for them.
 bool Win32Tray::Prepare() {
-  if (window_) return true;
-  if (prepared_) return false;  // tried and reported already
-  prepared_ = true;
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = &Win32Tray::WindowProc;
-  windowClass.hInstance = instance_;
-  windowClass.lpszClassName = kWindowClass;
-  // A second tray of this process finds the class registered by the first.
-  if (!RegisterClassW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    ReportFault("Win32Tray", "the tray window's class was not registered");
+  if (!window_.Prepare()) return false;
+  if (!icon_) {
+    icon_ =
+        static_cast<HICON>(LoadImageW(instance_, L"app", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                      GetSystemMetrics(SM_CYSMICON), 0));
   }
-  // A hidden top-level window (not message-only: those miss the shell's broadcasts).
-  window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"Tavik tray", WS_POPUP, 0, 0, 0, 0,
-                            nullptr, nullptr, instance_, this);
-  if (!window_) ReportFault("Win32Tray", "the tray window was not created");
-  icon_ =
-      static_cast<HICON>(LoadImageW(instance_, L"app", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                    GetSystemMetrics(SM_CYSMICON), 0));
-  taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
-  return window_ != nullptr;
+  if (taskbarCreated_ == 0) taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+  return true;
 }
 
 Win32Tray::~Win32Tray() {
   Remove();
-  if (window_) DestroyWindow(window_);
   if (icon_) DestroyIcon(icon_);
 }
 
 NOTIFYICONDATAW Win32Tray::Record() const {
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof(data);
-  data.hWnd = window_;
+  data.hWnd = window_.Hwnd();
   data.uID = kIconId;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = kCallbackMessage;
@@ -109,23 +99,16 @@ void Win32Tray::RemoveIconOf(std::uintptr_t window, unsigned id) {
   Shell_NotifyIconW(NIM_DELETE, &data);
 }
 
-LRESULT CALLBACK Win32Tray::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+std::optional<LRESULT> Win32Tray::Handle(UINT message, WPARAM, LPARAM lParam) {
+  if (message == kCallbackMessage) {
+    if (onEvent) onEvent(EventOf(LOWORD(lParam)));
+    return 0;
   }
-  auto* tray = reinterpret_cast<Win32Tray*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return Guarded("Win32Tray", 0, [&]() -> LRESULT {
-    if (tray && message == kCallbackMessage) {
-      if (tray->onEvent) tray->onEvent(EventOf(LOWORD(lParam)));
-      return 0;
-    }
-    if (tray && message == tray->taskbarCreated_ && tray->taskbarCreated_ != 0 && tray->shown_) {
-      tray->Show(tray->tip_);
-      return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-  });
+  if (message == taskbarCreated_ && taskbarCreated_ != 0 && shown_) {
+    Show(tip_);
+    return 0;
+  }
+  return std::nullopt;
 }
 
 }  // namespace win32

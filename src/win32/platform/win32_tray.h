@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/message_window.h"
 #include "platform/tray.h"
 
 namespace win32 {
@@ -26,17 +27,16 @@ class Win32Tray : public platform::Tray {
   void RemoveIconOf(std::uintptr_t window, unsigned id) override;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
   NOTIFYICONDATAW Record() const;
   // Makes the window and loads the icon, once; false when the window failed (reported then).
   bool Prepare();
 
   HINSTANCE instance_;
-  HWND window_ = nullptr;
+  MessageWindow window_;
   HICON icon_ = nullptr;
   UINT taskbarCreated_ = 0;
   bool shown_ = false;
-  bool prepared_ = false;
   std::string tip_;
 };
 

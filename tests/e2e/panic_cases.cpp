@@ -1,0 +1,103 @@
+// End-to-end case of the panic key facing an impostor: another program (a second copy of
+// tavik_e2e, started with --impostor) shows a window titled "Camfrog Video Chat" above the
+// stand-in client's own. F9, held as a finger holds it, ends the client whose room Tavik is
+// attached to, and Tavik; the impostor lives on.
+#include <windows.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "cases.h"
+#include "check.h"
+#include "driver.h"
+
+namespace cases {
+
+namespace {
+
+constexpr char kClientTitle[] = "Camfrog Video Chat";
+constexpr wchar_t kImpostorClass[] = L"Tavik.E2E.Impostor";
+// The impostor ends by itself after this, so a case that stopped early leaves nothing behind.
+constexpr UINT kImpostorLifeMs = 120000;
+
+LRESULT CALLBACK ImpostorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER || message == WM_CLOSE) {
+    DestroyWindow(window);
+    return 0;
+  }
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int RunImpostor() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = ImpostorProc;
+  windowClass.hInstance = instance;
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = kImpostorClass;
+  if (!RegisterClassW(&windowClass)) return 3;
+  HWND window = CreateWindowExW(0, kImpostorClass, e2e::Utf16(kClientTitle).c_str(),
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 260, 160, nullptr,
+                                nullptr, instance, nullptr);
+  if (!window) return 4;
+  SetTimer(window, 1, kImpostorLifeMs, nullptr);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return 0;
+}
+
+// With a room attached: F9 ends the room's own process, never the impostor's, though the
+// impostor's window is the one a search by title finds first.
+void PanicImpostor(e2e::Scene& scene) {
+  REQUIRE(scene.StartAttached());
+  HWND tavik = scene.tavikWindow();
+  HWND client = e2e::FindTopLevel(kClientTitle, scene.roomsim().Id());
+  REQUIRE(client != nullptr);
+
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  e2e::Process impostor;
+  REQUIRE(impostor.Start(e2e::Quote(self) + " --impostor"));
+  HWND impostorWindow = e2e::WaitForTopLevel(kClientTitle, 10000, impostor.Id());
+  REQUIRE(impostorWindow != nullptr);
+
+  REQUIRE(scene.FocusRoomBox());
+  // Above the client's main window, without taking the focus from the room.
+  SetWindowPos(impostorWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  CHECK(e2e::WaitUntil(
+      [&] { return FindWindowW(nullptr, e2e::Utf16(kClientTitle).c_str()) == impostorWindow; },
+      5000));
+
+  // Pressed and held for a moment, as a finger does.
+  e2e::KeyDown(VK_F9);
+  Sleep(100);
+  e2e::KeyUp(VK_F9);
+
+  const std::optional<DWORD> clientCode = scene.roomsim().WaitExit(15000);
+  CHECK(clientCode.has_value());
+  const std::optional<DWORD> tavikCode = scene.WaitForTavikEnd(15000);
+  REQUIRE(tavikCode.has_value());
+  CHECK_EQ(*tavikCode, static_cast<DWORD>(0));
+  CHECK(!IsWindow(client));
+  CHECK(!IsWindow(tavik));
+  // The impostor still runs and still shows its window.
+  CHECK(impostor.Running());
+  CHECK(IsWindow(impostorWindow));
+  std::printf("roomsim ended with exit code %lu; the impostor %s\n",
+              clientCode.value_or(static_cast<DWORD>(-1)),
+              impostor.Running() ? "still runs" : "was ended");
+  PostMessageW(impostorWindow, WM_CLOSE, 0, 0);
+  CHECK_EQ(impostor.WaitExit(10000).value_or(99), static_cast<DWORD>(0));
+}
+
+}  // namespace cases

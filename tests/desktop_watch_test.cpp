@@ -21,23 +21,6 @@ using testing_support::SimRoom;
 constexpr int kF5 = 0x74, kF6 = 0x75;
 const std::string kBlock = "/blockmic mikey";
 
-std::vector<std::string> Texts(const SimRoom& room) {
-  std::vector<std::string> out;
-  for (const auto& line : room.lines) out.push_back(line.text);
-  return out;
-}
-
-// Runs `action` once, on the event pass `afterMs` virtual milliseconds from now.
-void At(ProgramFixture& f, platform::Ticks afterMs, std::function<void()> action) {
-  const platform::Ticks due = f.Now() + afterMs;
-  auto done = std::make_shared<bool>(false);
-  f.host.onEvents.push_back([&f, due, done, action = std::move(action)] {
-    if (*done || static_cast<std::int32_t>(f.Now() - due) < 0) return;
-    *done = true;
-    action();
-  });
-}
-
 TEST(HotkeyEvents, EveryTapFiresOnceHoweverShort) {
   // Pressed and let go between two looks of a poll, as macro pads and scripts send keys.
   ProgramFixture f;
@@ -46,7 +29,7 @@ TEST(HotkeyEvents, EveryTapFiresOnceHoweverShort) {
     f.keyboard.Tap(kF5);
     f.host.RunFor(600);
   }
-  EXPECT_EQ(Texts(f.room), std::vector<std::string>(10, kBlock));
+  EXPECT_EQ(f.room.Texts(), std::vector<std::string>(10, kBlock));
 }
 
 TEST(HotkeyEvents, NoHotkeyFiresWithinHalfASecondOfTheLastOne) {
@@ -62,7 +45,7 @@ TEST(HotkeyEvents, NoHotkeyFiresWithinHalfASecondOfTheLastOne) {
   f.host.RunFor(1);
   EXPECT_FALSE(f.program->desktopWatch.Latched());
   f.keyboard.Tap(kF5);
-  EXPECT_EQ(Texts(f.room), (std::vector<std::string>{kBlock, kBlock}));
+  EXPECT_EQ(f.room.Texts(), (std::vector<std::string>{kBlock, kBlock}));
 }
 
 TEST(HotkeyEvents, AKeyPressedUnderCtrlNeverFires) {
@@ -155,7 +138,7 @@ TEST(HotkeyEvents, AHeldKeyFiresAtOnceThenEachTimeTheLatchEnds) {
     for (std::size_t i = 1; i < firedAt.size(); ++i) {
       EXPECT_GE(firedAt[i] - firedAt[i - 1], roomlink::kLatchMs);
     }
-    EXPECT_EQ(Texts(f.room), std::vector<std::string>(4, kBlock));
+    EXPECT_EQ(f.room.Texts(), std::vector<std::string>(4, kBlock));
   }
 }
 
@@ -197,7 +180,7 @@ TEST(Watching, ALineSentDuringTheCountdownDoesNotStartWatchingAgain) {
   f.settings.Store("Vardex", "SnapShot", "Delay", "3");
   f.StartAttached();
   bool watchingAfterSend = true;
-  At(f, 1200, [&] {
+  f.At(1200, [&] {
     f.cops().menus.mnuNotifyOn.Click();  // a line, sent inside the countdown's wait
     watchingAfterSend = f.cops().watching.On() || f.cops().CheckForName.Enabled();
     f.keyboard.Tap(kF5);
@@ -206,7 +189,7 @@ TEST(Watching, ALineSentDuringTheCountdownDoesNotStartWatchingAgain) {
   f.cops().menus.mnu_SnapShotDelay.Click();
   EXPECT_GT(f.host.waits, waits) << "the countdown sleeps in the host's wait";
   EXPECT_FALSE(watchingAfterSend);
-  EXPECT_EQ(Texts(f.room), std::vector<std::string>{"/notifyon "});
+  EXPECT_EQ(f.room.Texts(), std::vector<std::string>{"/notifyon "});
   EXPECT_TRUE(f.cops().watching.On());
   EXPECT_TRUE(f.cops().CheckForName.Enabled());
 }
@@ -244,7 +227,7 @@ TEST(KeyState, ReadOnlyWhileAWindowOfHigherRightsHasTheFocus) {
   f.host.RunFor(100);
   f.keyboard.Release(kF5);
   f.host.RunFor(600);
-  EXPECT_EQ(Texts(f.room), std::vector<std::string>{kBlock});
+  EXPECT_EQ(f.room.Texts(), std::vector<std::string>{kBlock});
   // Ctrl still silences.
   f.keyboard.Press(kVkControl);
   f.host.RunFor(30);
@@ -275,7 +258,7 @@ TEST(KeyState, ASystemWithoutInputEventsReadsItAllTheTime) {
   f.host.RunFor(50);
   f.keyboard.Release(kF5);
   f.host.RunFor(50);
-  EXPECT_EQ(Texts(f.room), std::vector<std::string>{kBlock});
+  EXPECT_EQ(f.room.Texts(), std::vector<std::string>{kBlock});
   // The capture from the user menu works from the key state too.
   f.room.OpenUserMenu();
   f.room.PickAddressEntry("alice", 100);
@@ -291,7 +274,7 @@ TEST(LinesNotSent, TheLinesBehindARefusedLineAreNotTypedOverItAndToldOnce) {
   f.StartAttached();
   auto& link = f.program->room;
   bool toldDuringSend = false;
-  At(f, 30, [&] {
+  f.At(30, [&] {
     EXPECT_EQ(link.SendText("/Kick bob spam", false, true), roomlink::Sent::Queued);
     EXPECT_EQ(link.SendText("/stat", false, true), roomlink::Sent::Queued);
   });

@@ -17,23 +17,6 @@ SimRoom::Options Slow() {
   return options;
 }
 
-// Runs `action` once, on the event pass `afterMs` virtual milliseconds from now.
-void At(ProgramFixture& f, platform::Ticks afterMs, std::function<void()> action) {
-  const platform::Ticks due = f.Now() + afterMs;
-  auto done = std::make_shared<bool>(false);
-  f.host.onEvents.push_back([&f, due, done, action = std::move(action)] {
-    if (*done || static_cast<std::int32_t>(f.Now() - due) < 0) return;
-    *done = true;
-    action();
-  });
-}
-
-std::vector<std::string> Texts(const SimRoom& room) {
-  std::vector<std::string> out;
-  for (const auto& line : room.lines) out.push_back(line.text);
-  return out;
-}
-
 }  // namespace
 
 TEST(SendQueue, ALineSentWhileAnotherIsPressedWaitsItsTurnAndBothGoOutOnceInOrder) {
@@ -41,14 +24,14 @@ TEST(SendQueue, ALineSentWhileAnotherIsPressedWaitsItsTurnAndBothGoOutOnceInOrde
   f.StartAttached();
   auto& link = f.program->room;
   std::vector<Sent> nested;
-  At(f, 5, [&] {
+  f.At(5, [&] {
     nested.push_back(link.SendText("/stat", false, true));
     nested.push_back(link.SendText("/notopic", false, true));
     EXPECT_FALSE(f.cops().CheckForName.Enabled()) << "the outer send is still pressing";
   });
   EXPECT_EQ(link.SendText("/kick bob spam", false, true), Sent::Taken);
   EXPECT_EQ(nested, (std::vector<Sent>{Sent::Queued, Sent::Queued}));
-  EXPECT_EQ(Texts(f.room), (std::vector<std::string>{"/kick bob spam", "/stat", "/notopic"}));
+  EXPECT_EQ(f.room.Texts(), (std::vector<std::string>{"/kick bob spam", "/stat", "/notopic"}));
   EXPECT_EQ(f.room.BoxText(), "");
   EXPECT_TRUE(f.cops().CheckForName.Enabled()) << "switched on again by the outermost send";
   EXPECT_FALSE(link.Sending());
@@ -71,14 +54,14 @@ TEST(SendQueue, APunishWhileTheLastFollowUpIsPressedLosesNoLine) {
   f.program->moderation.Punish(0, "[CUSTOM PUNISH]");
   // alice's follow-up kick fires at about 1250 ms and is pressed for 40 ms; the operator
   // punishes bob in the middle of that.
-  At(f, 1260, [&] {
+  f.At(1260, [&] {
     ASSERT_TRUE(f.program->room.Sending());
     cops.txtName.SetText("bob");
     custom("flood");
     f.program->moderation.Punish(0, "[CUSTOM PUNISH]");
   });
   f.host.RunFor(4000);
-  EXPECT_EQ(Texts(f.room), (std::vector<std::string>{"/punish alice ", "/Kick alice spam",
+  EXPECT_EQ(f.room.Texts(), (std::vector<std::string>{"/punish alice ", "/Kick alice spam",
                                                      "/punish bob ", "/Kick bob flood"}));
 }
 
@@ -88,7 +71,7 @@ TEST(SendQueue, ARoomThatClosesOrAClientThatStopsAnsweringMidSendIsNotTaken) {
     options.neverEmpty = true;  // pressed until something happens to it
     ProgramFixture f(options);
     f.StartAttached();
-    At(f, 30, [&] {
+    f.At(30, [&] {
       if (closes) {
         f.desktop.Destroy(f.room.window);
       } else {
@@ -110,7 +93,7 @@ TEST(SendQueue, TheNextLineToALiveRoomGoesThroughAfterALineWasNotTaken) {
   EXPECT_EQ(f.program->room.SendText("/stat", false, true), Sent::NotTaken);
   f.desktop.Get(f.room.box)->hung = false;
   EXPECT_EQ(f.program->room.SendText("/notopic", false, true), Sent::Taken);
-  EXPECT_EQ(Texts(f.room), std::vector<std::string>{"/notopic"});
+  EXPECT_EQ(f.room.Texts(), std::vector<std::string>{"/notopic"});
 }
 
 TEST(HigherRights, AClientThatDropsOurMessagesIsReportedOncePerAttachment) {

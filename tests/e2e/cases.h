@@ -14,7 +14,9 @@
 // second log server (log_password_cases.cpp); the upgrade check against the stand-in web
 // site: a newer version and "Get It &Later", a site that never answers, "&Get It Now" with and
 // without a browser, the check switched off and its menu entry, and pages that announce
-// nothing newer (upgrade_cases.cpp).
+// nothing newer (upgrade_cases.cpp); an ad list made in its editor sent from "&Ads", the saved
+// signature on the kicks while it is enabled, the op list window's actions, and "&Disable All
+// &Hotkeys" silencing F5 (flow_cases.cpp).
 #pragma once
 
 #include <string>
@@ -67,5 +69,9 @@ void UpgradeSilent(e2e::Scene& scene);
 void UpgradeGetNow(e2e::Scene& scene);
 void UpgradeOff(e2e::Scene& scene);
 void UpgradeNothingNewer(e2e::Scene& scene);
+void AdList(e2e::Scene& scene);
+void SignatureKick(e2e::Scene& scene);
+void OpList(e2e::Scene& scene);
+void HotkeysOff(e2e::Scene& scene);
 
 }  // namespace cases

@@ -524,13 +524,6 @@ void Tap(WORD virtualKey) {
   Settle();
 }
 
-void Press(WORD virtualKey, DWORD holdMs) {
-  Key(virtualKey, false);
-  Sleep(holdMs);
-  Key(virtualKey, true);
-  Settle();
-}
-
 void SendKeys(const std::vector<KeyStroke>& strokes) {
   std::vector<INPUT> inputs;
   for (const KeyStroke& stroke : strokes) inputs.push_back(KeyInput(stroke.virtualKey, stroke.up));

@@ -113,6 +113,13 @@ std::vector<std::string> FilesIn(const std::string& folder, const std::string& p
 std::string TempFile(const std::string& name);
 // Writes exactly these bytes (a list file in whatever encoding a case wants); false on failure.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
+// A file a case makes: removed when it is named (a left-over of an earlier run goes) and when
+// the case ends, however it ends.
+struct ScratchFile {
+  explicit ScratchFile(std::string p) : path(std::move(p)) { DeleteFileA(path.c_str()); }
+  ~ScratchFile() { DeleteFileA(path.c_str()); }
+  std::string path;
+};
 
 // Settings: HKCU\Software\VB and VBA Program Settings\<application>\<section>, value <key>.
 void ClearSettings(const std::string& application = "Vardex");
@@ -130,10 +137,6 @@ bool BringToFront(HWND window, DWORD timeoutMs = 3000);
 void KeyDown(WORD virtualKey);
 void KeyUp(WORD virtualKey);
 void Tap(WORD virtualKey);
-// How long a finger holds a key it presses.
-inline constexpr DWORD kFingerHoldMs = 80;
-// A key held down `holdMs` ms, then let go, then a moment for the programs to take it.
-void Press(WORD virtualKey, DWORD holdMs = kFingerHoldMs);
 // One key stroke of a batch: the key, and whether it goes up or down.
 struct KeyStroke {
   WORD virtualKey;

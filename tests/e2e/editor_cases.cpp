@@ -29,6 +29,7 @@ using e2e::LineAt;
 using e2e::PressAccessKey;
 using e2e::SaveThroughDialog;
 using e2e::Scene;
+using e2e::ScratchFile;
 using e2e::SettledTranscript;
 using e2e::TypeNick;
 
@@ -37,13 +38,6 @@ const std::vector<std::string> kFloodEntries = {"Flood", "[CUSTOM KICK]"};
 // The same shape with another reason: the picture must tell the entries' texts apart.
 const std::vector<std::string> kSpamEntries = {"Spam", "[CUSTOM KICK]"};
 const char* const kFloodText = "Flooding the room, stop";
-
-// A file removed when the case ends, however it ends.
-struct ScratchFile {
-  explicit ScratchFile(std::string p) : path(std::move(p)) { DeleteFileA(path.c_str()); }
-  ~ScratchFile() { DeleteFileA(path.c_str()); }
-  std::string path;
-};
 
 std::string Joined(const std::vector<std::string>& rows) {
   std::string out;
@@ -296,8 +290,10 @@ void ReasonEditor(Scene& scene) {
   REQUIRE(SaveThroughDialog(scene, editor, 's', typedName));
   CHECK(e2e::WaitUntil([&] { return e2e::FileExists(saved.path); }, 10000));
   CHECK(!e2e::FileExists(typedName));
+  // A new list whose characters all fit the code page is written in it, as earlier versions
+  // wrote every list: no UTF-8 mark.
   CHECK_EQ(e2e::ReadWholeFile(saved.path),
-           std::string("\xEF\xBB\xBF\"Flooding the room, stop\",\"Flood\"\r\n"));
+           std::string("\"Flooding the room, stop\",\"Flood\"\r\n"));
   CHECK_EQ(e2e::ReadSetting("Vardex", "Reason", "Lists").value_or("<absent>"), saved.path);
 
   // "&Close" shares its letter with "&Clear", so the operator closes with Esc (the Close

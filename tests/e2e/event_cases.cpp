@@ -14,6 +14,7 @@
 #include "cases.h"
 #include "check.h"
 #include "driver.h"
+#include "operator_keys.h"
 #include "transcripts.h"
 
 namespace cases {
@@ -45,7 +46,7 @@ void Pass(DWORD ms) {
 void TenTaps(Scene& scene, DWORD holdMs) {
   REQUIRE(scene.StartAttached(std::string("--mic ") + kMicHolder));
   CHECK(scene.Transcript().empty());
-  REQUIRE(scene.FocusRoomBox());
+  REQUIRE(scene.FocusRoom());
 
   std::string counts;
   for (size_t tap = 0; tap < kTaps; ++tap) {
@@ -101,7 +102,7 @@ void HotkeyUnderCtrl(Scene& scene) {
   };
   REQUIRE(scene.StartAttached(std::string("--mic ") + kMicHolder));
   CHECK(scene.Transcript().empty());
-  REQUIRE(scene.FocusRoomBox());
+  REQUIRE(scene.FocusRoom());
 
   for (const CtrlCase& c : kCases) {
     const size_t before = scene.Transcript().size();
@@ -134,7 +135,7 @@ void HotkeyUnderCtrl(Scene& scene) {
 void HotkeyHeld(Scene& scene) {
   REQUIRE(scene.StartAttached(std::string("--mic ") + kMicHolder));
   CHECK(scene.Transcript().empty());
-  REQUIRE(scene.FocusRoomBox());
+  REQUIRE(scene.FocusRoom());
 
   e2e::KeyDown(VK_F5);
   Pass(kHeldMs);

@@ -15,16 +15,19 @@
 #include "cases.h"
 #include "check.h"
 #include "driver.h"
+#include "operator_keys.h"
 #include "transcripts.h"
 
 namespace cases {
 
 namespace {
 
+using e2e::ChooseFromPrefsBottom;
 using e2e::kMicHolder;
-using e2e::SettledTranscript;
-
+using e2e::Press;
 using e2e::Scene;
+using e2e::SettledTranscript;
+using e2e::WaitUntilTavikIdle;
 
 const std::string kBlockLine = std::string("/blockmic ") + kMicHolder;
 const std::string kUnblockLine = std::string("/unblockmic ") + kMicHolder;
@@ -35,25 +38,6 @@ const char* const kEditorCaption = "Hot Key Editor";
 
 // Long enough for a second line, or one that should never come, to have arrived.
 constexpr DWORD kQuietMs = 3000;
-
-// Waits until Tavik's window thread has handled everything before now. Under Wine without a
-// window manager, taking a window of Tavik's off the screen holds that thread for about two
-// seconds; the press that follows is to find it handling input again.
-bool WaitUntilTavikIdle(const Scene& scene) {
-  DWORD_PTR answer = 0;
-  return SendMessageTimeoutW(scene.tavikWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;
-}
-
-// "&Prefs" by its access key, then the entry `upsFromEnd` above the menu's last one, by the
-// arrow keys: "&Set HotKeys" shares its letter with "&Set Punish Time" above it, and Wine
-// chooses the first entry of a letter at once.
-void ChooseFromPrefsBottom(Scene& scene, int upsFromEnd) {
-  scene.ChooseFromMenuBar("P");
-  CHECK(e2e::WaitUntil([&] { return e2e::VisiblePopupMenu(scene.tavik().Id()) != nullptr; }, 3000));
-  e2e::Tap(VK_END);
-  for (int i = 0; i < upsFromEnd; ++i) e2e::Tap(VK_UP);
-  e2e::Tap(VK_RETURN);
-}
 
 // "&Prefs" → "&Set HotKeys" (second from the bottom, above "&Disable All &Hotkeys" and
 // "Personnel &Caption"); the editor once it shows.
@@ -76,20 +60,6 @@ HWND ListInFrame(HWND editor, const std::string& frame) {
   });
 }
 
-// Clicks into `list`'s text part and moves its choice with the arrow keys until it shows
-// `key` (at most a whole list's length of presses). True once it does.
-bool ChooseKey(HWND editor, HWND list, const std::string& key, WORD arrow) {
-  if (!e2e::BringToFront(editor)) return false;
-  HWND text = e2e::FindChild(list, "Edit", nullptr);
-  e2e::ClickAt(e2e::CenterOf(text ? text : list));
-  if (!e2e::WaitUntil([&] { return e2e::FocusOf(list) == (text ? text : list); }, 3000)) {
-    std::fprintf(stderr, "the key list did not take the focus\n");
-    return false;
-  }
-  for (int i = 0; i < 11 && e2e::TextOf(list) != key; ++i) e2e::Tap(arrow);
-  return e2e::WaitUntil([&] { return e2e::TextOf(list) == key; }, 2000);
-}
-
 std::string Twips(LONG pixels, int dpi) { return std::to_string(pixels * 1440 / dpi); }
 
 }  // namespace
@@ -100,16 +70,16 @@ void HotkeyBlock(Scene& scene) {
   REQUIRE(scene.StartAttached(std::string("--mic ") + kMicHolder));
   CHECK(scene.Transcript().empty());
 
-  REQUIRE(scene.FocusRoomBox());
-  e2e::Press(VK_F5);
+  REQUIRE(scene.FocusRoom());
+  Press(VK_F5);
   std::vector<std::string> lines = SettledTranscript(scene, 1, kQuietMs);
   CHECK_EQ(lines.size(), static_cast<size_t>(1));
   CHECK_EQ(lines.empty() ? std::string() : lines[0], kBlockLine);
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
 
-  REQUIRE(scene.FocusRoomBox());
+  REQUIRE(scene.FocusRoom());
   e2e::KeyDown(VK_CONTROL);
-  e2e::Press(VK_F6);
+  Press(VK_F6);
   e2e::WaitUntil([&] { return scene.Transcript().size() > 1; }, kQuietMs);
   CHECK_EQ(scene.Transcript().size(), static_cast<size_t>(1));
   e2e::KeyUp(VK_CONTROL);
@@ -125,8 +95,8 @@ void HotkeyBlock(Scene& scene) {
   // Counted from here, so that a line the steps above should not have caused is not counted
   // against this one.
   const size_t before = scene.Transcript().size();
-  REQUIRE(scene.FocusRoomBox());
-  e2e::Press(VK_F6);
+  REQUIRE(scene.FocusRoom());
+  Press(VK_F6);
   lines = SettledTranscript(scene, before + 1, kQuietMs);
   CHECK_EQ(lines.size(), before + 1);
   CHECK_EQ(lines.size() > before ? lines[before] : std::string(), kUnblockLine);
@@ -161,8 +131,8 @@ void Panic(Scene& scene) {
   CHECK(!e2e::ReadSetting("Vardex", "StartUpPosition", "Left").has_value());
   CHECK(!e2e::ReadSetting("Vardex", "StartUpPosition", "Top").has_value());
 
-  REQUIRE(scene.FocusRoomBox());
-  e2e::Press(VK_F9);
+  REQUIRE(scene.FocusRoom());
+  Press(VK_F9);
 
   const std::optional<DWORD> clientCode = scene.roomsim().WaitExit(15000);
   CHECK(clientCode.has_value());
@@ -195,8 +165,8 @@ void Snapshot(Scene& scene) {
     countdown.push_back("Snap Shot In " + std::to_string(seconds) + " Secs");
   }
 
-  REQUIRE(scene.FocusRoomBox());
-  e2e::Press(VK_F3);
+  REQUIRE(scene.FocusRoom());
+  Press(VK_F3);
   // Every title seen in order, until the snap is in the transcript and the title is back.
   std::vector<std::string> seen;
   bool snappedDuringCountdown = false;
@@ -255,22 +225,22 @@ void HotkeyEdit(Scene& scene) {
   HWND blockList = ListInFrame(editor, "Block Mic");
   REQUIRE(blockList != nullptr);
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(blockList) == "F5"; }, 5000));
-  CHECK(ChooseKey(editor, blockList, "F11", VK_DOWN));
+  CHECK(e2e::ChooseInList(editor, blockList, "F11", VK_DOWN));
   e2e::AltLetter('O');
   CHECK(e2e::WaitUntil([&] { return !IsWindow(editor) || !IsWindowVisible(editor); }, 5000));
   // Taken without a word.
   CHECK(scene.WaitForMessageBox(1000) == nullptr);
   REQUIRE(WaitUntilTavikIdle(scene));
 
-  REQUIRE(scene.FocusRoomBox());
-  e2e::Press(VK_F11);
+  REQUIRE(scene.FocusRoom());
+  Press(VK_F11);
   std::vector<std::string> lines = SettledTranscript(scene, 1, kQuietMs);
   CHECK_EQ(lines.size(), static_cast<size_t>(1));
   CHECK_EQ(lines.empty() ? std::string() : lines[0], kBlockLine);
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
 
-  REQUIRE(scene.FocusRoomBox());
-  e2e::Press(VK_F5);
+  REQUIRE(scene.FocusRoom());
+  Press(VK_F5);
   e2e::WaitUntil([&] { return scene.Transcript().size() > 1; }, kQuietMs);
   CHECK_EQ(scene.Transcript().size(), static_cast<size_t>(1));
 
@@ -280,7 +250,7 @@ void HotkeyEdit(Scene& scene) {
   blockList = ListInFrame(editor, "Block Mic");
   REQUIRE(blockList != nullptr);
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(blockList) == "F11"; }, 5000));
-  CHECK(ChooseKey(editor, blockList, "F9", VK_UP));
+  CHECK(e2e::ChooseInList(editor, blockList, "F9", VK_UP));
   e2e::AltLetter('O');
   HWND box = scene.WaitForMessageBox();
   REQUIRE(box != nullptr);

@@ -30,6 +30,7 @@ namespace {
 using e2e::PressAccessKey;
 using e2e::SaveThroughDialog;
 using e2e::Scene;
+using e2e::ScratchFile;
 using e2e::TypeNick;
 
 const char* const kLoginCaption = "Connect To Quibbet";
@@ -63,13 +64,6 @@ struct ScratchFolder {
     }
     RemoveDirectoryA(path.c_str());
   }
-  std::string path;
-};
-
-// A file removed when the case ends, however it ends.
-struct ScratchFile {
-  explicit ScratchFile(std::string p) : path(std::move(p)) { DeleteFileA(path.c_str()); }
-  ~ScratchFile() { DeleteFileA(path.c_str()); }
   std::string path;
 };
 

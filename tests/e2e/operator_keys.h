@@ -1,6 +1,7 @@
 // What the cases do in Tavik's own windows the way an operator does it: a button's access
-// key, the menu bar's File > Save into the real Save dialog, and typing a nick into the main
-// window's nick box.
+// key, the menu bar's File > Save into the real Save dialog, typing a nick into the main
+// window's nick box, an entry near the bottom of "&Prefs", a choice in a drop-down list by
+// the arrow keys, and a key pressed the way a finger presses it.
 #pragma once
 
 #include <windows.h>
@@ -69,6 +70,48 @@ inline void TypeNick(Scene& scene, const std::string& nick) {
   ClickAt(CenterOf(nickBox));
   CHECK(WaitUntil([&] { return FocusOf(nickBox) == nickBox; }, 3000));
   TypeText(nick);
+}
+
+// A key pressed the way a finger does: down for `holdMs`, then up.
+inline void Press(WORD virtualKey, DWORD holdMs = 80) {
+  KeyDown(virtualKey);
+  Sleep(holdMs);
+  KeyUp(virtualKey);
+  Sleep(60);
+}
+
+// Waits until Tavik's window thread has handled everything before now. Under Wine without a
+// window manager, taking a window of Tavik's off the screen holds that thread for about two
+// seconds; the press that follows is to find it handling input again.
+inline bool WaitUntilTavikIdle(const Scene& scene) {
+  DWORD_PTR answer = 0;
+  return SendMessageTimeoutW(scene.tavikWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;
+}
+
+// "&Prefs" by its access key, then the entry `upsFromEnd` above the menu's last one, by the
+// arrow keys: "&Set HotKeys" shares its letter with "&Set Punish Time" above it, and Wine
+// chooses the first entry of a letter at once. From the bottom: "Personnel &Caption" (0),
+// "&Disable All &Hotkeys" (1), "&Set HotKeys" (2).
+inline void ChooseFromPrefsBottom(Scene& scene, int upsFromEnd) {
+  scene.ChooseFromMenuBar("P");
+  CHECK(WaitUntil([&] { return VisiblePopupMenu(scene.tavik().Id()) != nullptr; }, 3000));
+  Tap(VK_END);
+  for (int i = 0; i < upsFromEnd; ++i) Tap(VK_UP);
+  Tap(VK_RETURN);
+}
+
+// Clicks into the text part of the drop-down `list` of `window` and moves its choice with the
+// arrow key `arrow` until it shows `choice` (at most a dozen presses). True once it does.
+inline bool ChooseInList(HWND window, HWND list, const std::string& choice, WORD arrow) {
+  if (!BringToFront(window)) return false;
+  HWND text = FindChild(list, "Edit", nullptr);
+  ClickAt(CenterOf(text ? text : list));
+  if (!WaitUntil([&] { return FocusOf(list) == (text ? text : list); }, 3000)) {
+    std::fprintf(stderr, "the list did not take the focus\n");
+    return false;
+  }
+  for (int i = 0; i < 12 && TextOf(list) != choice; ++i) Tap(arrow);
+  return WaitUntil([&] { return TextOf(list) == choice; }, 2000);
 }
 
 }  // namespace e2e

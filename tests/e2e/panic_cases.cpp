@@ -59,7 +59,7 @@ int RunImpostor() {
 // With a room attached: F9 ends the room's own process, never the impostor's, though the
 // impostor's window is the one a search by title finds first.
 void PanicImpostor(e2e::Scene& scene) {
-  REQUIRE(scene.StartAttached());
+  REQUIRE(scene.StartRoomsim() && scene.StartTavik() != nullptr && scene.WaitUntilAttached());
   HWND tavik = scene.tavikWindow();
   HWND client = e2e::FindTopLevel(kClientTitle, scene.roomsim().Id());
   REQUIRE(client != nullptr);
@@ -71,7 +71,7 @@ void PanicImpostor(e2e::Scene& scene) {
   HWND impostorWindow = e2e::WaitForTopLevel(kClientTitle, 10000, impostor.Id());
   REQUIRE(impostorWindow != nullptr);
 
-  REQUIRE(scene.FocusRoomBox());
+  REQUIRE(scene.FocusRoom());
   // Above the client's main window, without taking the focus from the room.
   SetWindowPos(impostorWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   CHECK(e2e::WaitUntil(

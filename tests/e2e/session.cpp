@@ -394,7 +394,7 @@ bool Scene::StartAttached(const std::string& roomsimArguments) {
   return StartRoomsim(roomsimArguments) && StartTavik() != nullptr && WaitUntilAttached();
 }
 
-bool Scene::FocusRoomBox() {
+bool Scene::FocusRoom() {
   if (!BringToFront(room_)) {
     std::fprintf(stderr, "the room window did not come to the front\n");
     DescribeInputState(stderr);

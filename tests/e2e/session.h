@@ -103,11 +103,13 @@ class Scene {
   // Chooses "&AdvCmds" → "&Set Connections" until its line shows in the room's box: the sign
   // that Tavik found the room. Leaves the box empty again. False when it never did.
   bool WaitUntilAttached(DWORD timeoutMs = 30000);
-  // StartRoomsim(roomsimArguments), StartTavik() and WaitUntilAttached(): false when any fails.
+  // StartRoomsim(roomsimArguments), StartTavik and WaitUntilAttached: the scene most cases
+  // begin with. False when any of them failed.
   bool StartAttached(const std::string& roomsimArguments = "");
-  // Gives the room's message box the keyboard focus by a click, as an operator's would: keys
-  // pressed next go to the chat client, not to Tavik. False (and why on stderr) when it did not.
-  bool FocusRoomBox();
+  // Clicks the room's message box where nothing covers it, as an operator gives it the
+  // keyboard: the keys that follow go to the chat client, not to Tavik. False (and the input
+  // state on stderr) when the box did not take the focus.
+  bool FocusRoom();
   // A menu-bar path in Tavik's main window by access keys: a lone Alt tap puts the menu bar
   // in keyboard mode, then each letter opens or chooses the entry with that access key.
   void ChooseFromMenuBar(const std::string& accessKeys);

@@ -224,6 +224,10 @@ int main(int argc, char** argv) {
       {"upgradegetnow", cases::UpgradeGetNow},
       {"upgradeoff", cases::UpgradeOff},
       {"upgradenothingnewer", cases::UpgradeNothingNewer},
+      {"adlist", cases::AdList},
+      {"signature", cases::SignatureKick},
+      {"oplist", cases::OpList},
+      {"hotkeysoff", cases::HotkeysOff},
   };
   if (argc == 2 && std::string(argv[1]) == "--impostor") return cases::RunImpostor();
   // The web tools come last, after "--web".

@@ -3,6 +3,7 @@
 // and the work that waits for the first paint.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/frm_cops.h"
@@ -41,6 +42,16 @@ struct ProgramFixture {
     host.RunFor(1100);
   }
   app::FrmCops& cops() { return program->frmCops; }
+  // Runs `action` once, on the event pass `afterMs` virtual milliseconds from now.
+  void At(platform::Ticks afterMs, std::function<void()> action) {
+    const platform::Ticks due = Now() + afterMs;
+    auto done = std::make_shared<bool>(false);
+    host.onEvents.push_back([this, due, done, action = std::move(action)] {
+      if (*done || static_cast<std::int32_t>(Now() - due) < 0) return;
+      *done = true;
+      action();
+    });
+  }
   platform::Ticks Now() { return clock.TickCount(); }
 
   VirtualClock clock;

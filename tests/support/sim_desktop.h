@@ -119,6 +119,11 @@ class SimRoom {
   platform::Window userMenu = 0;  // the "#32768" pop-up while it is open
 
   std::vector<ReceivedLine> lines;
+  std::vector<std::string> Texts() const {  // the lines' texts, in order
+    std::vector<std::string> out;
+    for (const auto& line : lines) out.push_back(line.text);
+    return out;
+  }
   std::vector<std::string> buttonEvents;  // "down" / "up", in order of arrival
   std::string BoxText();
   void SetMicHolder(const std::string& nick);

@@ -4,8 +4,7 @@
 // has one of these:
 //
 //   MessageWindow window_{"Win32Socket", L"Tavik socket", MessageWindow::Kind::MessageOnly,
-//                         [this](UINT message, WPARAM w, LPARAM l) { return Handle(message, w, l);
-//                         }};
+//                         this, &Win32Socket::Handle};
 //   ...
 //   if (!window_.Prepare()) return;                   // made at the first use, reported once
 //   auto mailbox = window_.GetMailbox();                // given to a worker thread
@@ -53,6 +52,13 @@ class MessageWindow {
 
   // `service` names the owner in fault reports; `title` is the window's text.
   MessageWindow(const char* service, const wchar_t* title, Kind kind, Handler handler);
+  // The handler a member function of the owner's.
+  template <class Owner>
+  MessageWindow(const char* service, const wchar_t* title, Kind kind, Owner* owner,
+                std::optional<LRESULT> (Owner::*handle)(UINT, WPARAM, LPARAM))
+      : MessageWindow(service, title, kind, [owner, handle](UINT m, WPARAM w, LPARAM l) {
+          return (owner->*handle)(m, w, l);
+        }) {}
   ~MessageWindow();
   MessageWindow(const MessageWindow&) = delete;
   MessageWindow& operator=(const MessageWindow&) = delete;

@@ -389,10 +389,8 @@ bool Crack(const std::string& address, Fetch& fetch) {
 }  // namespace
 
 Win32Http::Win32Http()
-    : window_("Win32Http", L"Tavik web", MessageWindow::Kind::MessageOnly,
-              [this](UINT message, WPARAM wParam, LPARAM lParam) {
-                return Handle(message, wParam, lParam);
-              }) {}
+    : window_("Win32Http", L"Tavik web", MessageWindow::Kind::MessageOnly, this,
+              &Win32Http::Handle) {}
 
 // The answering window is made with the first GET (MessageWindow::Prepare); the start-up does
 // not wait for it.

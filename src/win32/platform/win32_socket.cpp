@@ -138,10 +138,8 @@ void Raise(const std::function<void(Args...)>& handler, Args... args) {
 
 Win32Socket::Win32Socket(unsigned connectTimeoutMs)
     : timeoutMs_(connectTimeoutMs),
-      window_("Win32Socket", L"Tavik socket", MessageWindow::Kind::MessageOnly,
-              [this](UINT message, WPARAM wParam, LPARAM lParam) {
-                return Handle(message, wParam, lParam);
-              }) {}
+      window_("Win32Socket", L"Tavik socket", MessageWindow::Kind::MessageOnly, this,
+              &Win32Socket::Handle) {}
 
 // Winsock and the socket's window start with the first connect: the start-up does not wait
 // for them, and a session that never logs in never loads Winsock.

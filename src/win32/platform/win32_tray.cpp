@@ -33,10 +33,7 @@ platform::TrayEvent EventOf(UINT mouseMessage) {
 // A hidden top-level window (not message-only: those miss the shell's broadcasts).
 Win32Tray::Win32Tray(HINSTANCE instance)
     : instance_(instance),
-      window_("Win32Tray", L"Tavik tray", MessageWindow::Kind::Hidden,
-              [this](UINT message, WPARAM wParam, LPARAM lParam) {
-                return Handle(message, wParam, lParam);
-              }) {}
+      window_("Win32Tray", L"Tavik tray", MessageWindow::Kind::Hidden, this, &Win32Tray::Handle) {}
 
 // The window and the icon are made when the icon is first shown: most sessions never go to
 // the tray, and the start-up does not wait for them.

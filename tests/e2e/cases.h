@@ -6,7 +6,9 @@
 // nicks, and reason lists in UTF-8 and Windows-1252 (unicode_cases.cpp); the reason list
 // editor with the real Save dialog, the global message and topic windows (editor_cases.cpp);
 // the system-wide hotkeys, panic, the hands-free snapshot and the hot key editor
-// (hotkey_cases.cpp); fetching logs from the stand-in log server: a refused login, a search
+// (hotkey_cases.cpp); the hotkeys from another process tapped at once and held 15 ms, F5
+// under Ctrl, F5 held without repeats, and a line asked for behind one the room refuses
+// (event_cases.cpp); fetching logs from the stand-in log server: a refused login, a search
 // and its saved log, a log of 10 MB, the server closing after the login, and a server that
 // never answers (log_cases.cpp); the saved password not following a changed address to a
 // second log server (log_password_cases.cpp); the upgrade check against the stand-in web
@@ -46,6 +48,11 @@ void PanicImpostor(e2e::Scene& scene);
 int RunImpostor();
 void Snapshot(e2e::Scene& scene);
 void HotkeyEdit(e2e::Scene& scene);
+void HotkeyTapsAtOnce(e2e::Scene& scene);
+void HotkeyTaps15(e2e::Scene& scene);
+void HotkeyUnderCtrl(e2e::Scene& scene);
+void HotkeyHeld(e2e::Scene& scene);
+void QueueBehindRefused(e2e::Scene& scene);
 void LogRefused(e2e::Scene& scene);
 void LogSearch(e2e::Scene& scene);
 void LogBig(e2e::Scene& scene);

@@ -23,14 +23,16 @@ void PumpMessages() {
 
 void SendOne(INPUT input) { SendInput(1, &input, sizeof(INPUT)); }
 
-void Key(WORD virtualKey, bool up) {
+INPUT KeyInput(WORD virtualKey, bool up) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
   input.ki.wVk = virtualKey;
   input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
   input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendOne(input);
+  return input;
 }
+
+void Key(WORD virtualKey, bool up) { SendOne(KeyInput(virtualKey, up)); }
 
 void Mouse(DWORD flags) {
   INPUT input{};
@@ -242,9 +244,8 @@ HWND ButtonOf(HWND window, const std::string& caption) {
 }
 
 HWND LabelStartingWith(HWND window, const std::string& prefix) {
-  return FindDescendant(window, [&](HWND w) {
-    return ClassOf(w) == "Static" && TextOf(w).rfind(prefix, 0) == 0;
-  });
+  return FindDescendant(
+      window, [&](HWND w) { return ClassOf(w) == "Static" && TextOf(w).rfind(prefix, 0) == 0; });
 }
 
 HWND FindDescendant(HWND parent, const std::function<bool(HWND)>& match) {
@@ -522,6 +523,14 @@ void Tap(WORD virtualKey) {
   Key(virtualKey, true);
   Settle();
 }
+
+void SendKeys(const std::vector<KeyStroke>& strokes) {
+  std::vector<INPUT> inputs;
+  for (const KeyStroke& stroke : strokes) inputs.push_back(KeyInput(stroke.virtualKey, stroke.up));
+  if (!inputs.empty()) SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void TapAtOnce(WORD virtualKey) { SendKeys({{virtualKey, false}, {virtualKey, true}}); }
 
 void AltLetter(char letter) {
   Key(VK_MENU, false);

@@ -137,6 +137,16 @@ bool BringToFront(HWND window, DWORD timeoutMs = 3000);
 void KeyDown(WORD virtualKey);
 void KeyUp(WORD virtualKey);
 void Tap(WORD virtualKey);
+// One key stroke of a batch: the key, and whether it goes up or down.
+struct KeyStroke {
+  WORD virtualKey;
+  bool up;
+};
+// The strokes in one SendInput call, as a macro pad or an automation tool sends them: no time
+// passes between them.
+void SendKeys(const std::vector<KeyStroke>& strokes);
+// A key down and up in one SendInput call: held 0 ms.
+void TapAtOnce(WORD virtualKey);
 // Alt held while `letter` is tapped: opens the menu-bar menu with that access key.
 void AltLetter(char letter);
 // The access key of an entry in an open menu: the letter alone.

@@ -45,10 +45,6 @@ std::string Joined(const std::vector<std::string>& rows) {
   return "[" + out + "]";
 }
 
-bool AttachedScene(Scene& scene) {
-  return scene.StartRoomsim() && scene.StartTavik() != nullptr && scene.WaitUntilAttached();
-}
-
 // Points the reason list setting at a file that is not there: Tavik then has no reason list
 // and keeps it so (an empty setting would be filled with the shipped list at start-up).
 void NoReasonList() {
@@ -237,7 +233,7 @@ void ReasonEditor(Scene& scene) {
   const std::string typedName = e2e::TempFile("new reasons");
   ScratchFile saved(typedName + ".r");
   NoReasonList();
-  REQUIRE(AttachedScene(scene));
+  REQUIRE(scene.StartAttached());
   TypeNick(scene, "bob");
 
   // No reason list yet: the pop-up holds only its way to the editor.
@@ -380,7 +376,7 @@ void EditorClose(Scene& scene) {
 // "&G Msg" opens the global message window; Enter sends the text in capitals to the chosen
 // audience and leaves the window open with an empty box, ready for the next.
 void GlobalMessage(Scene& scene) {
-  REQUIRE(AttachedScene(scene));
+  REQUIRE(scene.StartAttached());
   REQUIRE(scene.PanelButton("&G Msg") != nullptr);
   REQUIRE(PressAccessKey(scene.tavikWindow(), 'g'));
   HWND window = scene.WaitForWindow("Global Message");
@@ -423,7 +419,7 @@ void GlobalMessage(Scene& scene) {
 // "&Cmds" → "&Set Topic": the topic typed with blanks around it goes out as typed, and the
 // window closes.
 void Topic(Scene& scene) {
-  REQUIRE(AttachedScene(scene));
+  REQUIRE(scene.StartAttached());
   scene.ChooseFromMenuBar("CS");
   HWND window = scene.WaitForWindow("New Topic");
   REQUIRE(window != nullptr);

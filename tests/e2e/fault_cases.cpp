@@ -24,11 +24,11 @@ using e2e::CountOf;
 
 using e2e::Scene;
 
-// "&AdvCmds" → "&Punish Timeout" → "&2 Hrs", and → "&6 Hrs": two lines sent at once.
-const char* const kFirstKeys = "AP2";
-const char* const kFirstLine = "/setopt punish_timeout 7200";
-const char* const kNextKeys = "AP6";
-const char* const kNextLine = "/setopt punish_timeout 21600";
+// Two lines, each sent at once.
+const char* const kFirstKeys = e2e::kTwoHoursKeys;
+const char* const kFirstLine = e2e::kTwoHoursLine;
+const char* const kNextKeys = e2e::kSixHoursKeys;
+const char* const kNextLine = e2e::kSixHoursLine;
 
 // Long enough for several responsiveness probes, each of which may wait up to two seconds.
 constexpr int kHangMs = 6000;

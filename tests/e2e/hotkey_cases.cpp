@@ -23,13 +23,12 @@ namespace cases {
 namespace {
 
 using e2e::ChooseFromPrefsBottom;
+using e2e::kMicHolder;
 using e2e::Press;
 using e2e::Scene;
 using e2e::SettledTranscript;
 using e2e::WaitUntilTavikIdle;
 
-// The nick roomsim shows as the mic holder.
-const char* const kMicHolder = "zoe";
 const std::string kBlockLine = std::string("/blockmic ") + kMicHolder;
 const std::string kUnblockLine = std::string("/unblockmic ") + kMicHolder;
 
@@ -40,23 +39,11 @@ const char* const kEditorCaption = "Hot Key Editor";
 // Long enough for a second line, or one that should never come, to have arrived.
 constexpr DWORD kQuietMs = 3000;
 
-// A visible top-level window of Tavik's with this caption, once it shows (0 after 10 s).
-HWND WaitForTavikWindow(Scene& scene, const std::string& caption) {
-  HWND window = nullptr;
-  e2e::WaitUntil(
-      [&] {
-        window = e2e::FindTopLevel(caption, scene.tavik().Id());
-        return window && IsWindowVisible(window);
-      },
-      10000);
-  return window && IsWindowVisible(window) ? window : nullptr;
-}
-
 // "&Prefs" → "&Set HotKeys" (second from the bottom, above "&Disable All &Hotkeys" and
 // "Personnel &Caption"); the editor once it shows.
 HWND OpenHotKeyEditor(Scene& scene) {
   ChooseFromPrefsBottom(scene, 2);
-  return WaitForTavikWindow(scene, kEditorCaption);
+  return scene.WaitForWindow(kEditorCaption);
 }
 
 // The key list inside the editor's group box captioned `frame`.
@@ -71,28 +58,6 @@ HWND ListInFrame(HWND editor, const std::string& frame) {
     return r.left >= outer.left && r.right <= outer.right && r.top >= outer.top &&
            r.bottom <= outer.bottom;
   });
-}
-
-// A message box of Tavik's (class #32770, caption "Tavik") once it shows, 0 after `timeoutMs`.
-HWND WaitForMessageBox(Scene& scene, DWORD timeoutMs = 10000) {
-  HWND box = nullptr;
-  e2e::WaitUntil(
-      [&] {
-        for (HWND w : e2e::TopLevelsOf(scene.tavik().Id(), "#32770")) {
-          if (IsWindowVisible(w) && e2e::TextOf(w) == "Tavik") box = w;
-        }
-        return box != nullptr;
-      },
-      timeoutMs);
-  return box;
-}
-
-std::string MessageOf(HWND box) {
-  std::string message;
-  for (HWND w : e2e::Descendants(box)) {
-    if (e2e::ClassOf(w) == "Static" && !e2e::TextOf(w).empty()) message = e2e::TextOf(w);
-  }
-  return message;
 }
 
 std::string Twips(LONG pixels, int dpi) { return std::to_string(pixels * 1440 / dpi); }
@@ -264,7 +229,7 @@ void HotkeyEdit(Scene& scene) {
   e2e::AltLetter('O');
   CHECK(e2e::WaitUntil([&] { return !IsWindow(editor) || !IsWindowVisible(editor); }, 5000));
   // Taken without a word.
-  CHECK(WaitForMessageBox(scene, 1000) == nullptr);
+  CHECK(scene.WaitForMessageBox(1000) == nullptr);
   REQUIRE(WaitUntilTavikIdle(scene));
 
   REQUIRE(scene.FocusRoom());
@@ -287,9 +252,10 @@ void HotkeyEdit(Scene& scene) {
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(blockList) == "F11"; }, 5000));
   CHECK(e2e::ChooseInList(editor, blockList, "F9", VK_UP));
   e2e::AltLetter('O');
-  HWND box = WaitForMessageBox(scene);
+  HWND box = scene.WaitForMessageBox();
   REQUIRE(box != nullptr);
-  CHECK_EQ(MessageOf(box), std::string("Cannot Assign Block Mic, Its Already Assigned To Panic"));
+  CHECK_EQ(e2e::MessageOf(box),
+           std::string("Cannot Assign Block Mic, Its Already Assigned To Panic"));
   CHECK(e2e::BringToFront(box));
   e2e::Tap(VK_RETURN);
   CHECK(e2e::WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000));

@@ -82,7 +82,7 @@ inline void Press(WORD virtualKey, DWORD holdMs = 80) {
 
 // Waits until Tavik's window thread has handled everything before now. Under Wine without a
 // window manager, taking a window of Tavik's off the screen holds that thread for about two
-// seconds; a key pressed and let go meanwhile is over before the next poll could see it.
+// seconds; the press that follows is to find it handling input again.
 inline bool WaitUntilTavikIdle(const Scene& scene) {
   DWORD_PTR answer = 0;
   return SendMessageTimeoutW(scene.tavikWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;

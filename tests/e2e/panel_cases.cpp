@@ -41,10 +41,6 @@ std::vector<Reason> ReadReasons(const std::string& path) {
   return out;
 }
 
-bool AttachedScene(Scene& scene) {
-  return scene.StartRoomsim() && scene.StartTavik() != nullptr && scene.WaitUntilAttached();
-}
-
 }  // namespace
 
 // "&Punish" with a nick in the box and the fourth reason chosen: "/punish NICK " goes out,
@@ -55,7 +51,7 @@ void Punish(Scene& scene) {
   const Reason& chosen = reasons[3];
   std::printf("choosing reason 4: %s\n", chosen.shortName.c_str());
 
-  REQUIRE(AttachedScene(scene));
+  REQUIRE(scene.StartAttached());
   CHECK(scene.Transcript().empty());
 
   // The nick typed into Tavik's nick box, as an operator would.
@@ -99,7 +95,7 @@ void Punish(Scene& scene) {
 // "&Cmds" → "&Ban" → "&Ip" opens the ban list window; the IP typed with blanks around it and
 // "&Ok" clicked give one ban line with the IP trimmed, and the window closes.
 void BanList(Scene& scene) {
-  REQUIRE(AttachedScene(scene));
+  REQUIRE(scene.StartAttached());
   CHECK(scene.Transcript().empty());
 
   scene.ChooseFromMenuBar("CBI");

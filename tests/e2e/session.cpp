@@ -415,6 +415,10 @@ bool Scene::FocusRoom() {
   return false;
 }
 
+HWND Scene::WaitForMessageBox(DWORD timeoutMs) const {
+  return WaitForDialog(tavik_.Id(), timeoutMs, [](HWND w) { return TextOf(w) == "Tavik"; });
+}
+
 HWND Scene::WaitForBanList() const {
   HWND window = nullptr;
   WaitUntil(

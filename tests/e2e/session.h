@@ -23,6 +23,14 @@ inline constexpr const char* kRoomCaption = "Lobby: Video Chat Room";
 // The room's user list, top to bottom.
 inline constexpr const char* kRoomUsers[] = {"alice", "bob", "carol", "dave"};
 inline constexpr const char* kSetConnectionsLine = "/setopt max_connections ";
+// The nick the hotkey cases give roomsim as the mic holder (--mic).
+inline constexpr const char* kMicHolder = "zoe";
+// "&AdvCmds" → "&Punish Timeout" → "&2 Hrs", and → "&6 Hrs", by their access keys: each sends
+// its line at once.
+inline constexpr const char* kTwoHoursKeys = "AP2";
+inline constexpr const char* kTwoHoursLine = "/setopt punish_timeout 7200";
+inline constexpr const char* kSixHoursKeys = "AP6";
+inline constexpr const char* kSixHoursLine = "/setopt punish_timeout 21600";
 // Where Tavik asks to be started at log-on: a value of this name under HKCU's run list.
 inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr const char* kRunValue = "Tavik";
@@ -116,6 +124,9 @@ class Scene {
   // A visible top-level window of Tavik's with this caption once it shows, 0 when it does not
   // within `timeoutMs`.
   HWND WaitForWindow(const std::string& caption, DWORD timeoutMs = 10000) const;
+  // A message box of Tavik's (class #32770, caption "Tavik") once it shows, 0 when none does
+  // within `timeoutMs`.
+  HWND WaitForMessageBox(DWORD timeoutMs = 10000) const;
   // A button of Tavik's control panel by its caption ("&Punish").
   HWND PanelButton(const std::string& caption) const;
   // The folder tavik.exe is in (no trailing backslash).

@@ -23,7 +23,8 @@ using e2e::CountOf;
 
 using e2e::Scene;
 
-const char* const kTwoHoursLine = "/setopt punish_timeout 7200";
+using e2e::kTwoHoursKeys;
+using e2e::kTwoHoursLine;
 
 // A line chosen from Tavik's menu arrives in the room: Tavik found the room by itself.
 void Attach(Scene& scene) {
@@ -33,7 +34,7 @@ void Attach(Scene& scene) {
   const bool arrived = e2e::WaitUntil(
       [&] {
         ++attempts;
-        scene.ChooseFromMenuBar("AP2");
+        scene.ChooseFromMenuBar(kTwoHoursKeys);
         return scene.WaitForTranscriptLines(1, 1000);
       },
       30000, 0);
@@ -53,7 +54,7 @@ void Catalogue(Scene& scene) {
   REQUIRE(scene.WaitUntilAttached());
   CHECK(scene.Transcript().empty());
 
-  scene.ChooseFromMenuBar("AP2");
+  scene.ChooseFromMenuBar(kTwoHoursKeys);
   CHECK(scene.WaitForTranscriptLines(1));
   // Give a second press, if any were coming, time to arrive before counting.
   e2e::WaitUntil([&] { return scene.Transcript().size() > 1; }, 2000);
@@ -71,8 +72,9 @@ void Catalogue(Scene& scene) {
 }
 
 // The user menu's "&Address" puts "alice, " in the room's box; Tavik takes the nick into its
-// nick box and empties the room's box.
-void NickCapture(Scene& scene) {
+// nick box and empties the room's box. The entry is clicked with the button held `holdMs`: a
+// hand's click, or one that goes down and up at once, as an automation tool's does.
+void NickCapture(Scene& scene, DWORD holdMs) {
   REQUIRE(scene.StartRoomsim());
   REQUIRE(scene.StartTavik() != nullptr);
   REQUIRE(scene.WaitUntilAttached());
@@ -81,7 +83,7 @@ void NickCapture(Scene& scene) {
   CHECK_EQ(e2e::TextOf(nickBox), std::string());
 
   // The user menu of alice in the room's user list, "&Address" clicked with the mouse.
-  REQUIRE(scene.ChooseFromUserMenu("alice", "&Address"));
+  REQUIRE(scene.ChooseFromUserMenu("alice", "&Address", holdMs));
 
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(nickBox) == "alice"; }, 5000));
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
@@ -180,7 +182,8 @@ int main(int argc, char** argv) {
   static const Case kCases[] = {
       {"attach", Attach},
       {"catalogue", Catalogue},
-      {"nick", NickCapture},
+      {"nick", [](Scene& scene) { NickCapture(scene, 60); }},
+      {"nickatonce", [](Scene& scene) { NickCapture(scene, 0); }},
       {"instance", SecondInstance},
       {"position", Position},
       {"punish", cases::Punish},
@@ -203,6 +206,11 @@ int main(int argc, char** argv) {
       {"panicimpostor", cases::PanicImpostor},
       {"snapshot", cases::Snapshot},
       {"hotkeyedit", cases::HotkeyEdit},
+      {"hotkeytaps0", cases::HotkeyTapsAtOnce},
+      {"hotkeytaps15", cases::HotkeyTaps15},
+      {"hotkeyctrl", cases::HotkeyUnderCtrl},
+      {"hotkeyheld", cases::HotkeyHeld},
+      {"refusedqueue", cases::QueueBehindRefused},
       {"logrefused", cases::LogRefused},
       {"logsearch", cases::LogSearch},
       {"logbig", cases::LogBig},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "roomlink/watching.h"
+#include "support/panel_fixture.h"
 #include "support/program_fixture.h"
 
 namespace {
@@ -295,6 +296,39 @@ TEST(LinesNotSent, TheLinesBehindARefusedLineAreNotTypedOverItAndToldOnce) {
   f.host.RunFor(1000);
   EXPECT_EQ(link.SendText("/notopic", false, true), roomlink::Sent::NotTaken);
   EXPECT_EQ(f.host.messages.size(), 1u);
+}
+
+TEST(LinesNotSent, NoFollowUpIsTypedOverAPunishOrBanTheRoomDidNotTake) {
+  struct Case {
+    const char* name;
+    int button;   // 1 punish, 2 ban
+    int banMode;  // for the ban
+    const char* line;
+  };
+  const Case cases[] = {
+      {"punish", 1, 2, "/punish bob "},
+      {"ban ip", 2, 0, "/banip bob"},
+      {"ban nick", 2, 1, "/ban bob"},
+      {"ban nick and ip", 2, 2, "/ban bob"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimRoom::Options options;
+    options.neverEmpty = true;
+    testing_support::PanelFixture f(options);
+    f.StartAttached();
+    f.cops().menus.mnu_BanSettings[c.banMode]->Click();
+    f.cops().txtName.SetText("bob");
+    int typed = 0;
+    f.desktop.onTextSet = [&](platform::Window w) {
+      if (w == f.room.box && !f.desktop.Get(w)->text.empty()) ++typed;
+    };
+    f.Choose(c.button, "Spam");
+    f.host.RunFor(8000);  // past every follow-up's 1.25 s
+    EXPECT_TRUE(f.room.lines.empty());
+    EXPECT_EQ(typed, 1) << "only the first line was typed";
+    EXPECT_EQ(f.room.BoxText().rfind(c.line, 0), 0u) << f.room.BoxText();
+  }
 }
 
 }  // namespace

@@ -125,10 +125,8 @@ TEST(PanicTarget, AProcessNoWindowNamesEndsNothing) {
   f.processes.desktop = &f.desktop;
   f.desktop.Create(0, "Camfrog", "Camfrog Video Chat", kClient);
   f.StartAttached();
-  f.program->hotkeySetup.attachedRoom = [&] {
-    // The id as the room link knew it; the room window is another process's now.
-    return app::AttachedRoom{f.room.window, kImpostor};
-  };
+  // The id as the room link knew it; the room window is another process's now.
+  f.program->room.RoomProcessId = kImpostor;
   f.keyboard.Tap(kF9);
   EXPECT_TRUE(f.host.quit);
   EXPECT_TRUE(f.processes.terminated.empty());

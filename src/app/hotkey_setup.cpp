@@ -4,7 +4,8 @@
 namespace app {
 
 HotkeySetup::HotkeySetup(FrmCops& cops, const Services& services, roomlink::DesktopWatch& watch,
-                         commands::Catalogue& catalogue, std::function<void()> end)
+                         const roomlink::RoomLink& room, commands::Catalogue& catalogue,
+                         std::function<void()> end)
     : mixer(services.captureSources),
       snapshot(hotkeys::SnapshotContext{services.host, services.desktop, services.clock,
                                         services.settings, services.sound, cops.watching,
@@ -19,6 +20,7 @@ HotkeySetup::HotkeySetup(FrmCops& cops, const Services& services, roomlink::Desk
       frmSnapShop(services.host),
       cops_(cops),
       services_(services),
+      room_(room),
       end_(std::move(end)) {
   watch.hotkeys = [this](const std::function<bool(int)>& pressed) { return hotkeys.Fire(pressed); };
   watch.hotkeyKeys = [this] { return hotkeys.Keys(); };
@@ -47,8 +49,8 @@ void HotkeySetup::Panic() {
 }
 
 void HotkeySetup::EndClient() {
-  const AttachedRoom room = attachedRoom ? attachedRoom() : AttachedRoom{};
-  const PanicTarget target = ChoosePanicTarget(services_.desktop, room.window, room.process);
+  const PanicTarget target =
+      ChoosePanicTarget(services_.desktop, room_.RoomWindow, room_.RoomProcessId);
   // A client about to be ended cannot take its own icon away.
   if (target.clientWindow) services_.tray.RemoveIconOf(target.clientWindow, 0);
   if (target.process) services_.processes.TerminateOwnerOf(target.checkedBy, target.process);

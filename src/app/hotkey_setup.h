@@ -18,25 +18,18 @@
 
 namespace app {
 
-// The room attached now: its window and its process (0 and 0 when none).
-struct AttachedRoom {
-  platform::Window window = 0;
-  platform::ProcessId process = 0;
-};
-
 class HotkeySetup {
  public:
-  // `end` is the program's ending without asking, which follows panic.
+  // `room` tells panic which client is attached; `end` is the program's ending without
+  // asking, which follows panic.
   HotkeySetup(FrmCops& cops, const Services& services, roomlink::DesktopWatch& watch,
-              commands::Catalogue& catalogue, std::function<void()> end);
+              const roomlink::RoomLink& room, commands::Catalogue& catalogue,
+              std::function<void()> end);
 
   // The panic key: the chat client is ended (the attached room's process, or without a room
   // the one of the client's main window; see ChoosePanicTarget), then Tavik ends as on every
   // close, with or without a client.
   void Panic();
-
-  // Filled in by the program: the room the room link is attached to.
-  std::function<AttachedRoom()> attachedRoom;
 
   hotkeys::Mixer mixer;
   hotkeys::Snapshot snapshot;
@@ -49,6 +42,7 @@ class HotkeySetup {
 
   FrmCops& cops_;
   Services services_;
+  const roomlink::RoomLink& room_;
   std::function<void()> end_;
 };
 

@@ -32,13 +32,12 @@ Program::Program(Services services)
           }}),
       controlPanel(frmCops, *this, listMenus, room, trayMode, {frmBan, frmBlackJack, frmAbout}),
       composers(frmCops, *this, *this, room),
-      hotkeySetup(frmCops, *this, desktopWatch, catalogue, [this] { EndNow(); }),
+      hotkeySetup(frmCops, *this, desktopWatch, room, catalogue, [this] { EndNow(); }),
       logSession(logs::LogContext{host, settings, secrets, codePage, logSocket, frmCops,
                                   frmCops.txtName, processes.ProgramFolder()}),
       upgradeCheck(upgrade::UpgradeContext{host, settings, http, codePage, shell, frmCops,
                                            frmCops.menus.mnuCheckNew, NewVersion,
                                            [this] { End(); }}) {
-  hotkeySetup.attachedRoom = [this] { return AttachedRoom{room.RoomWindow, room.RoomProcessId}; };
   frmCops.menus.adv.mnuQuibbet.onClick = [this] { logSession.OpenLogin(); };
   frmCops.menus.advCopy.mnuQuibbet.onClick = [this] { logSession.OpenLogin(); };
   listMenus.onNoAdList = [this] { listEditors.OpenAds(); };

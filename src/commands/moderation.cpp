@@ -66,7 +66,8 @@ void Moderation::Punish(int index, const std::string& caption) {
   if (OpensReasonEditor(caption)) return;
   const std::string line = lines::Punish(Nick(), context_.punishTimeText);
   const auto reason = TakeReason(ListMenu::Punish, index);
-  Send(line);
+  // A punish the room did not take stays in its box for the operator: no kick follows over it.
+  if (!Send(line)) return;
   ReasonPending = true;
   if (reason) KickReason = *reason;  // without one, the kept reason stays
   context_.kicker.SetEnabled(true);
@@ -88,18 +89,19 @@ void Moderation::Ban(int index, const std::string& caption) {
   if (const auto reason = TakeReason(ListMenu::Ban, index)) KickReason = *reason;
   const std::string nick = Nick();
   switch (context_.banMode ? context_.banMode() : -1) {
+    // A ban the room did not take stays in its box for the operator: nothing follows over it.
     case 0:
-      Send(lines::BanIpOfNick(nick));
+      if (!Send(lines::BanIpOfNick(nick))) break;
       BanNoticePending = true;
       context_.kicker.SetEnabled(true);
       break;
     case 1:
-      Send(lines::Ban(nick));
+      if (!Send(lines::Ban(nick))) break;
       BanNoticePending = true;
       context_.kicker.SetEnabled(true);
       break;
     case 2:
-      Send(lines::Ban(nick));
+      if (!Send(lines::Ban(nick))) break;
       context_.banban.SetEnabled(true);
       break;
     default:
@@ -119,7 +121,7 @@ void Moderation::Ad(int index) {
 
 void Moderation::BanbanFired() {
   context_.banban.SetEnabled(false);
-  Send(lines::BanIpOfNick(Nick()));
+  if (!Send(lines::BanIpOfNick(Nick()))) return;
   BanNoticePending = true;
   context_.kicker.SetEnabled(true);
 }

@@ -67,7 +67,11 @@ class Moderation {
   // else the list entry `index` of that menu's load; nothing when there is neither.
   std::optional<std::string> TakeReason(lists::ListMenu menu, int index);
   bool OpensReasonEditor(const std::string& caption);
-  void Send(const std::string& line) { context_.room.SendText(line, false, true); }
+  // False when the room did not take the line: it then stays in the room's box, and no
+  // follow-up may be typed over it.
+  bool Send(const std::string& line) {
+    return context_.room.SendText(line, false, true) != roomlink::Sent::NotTaken;
+  }
   std::string Nick() const { return context_.nickBox.Text(); }
 
   ModerationContext context_;

@@ -128,22 +128,28 @@ int ClosedPort() {
   return ntohs(address.sin_port);
 }
 
+// A socket listening on a free port of 127.0.0.1; `port` is set to that port.
+SOCKET ListenOnLoopback(int& port) {
+  const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int length = sizeof(address);
+  REQUIRE(listener != INVALID_SOCKET);
+  REQUIRE(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0);
+  REQUIRE(listen(listener, 4) == 0);
+  REQUIRE(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+  port = ntohs(address.sin_port);
+  return listener;
+}
+
 // A listener on 127.0.0.1 that takes one connection on a thread of its own, reads its first
 // two bytes and hangs up. (Under Wine a TLS handshake that gets no answer at all waits for
 // ever, WinHTTP's time-outs notwithstanding; a peer that hangs up ends it.)
 class FirstBytes {
  public:
   FirstBytes() {
-    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int length = sizeof(address);
-    REQUIRE(listener_ != INVALID_SOCKET);
-    REQUIRE(bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0);
-    REQUIRE(listen(listener_, 4) == 0);
-    REQUIRE(getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0);
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopback(port_);
     thread_ = std::thread([this] {
       fd_set ready;
       FD_ZERO(&ready);
@@ -189,16 +195,7 @@ class FirstBytes {
 class Redirector {
  public:
   explicit Redirector(std::string location) : location_(std::move(location)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int length = sizeof(address);
-    REQUIRE(listener_ != INVALID_SOCKET);
-    REQUIRE(bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0);
-    REQUIRE(listen(listener_, 4) == 0);
-    REQUIRE(getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0);
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopback(port_);
     thread_ = std::thread([this] {
       for (;;) {
         const SOCKET peer = accept(listener_, nullptr, nullptr);

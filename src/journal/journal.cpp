@@ -1,0 +1,296 @@
+// The journal's index, its reads and writes, and the history line.
+#include "journal/journal.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace journal {
+namespace {
+
+constexpr std::size_t kReadPiece = 1 << 20;
+
+std::uint32_t StoredTime(std::int64_t t) {
+  return static_cast<std::uint32_t>(
+      std::clamp<std::int64_t>(t, 0, std::numeric_limits<std::uint32_t>::max()));
+}
+
+// The history's kinds in the order an operator escalates, with their plurals.
+struct Kind {
+  Action action;
+  const char* one;
+  const char* many;
+};
+constexpr Kind kKinds[] = {
+    {Action::Warn, "warn", "warns"},
+    {Action::Kick, "kick", "kicks"},
+    {Action::Punish, "punish", "punishes"},
+    {Action::Ban, "ban", "bans"},
+    {Action::BanAddress, "ban by address", "bans by address"},
+    {Action::Unpunish, "unpunish", "unpunishes"},
+    {Action::Status, "status change", "status changes"},
+    {Action::OpList, "op list change", "op list changes"},
+    {Action::Ad, "ad", "ads"},
+    {Action::Global, "global message", "global messages"},
+    {Action::Topic, "topic", "topics"},
+    {Action::Other, "other command", "other commands"},
+};
+
+std::string Age(std::int64_t seconds) {
+  auto count = [](std::int64_t n, const char* unit) {
+    return std::to_string(n) + " " + unit + (n == 1 ? "" : "s") + " ago";
+  };
+  if (seconds < 60) return "just now";
+  if (seconds < 3600) return count(seconds / 60, "minute");
+  if (seconds < kDay) return count(seconds / 3600, "hour");
+  return count(seconds / kDay, "day");
+}
+
+bool ContainsAnyCase(std::string_view text, std::string_view part) {
+  if (part.empty()) return true;
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return std::search(text.begin(), text.end(), part.begin(), part.end(), [&](char a, char b) {
+           return lower(a) == lower(b);
+         }) != text.end();
+}
+
+}  // namespace
+
+std::string NickKey(std::string_view nick) {
+  std::string key(nick);
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
+std::uint32_t Journal::NickId(std::string_view nick) {
+  auto [it, added] = nickIds_.try_emplace(NickKey(nick), static_cast<std::uint32_t>(byNick_.size()));
+  if (added) byNick_.emplace_back();
+  return it->second;
+}
+
+std::uint16_t Journal::RoomId(std::string_view room) {
+  for (std::size_t i = 0; i < rooms_.size(); ++i) {
+    if (rooms_[i] == room) return static_cast<std::uint16_t>(i);
+  }
+  // More rooms than an index holds share the last place (their name is still in the file).
+  if (rooms_.size() == std::numeric_limits<std::uint16_t>::max()) return static_cast<std::uint16_t>(rooms_.size() - 1);
+  rooms_.emplace_back(room);
+  return static_cast<std::uint16_t>(rooms_.size() - 1);
+}
+
+std::uint16_t Journal::FileId(const std::string& name) {
+  for (std::size_t i = 0; i < files_list_.size(); ++i) {
+    if (files_list_[i].name == name) return static_cast<std::uint16_t>(i);
+  }
+  files_list_.push_back({name, files_.Size(name).value_or(0), true});
+  return static_cast<std::uint16_t>(files_list_.size() - 1);
+}
+
+void Journal::Index(const Record& record, std::uint16_t file, std::uint64_t offset,
+                    std::size_t length) {
+  if (offset > std::numeric_limits<std::uint32_t>::max()) {
+    ++unreadable_;  // beyond what a month of records reaches
+    return;
+  }
+  const std::uint32_t nick = NickId(record.nick);
+  byNick_[nick].push_back(static_cast<std::uint32_t>(entries_.size()));
+  entries_.push_back({StoredTime(record.time), nick, static_cast<std::uint32_t>(offset),
+                      RoomId(record.room), file, static_cast<std::uint16_t>(length),
+                      record.action, record.outcome});
+}
+
+void Journal::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  std::vector<std::string> names = files_.Names();
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [](const std::string& n) { return !IsMonthFile(n); }),
+              names.end());
+  std::sort(names.begin(), names.end());
+  std::uint64_t bytes = 0;
+  for (const std::string& name : names) bytes += files_.Size(name).value_or(0);
+  entries_.reserve(static_cast<std::size_t>(bytes / 80));
+  for (const std::string& name : names) LoadFile(name);
+  entries_.shrink_to_fit();
+}
+
+void Journal::LoadFile(const std::string& name) {
+  const std::uint16_t file = FileId(name);
+  File& f = files_list_[file];
+  std::string carry;          // the start of a line the last piece cut
+  bool skipping = false;      // inside an over-long line, up to its end
+  std::uint64_t at = 0;       // where the next piece starts
+  std::uint64_t lineStart = 0;
+  while (at < f.size) {
+    const auto piece = files_.ReadAt(name, at, kReadPiece);
+    if (!piece || piece->empty()) {
+      ++unreadable_;  // the rest of the file could not be read
+      f.size = at;
+      break;
+    }
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t end = piece->find('\n', from);
+      if (end == std::string::npos) {
+        if (!skipping) {
+          carry.append(*piece, from, std::string::npos);
+          if (carry.size() > kMaxLineBytes + 1) {
+            carry.clear();
+            skipping = true;
+          }
+        }
+        break;
+      }
+      if (!skipping) {
+        carry.append(*piece, from, end - from);
+        if (carry.size() > kMaxLineBytes + 1) skipping = true;
+      }
+      if (skipping) {
+        ++unreadable_;
+      } else if (auto record = ParseLine(carry)) {
+        Index(*record, file, lineStart, carry.size());
+      } else if (carry != kHeader && !carry.empty()) {
+        ++unreadable_;
+      }
+      carry.clear();
+      skipping = false;
+      lineStart = at + end + 1;
+      from = end + 1;
+    }
+    at += piece->size();
+  }
+  // A last line without its end: whole when its check holds, else torn by a write that did
+  // not finish. Either way the next record starts on a line of its own.
+  f.endsWithLineEnd = carry.empty() && !skipping;
+  if (f.endsWithLineEnd) return;
+  if (auto record = skipping ? std::nullopt : ParseLine(carry)) {
+    Index(*record, file, lineStart, carry.size());
+  } else {
+    ++unreadable_;
+  }
+}
+
+int Journal::TakeUnreadable() {
+  const int n = unreadable_;
+  unreadable_ = 0;
+  return n;
+}
+
+bool Journal::Add(Record record, bool followUp) {
+  Load();
+  if (followUp) {
+    const auto id = nickIds_.find(NickKey(record.nick));
+    if (id != nickIds_.end()) {
+      const std::vector<std::uint32_t>& mine = byNick_[id->second];
+      for (auto it = mine.rbegin(); it != mine.rend(); ++it) {
+        const Entry& e = entries_[*it];
+        if (rooms_[e.room] != record.room || e.outcome != Outcome::Taken) continue;
+        if (e.action == Action::Punish || e.action == Action::Ban ||
+            e.action == Action::BanAddress) {
+          record.follows = std::string(ActionWord(e.action)) + " " + TimeText(e.time);
+          break;
+        }
+      }
+    }
+  }
+  const std::string name = MonthFile(record.time);
+  const std::uint16_t file = FileId(name);
+  File& f = files_list_[file];
+  std::string text = FormatLine(record);
+  if (text.size() > kMaxLineBytes) return false;  // would not be read back
+  std::string bytes = f.endsWithLineEnd ? text : "\n" + text;
+  if (f.size == 0) bytes = std::string(kHeader) + "\n" + text;
+  if (!files_.Append(name, bytes)) {
+    // What reached the file is unknown: from now on the next record starts on a line of its own.
+    f.size = files_.Size(name).value_or(f.size);
+    f.endsWithLineEnd = false;
+    return false;
+  }
+  const std::uint64_t lineStart = f.size + bytes.size() - text.size();
+  f.size += bytes.size();
+  f.endsWithLineEnd = true;
+  Index(record, file, lineStart, text.size() - 1);
+  return true;
+}
+
+std::optional<Record> Journal::At(std::size_t index) {
+  if (index >= entries_.size()) return std::nullopt;
+  const Entry& e = entries_[index];
+  const auto bytes = files_.ReadAt(files_list_[e.file].name, e.offset, e.length);
+  if (!bytes) return std::nullopt;
+  return ParseLine(*bytes);
+}
+
+std::string Journal::HistoryLine(std::string_view nick, std::string_view room, std::int64_t now) {
+  Load();
+  const std::string head = std::string(nick) + ": ";
+  const std::string nothing = head + "nothing in " + std::to_string(kHistoryDays) + " days";
+  const auto id = nickIds_.find(NickKey(nick));
+  if (id == nickIds_.end()) return nothing;
+  std::array<int, kActionCount> counts{};
+  const Entry* last = nullptr;
+  std::size_t lastIndex = 0;
+  const std::vector<std::uint32_t>& mine = byNick_[id->second];
+  for (auto it = mine.rbegin(); it != mine.rend(); ++it) {
+    const Entry& e = entries_[*it];
+    if (now - static_cast<std::int64_t>(e.time) >= kHistoryDays * kDay) break;
+    if (e.outcome != Outcome::Taken) continue;
+    if (!room.empty() && rooms_[e.room] != room) continue;
+    ++counts[static_cast<int>(e.action)];
+    if (!last) {
+      last = &e;
+      lastIndex = *it;
+    }
+  }
+  if (!last) return nothing;
+  std::string text = head;
+  bool first = true;
+  for (const Kind& kind : kKinds) {
+    const int n = counts[static_cast<int>(kind.action)];
+    if (n == 0) continue;
+    if (!first) text += ", ";
+    first = false;
+    text += std::to_string(n) + " " + (n == 1 ? kind.one : kind.many);
+  }
+  text += " in " + std::to_string(kHistoryDays) + " days; last: " + ActionWord(last->action);
+  if (const auto record = At(lastIndex); record && !record->reason.empty()) {
+    text += " \"" + record->reason + "\"";
+  }
+  return text + ", " + Age(now - static_cast<std::int64_t>(last->time));
+}
+
+void Journal::Select(const Filter& filter, const std::function<bool(const Record&)>& onEach) {
+  Load();
+  for (std::size_t i = entries_.size(); i-- > 0;) {
+    const Entry& e = entries_[i];
+    if (filter.action && e.action != *filter.action) continue;
+    if (static_cast<std::int64_t>(e.time) < filter.since) continue;
+    const auto record = At(i);
+    if (!record) continue;
+    if (!filter.text.empty() && !ContainsAnyCase(record->nick, filter.text) &&
+        !ContainsAnyCase(record->reason, filter.text) &&
+        !ContainsAnyCase(record->line, filter.text)) {
+      continue;
+    }
+    if (!onEach(*record)) return;
+  }
+}
+
+bool Journal::Clear() {
+  const bool removed = files_.RemoveAll();
+  entries_.clear();
+  entries_.shrink_to_fit();
+  nickIds_.clear();
+  byNick_.clear();
+  rooms_.clear();
+  files_list_.clear();
+  unreadable_ = 0;
+  loaded_ = removed;  // a file that stayed is read again next time
+  return removed;
+}
+
+}  // namespace journal

@@ -1,0 +1,100 @@
+// The operator's journal: every line Tavik handed to a room, kept with its outcome in month
+// files of records (journal/record.h), and an index of them small enough for a million: each
+// record is 20 bytes in memory (time, nick, room, action, outcome and where its line is in
+// its file), with a list of record numbers per nick; the texts stay on the disk and are read
+// back only for the records shown.
+//
+// Files are only ever appended to. The reader skips what is not a record (a torn last line,
+// one changed by hand, garbage, an over-long line) and counts it; the next record written after
+// a torn last line starts on a line of its own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "journal/record.h"
+#include "platform/journal_files.h"
+
+namespace journal {
+
+inline constexpr std::int64_t kDay = 86400;
+inline constexpr int kHistoryDays = 30;
+
+// Which records the journal window and the export show.
+struct Filter {
+  std::string text;                   // in the nick, the reason or the line, any case
+  std::optional<Action> action;       // only this kind
+  std::int64_t since = INT64_MIN;     // only records at or after this time
+};
+
+class Journal {
+ public:
+  explicit Journal(platform::JournalFiles& files) : files_(files) {}
+
+  // Reads the files into the index (once; later calls do nothing).
+  void Load();
+  bool Loaded() const { return loaded_; }
+  // How many lines of the files could not be read and have not been told of yet; told once.
+  int TakeUnreadable();
+
+  // Writes one record (and a follow-up's link to what it follows) and flushes it. False when
+  // it could not be written.
+  bool Add(Record record, bool followUp);
+
+  // "bob: 2 warns, 1 kick in 30 days; last: kick \"Spam\", 3 days ago": what the journal holds
+  // for `nick` (any case) in `room` (every room when empty) in the 30 days before `now`.
+  std::string HistoryLine(std::string_view nick, std::string_view room, std::int64_t now);
+
+  // The records that pass the filter, newest first; `onEach` is asked of each, and stops the
+  // walk when it answers false.
+  void Select(const Filter& filter, const std::function<bool(const Record&)>& onEach);
+  std::size_t Count() const { return entries_.size(); }
+  // The record at `index` (0 the oldest).
+  std::optional<Record> At(std::size_t index);
+
+  // Removes the files; the index empties with them.
+  bool Clear();
+
+ private:
+  struct Entry {
+    std::uint32_t time;
+    std::uint32_t nick;
+    std::uint32_t offset;
+    std::uint16_t room;
+    std::uint16_t file;
+    std::uint16_t length;
+    Action action;
+    Outcome outcome;
+  };
+  static_assert(sizeof(Entry) == 20);
+  struct File {
+    std::string name;
+    std::uint64_t size;
+    bool endsWithLineEnd;
+  };
+
+  void LoadFile(const std::string& name);
+  void Index(const Record& record, std::uint16_t file, std::uint64_t offset, std::size_t length);
+  std::uint32_t NickId(std::string_view nick);
+  std::uint16_t RoomId(std::string_view room);
+  std::uint16_t FileId(const std::string& name);
+
+  platform::JournalFiles& files_;
+  bool loaded_ = false;
+  int unreadable_ = 0;
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::uint32_t> nickIds_;  // by the nick in lower case
+  std::vector<std::vector<std::uint32_t>> byNick_;           // record numbers, oldest first
+  std::vector<std::string> rooms_;
+  std::vector<File> files_list_;
+};
+
+// The nick as the journal compares it: ASCII letters in lower case.
+std::string NickKey(std::string_view nick);
+
+}  // namespace journal

@@ -138,6 +138,9 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
   &Disable All &Hotkeys
   -
   Personnel &Caption
+  -
+  Keep &Journal [checked]
+  Clear Journal…
 &Cmds
   &Ban
     &Nick

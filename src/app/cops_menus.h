@@ -57,6 +57,7 @@ struct CopsMenus {
   MenuItem mnu_BanSetting;
   std::array<std::unique_ptr<MenuItem>, 3> mnu_BanSettings;
   MenuItem p2, mnuLoadSnapfrm, mnuSetHotKeys, mnuDisableHotkeys, p3, mnuPc;
+  MenuItem p4, mnuKeepJournal, mnuClearJournal;
 
   // "&Cmds".
   MenuItem mnu_Cmds;

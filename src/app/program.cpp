@@ -37,7 +37,8 @@ Program::Program(Services services)
                                   frmCops.txtName, processes.ProgramFolder()}),
       upgradeCheck(upgrade::UpgradeContext{host, settings, http, codePage, shell, frmCops,
                                            frmCops.menus.mnuCheckNew, NewVersion,
-                                           [this] { End(); }}) {
+                                           [this] { End(); }}),
+      journalKeeper(*this, *this, frmCops, room) {
   frmCops.menus.adv.mnuQuibbet.onClick = [this] { logSession.OpenLogin(); };
   frmCops.menus.advCopy.mnuQuibbet.onClick = [this] { logSession.OpenLogin(); };
   listMenus.onNoAdList = [this] { listEditors.OpenAds(); };

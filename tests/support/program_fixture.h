@@ -8,6 +8,7 @@
 
 #include "app/frm_cops.h"
 #include "app/program.h"
+#include "support/fake_journal_files.h"
 #include "support/fakes.h"
 #include "support/headless_host.h"
 #include "support/sim_desktop.h"
@@ -27,7 +28,7 @@ struct ProgramFixture {
     });
     program = std::make_unique<app::Program>(app::Services{
         host, desktop, keyboard, clock, settings, processes, shell, tray, runAtLogon, codePage,
-        sound, captureSources, logSocket, secrets, http});
+        sound, captureSources, logSocket, secrets, http, journalFiles});
   }
 
   // The start-up, and the first activation's work that follows the first paint.
@@ -70,6 +71,7 @@ struct ProgramFixture {
   FakeSocket logSocket;
   FakeSecrets secrets;
   FakeHttp http;
+  FakeJournalFiles journalFiles;
   std::unique_ptr<app::Program> program;
 };
 

@@ -293,6 +293,8 @@ std::unique_ptr<ControlPeer> MakeControlPeer(FormWindow& form, ui::Control& cont
       return MakeFramePeer(form, static_cast<ui::Frame&>(control));
     case ui::ControlKind::Image:
       return MakeImagePeer(form, static_cast<ui::Image&>(control));
+    case ui::ControlKind::StatusBar:
+      return MakeStatusBarPeer(form, static_cast<ui::StatusBar&>(control));
   }
   return nullptr;
 }

@@ -121,6 +121,7 @@ std::unique_ptr<ControlPeer> MakeComboBoxPeer(FormWindow& form, ui::ComboBox& co
 std::unique_ptr<ControlPeer> MakeListBoxPeer(FormWindow& form, ui::ListBox& listBox);
 std::unique_ptr<ControlPeer> MakeFramePeer(FormWindow& form, ui::Frame& frame);
 std::unique_ptr<ControlPeer> MakeImagePeer(FormWindow& form, ui::Image& image);
+std::unique_ptr<ControlPeer> MakeStatusBarPeer(FormWindow& form, ui::StatusBar& bar);
 
 // The text a control's window shows now.
 std::string WindowText(HWND hwnd);

@@ -40,6 +40,7 @@
 #include "lists/frm_list_editor.h"
 #include "logs/frm_access.h"
 #include "logs/frm_quibbet_login.h"
+#include "support/fake_journal_files.h"
 #include "support/fakes.h"
 #include "support/headless_host.h"
 #include "support/sim_desktop.h"
@@ -170,7 +171,7 @@ struct Fixture {
   explicit Fixture(win32::Win32Host& host)
       : program(app::Services{host, desktop, keyboard, clock, settings, processes, shell, tray,
                               runAtLogon, codePage, sound, captureSources, logSocket, secrets,
-                              http}) {}
+                              http, journalFiles}) {}
   VirtualClock clock;
   SimDesktop desktop;
   FakeKeyboard keyboard;
@@ -178,6 +179,7 @@ struct Fixture {
   FakeProcesses processes;
   FakeShell shell;
   FakeTray tray;
+  testing_support::FakeJournalFiles journalFiles;
   FakeRunAtLogon runAtLogon;
   FakeCodePage codePage;
   FakeSound sound;

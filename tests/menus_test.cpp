@@ -36,6 +36,8 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
   f.settings.Store("Vardex", "Reason", "Lists", "");  // the reason menus then hold one entry
   f.Start();
   const char* const expected = R"(&File
+   [hidden] [grey]
+  - [hidden]
   &HELP
   &Warn [hidden]
     

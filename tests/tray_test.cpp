@@ -28,7 +28,7 @@ const std::vector<std::string> kTrayMode = {
     "MNUWARNS",   "MNUKICK",  "MNNU_PUNISH", "Mnu_BAN",      "MNUWATCER", "mnuAdvCmds_", "b5",
     "mnuGlobal_", "NewLineG", "mnuShow",     "mnuShowLineS", "mnuCancel", "PanicLine",   "mnuExit"};
 const std::vector<std::string> kNickPopup = {
-    "MNUWARNS", "MNUKICK",      "MNNU_PUNISH",      "Mnu_BAN", "MNUWATCER",    "mnuAdvCmds_",
+    "MnuUsersHistory", "MnuUsersHistoryLine", "MNUWARNS", "MNUKICK",      "MNNU_PUNISH",      "Mnu_BAN", "MNUWATCER",    "mnuAdvCmds_",
     "b5",       "MnuUsersNick", "MnuUsersNickLine", "mnuShow", "mnuShowLineS", "mnuCancel"};
 const std::vector<std::string> kAllAdvanced = {
     "mnuAddOp__",    "mnuAddOpPlus__",     "mnu_AddFriend__",     "mnuDeOp__",   "mnuSTATS___",
@@ -78,6 +78,8 @@ TEST(TrayMenu, TheFileMenuSwitchesConfigurationsWithTheTrayAndTheNickPopup) {
   EXPECT_EQ(popupSeen, kNickPopup);
   EXPECT_EQ(defaultSeen, &m.mnuCancel);
   EXPECT_EQ(m.MnuUsersNick.Caption(), "'alice, '");
+  EXPECT_EQ(m.MnuUsersHistory.Caption(), "alice: nothing in 30 days");
+  EXPECT_FALSE(m.MnuUsersHistory.Enabled());
   EXPECT_EQ(Visible(m.mnuAdvCmds_), kNickAdvanced);
   EXPECT_EQ(f.tray.tip, "alice");
   EXPECT_TRUE(f.cops().CheckForName.Enabled());

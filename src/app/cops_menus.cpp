@@ -56,6 +56,8 @@ AdvancedCommands::AdvancedCommands(MenuItem& root, bool copy)
 
 CopsMenus::CopsMenus(ui::Form& form)
     : mnuFile(form, "mnuFile", "&File"),
+      MnuUsersHistory(mnuFile, "MnuUsersHistory", ""),
+      MnuUsersHistoryLine(mnuFile, "MnuUsersHistoryLine", "-"),
       mnu_help(mnuFile, "mnu_help", "&HELP"),
       MNUWARNS(mnuFile, "MNUWARNS", "&Warn"),
       MNUWARNSARRAY0(MNUWARNS, "MNUWARNSARRAY", "", 0),
@@ -171,6 +173,8 @@ std::vector<FileMenuRow> FileMenuTable(CopsMenus& m) {
   AdvancedCommands& a = m.advCopy;
   // Entry, then: window mode, tray mode, nick pop-up, right-click on the icon.
   return {
+      {&m.MnuUsersHistory, Hide, Hide, Show, Hide},
+      {&m.MnuUsersHistoryLine, Hide, Hide, Show, Hide},
       {&m.mnu_help, Show, Hide, Keep, Keep},
       {&m.MNUWARNS, Hide, Show, Keep, Keep},
       {&m.MNUKICK, Hide, Show, Keep, Keep},

@@ -33,6 +33,8 @@ struct CopsMenus {
 
   // "&File" (window-mode configuration).
   MenuItem mnuFile;
+  // The nick pop-up's first entry: the captured nick's history, disabled.
+  MenuItem MnuUsersHistory, MnuUsersHistoryLine;
   MenuItem mnu_help;
   // The reason submenus; entry 0 of each list-driven entry array exists from the start.
   MenuItem MNUWARNS, MNUWARNSARRAY0, MNUKICK, Mnu_RREASONS0, MNNU_PUNISH, Mnu_PPUNISHS0;

@@ -16,6 +16,16 @@ std::string Capitalised(journal::Action action) {
   return word;
 }
 
+// A menu entry shows `text` as it stands: an ampersand is no access key.
+std::string MenuText(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    out += c;
+    if (c == '&') out += '&';
+  }
+  return out;
+}
+
 }  // namespace
 
 JournalKeeper::JournalKeeper(const Services& services, SharedValues& values, FrmCops& cops,
@@ -32,6 +42,13 @@ JournalKeeper::JournalKeeper(const Services& services, SharedValues& values, Frm
     ShowHistory();
   };
   CopsMenus& m = cops_.menus;
+  // The nick pop-up's first entry shows the captured nick's history.
+  m.MnuUsersHistory.SetEnabled(false);
+  auto taken = std::move(room_.onNickTaken);
+  room_.onNickTaken = [this, taken = std::move(taken)](const std::string& nick) {
+    cops_.menus.MnuUsersHistory.SetCaption(MenuText(HistoryOf(nick)));
+    if (taken) taken(nick);
+  };
   m.mnuKeepJournal.SetChecked(services_.Stored().On(setting::kKeepJournal));
   m.mnuKeepJournal.onClick = [this] { ToggleKeep(); };
   m.mnuClearJournal.onClick = [this] { Clear(); };

@@ -1,0 +1,182 @@
+// End-to-end cases of the operator's journal: a kick, a punish with its follow-up and a warn
+// chosen from the control panel; the journal's month file then holds their four records with
+// their outcomes, the status bar showed each outcome, and after bob is captured from the
+// room's user menu it shows his history. Against a room that refuses every line, the status
+// bar shows the punish as not taken, with the warning icon, and the journal says so.
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cases.h"
+#include "check.h"
+#include "driver.h"
+
+namespace cases {
+namespace {
+
+using e2e::Scene;
+
+std::string JournalFolder() {
+  PWSTR path = nullptr;
+  std::string folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path))) {
+    folder = e2e::Utf8(path) + "\\Tavik\\Journal";
+  }
+  CoTaskMemFree(path);
+  return folder;
+}
+
+void ClearJournal() {
+  for (const std::string& name : e2e::FilesIn(JournalFolder(), "*.tsv")) {
+    DeleteFileW(e2e::Utf16(JournalFolder() + "\\" + name).c_str());
+  }
+}
+
+// The records of every month file, as their tab-separated fields (the header left out).
+std::vector<std::vector<std::string>> JournalRecords() {
+  std::vector<std::vector<std::string>> records;
+  for (const std::string& name : e2e::FilesIn(JournalFolder(), "*.tsv")) {
+    for (const std::string& line : e2e::ReadLines(JournalFolder() + "\\" + name)) {
+      if (line.empty() || line.rfind("time\t", 0) == 0) continue;
+      std::vector<std::string> fields;
+      size_t at = 0;
+      for (;;) {
+        const size_t tab = line.find('\t', at);
+        fields.push_back(line.substr(at, tab == std::string::npos ? tab : tab - at));
+        if (tab == std::string::npos) break;
+        at = tab + 1;
+      }
+      records.push_back(fields);
+    }
+  }
+  return records;
+}
+
+HWND StatusBarOf(HWND window) {
+  return e2e::FindDescendant(window, [](HWND w) { return e2e::ClassOf(w) == "msctls_statusbar32"; });
+}
+
+// A part's text, read through a buffer in the status bar's own process (the message carries a
+// pointer, which another process cannot give it).
+std::string PartText(HWND bar, int part) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(bar, &pid);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, pid);
+  if (!process) return "";
+  const size_t units = LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, part, 0)) + 1;
+  void* remote = VirtualAllocEx(process, nullptr, units * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
+  std::wstring text(units, L'\0');
+  if (remote) {
+    SendMessageW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(remote));
+    SIZE_T got = 0;
+    ReadProcessMemory(process, remote, text.data(), units * sizeof(wchar_t), &got);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+  text.resize(wcsnlen(text.c_str(), text.size()));
+  return e2e::Utf8(text);
+}
+
+bool PartShows(HWND bar, int part, const std::string& text, DWORD timeoutMs = 10000) {
+  const bool shown = e2e::WaitUntil([&] { return PartText(bar, part) == text; }, timeoutMs);
+  if (!shown) std::fprintf(stderr, "part %d shows \"%s\"\n", part, PartText(bar, part).c_str());
+  return shown;
+}
+
+// Types `nick` into the nick box, presses the panel button and picks its first reason.
+void ChooseFirstReason(Scene& scene, const std::string& button) {
+  HWND panel = scene.PanelButton(button);
+  REQUIRE(panel != nullptr);
+  REQUIRE(e2e::BringToFront(scene.tavikWindow()));
+  e2e::ClickAt(e2e::CenterOf(panel));
+  HWND menu = nullptr;
+  REQUIRE(e2e::WaitUntil([&] { return (menu = e2e::VisiblePopupMenu(scene.tavik().Id())); }, 5000));
+  e2e::Tap(VK_DOWN);
+  e2e::Tap(VK_RETURN);
+  CHECK(e2e::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
+}
+
+void TypeNick(Scene& scene, const std::string& nick) {
+  HWND nickBox = scene.NickBox();
+  REQUIRE(nickBox != nullptr);
+  REQUIRE(e2e::BringToFront(scene.tavikWindow()));
+  e2e::ClickAt(e2e::CenterOf(nickBox));
+  CHECK(e2e::WaitUntil([&] { return e2e::FocusOf(nickBox) == nickBox; }, 3000));
+  e2e::TypeText(nick);
+  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(nickBox) == nick; }, 3000));
+}
+
+}  // namespace
+
+void JournalRecords(Scene& scene) {
+  ClearJournal();
+  REQUIRE(scene.StartAttached());
+  HWND bar = StatusBarOf(scene.tavikWindow());
+  REQUIRE(bar != nullptr);
+  CHECK(PartShows(bar, 0, scene.roomName()));
+  TypeNick(scene, "bob");
+  CHECK(PartShows(bar, 1, "bob: nothing in 30 days"));
+
+  ChooseFirstReason(scene, "&Kick");
+  CHECK(scene.WaitForTranscriptLines(1));
+  CHECK(PartShows(bar, 2, "Kick bob: taken"));
+  ChooseFirstReason(scene, "&Punish");
+  CHECK(PartShows(bar, 2, "Punish bob: taken"));
+  CHECK(scene.WaitForTranscriptLines(3));
+  CHECK(PartShows(bar, 2, "Kick bob: taken"));
+  ChooseFirstReason(scene, "&Warn");
+  CHECK(scene.WaitForTranscriptLines(4));
+  CHECK(PartShows(bar, 2, "Warn bob: taken"));
+
+  const auto records = JournalRecords();
+  REQUIRE(records.size() == 4);
+  const char* const actions[] = {"kick", "punish", "kick", "warn"};
+  const std::vector<std::string> transcript = scene.Transcript();
+  for (size_t i = 0; i < 4; ++i) {
+    REQUIRE(records[i].size() == 9);
+    std::printf("record %zu: %s %s \"%s\" %s %s\n", i, records[i][2].c_str(), records[i][3].c_str(),
+                records[i][4].c_str(), records[i][5].c_str(), records[i][6].c_str());
+    CHECK_EQ(records[i][1], scene.roomName());
+    CHECK_EQ(records[i][2], std::string(actions[i]));
+    CHECK_EQ(records[i][3], std::string("bob"));
+    CHECK_EQ(records[i][5], std::string("taken"));
+    CHECK_EQ(records[i][7], transcript[i]);
+  }
+  // The follow-up names the punish it follows.
+  CHECK_EQ(records[2][6], "punish " + records[1][0]);
+  CHECK_EQ(records[0][6], std::string());
+
+  // Another nick captured from the room's user menu, then bob: his history.
+  REQUIRE(scene.ChooseFromUserMenu("alice", "&Address"));
+  CHECK(PartShows(bar, 1, "alice: nothing in 30 days"));
+  REQUIRE(scene.ChooseFromUserMenu("bob", "&Address"));
+  const std::string reason = records[3][4];
+  CHECK(PartShows(bar, 1, "bob: 1 warn, 2 kicks, 1 punish in 30 days; last: warn \"" + reason +
+                              "\", just now"));
+}
+
+void JournalRefused(Scene& scene) {
+  ClearJournal();
+  REQUIRE(scene.StartAttached("--never-empty"));
+  HWND bar = StatusBarOf(scene.tavikWindow());
+  REQUIRE(bar != nullptr);
+  TypeNick(scene, "bob");
+  ChooseFirstReason(scene, "&Punish");
+  // Shown at once when the send gives up, without a message box.
+  CHECK(PartShows(bar, 2, "Punish bob: NOT taken, still in the room's box", 30000));
+  CHECK(SendMessageW(bar, SB_GETICON, 2, 0) != 0);
+  CHECK(scene.WaitForMessageBox(0) == nullptr);
+  const auto records = JournalRecords();
+  REQUIRE(records.size() == 1);
+  CHECK_EQ(records[0][2], std::string("punish"));
+  CHECK_EQ(records[0][5], std::string("not taken, left in the room's box"));
+  // No follow-up kick is typed over it.
+  e2e::WaitUntil([] { return JournalRecords().size() > 1; }, 2500);
+  CHECK_EQ(JournalRecords().size(), static_cast<size_t>(1));
+}
+
+}  // namespace cases

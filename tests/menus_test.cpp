@@ -89,6 +89,7 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
       &UnLock Room
     S&ervers Status
     C&onnect To Quibbet
+    &Journal…
     -
     -
   - [hidden]
@@ -193,6 +194,7 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
     &UnLock Room
   S&ervers Status
   C&onnect To Quibbet
+  &Journal…
   - [hidden]
   - [hidden]
 &Users [hidden]

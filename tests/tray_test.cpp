@@ -34,10 +34,11 @@ const std::vector<std::string> kAllAdvanced = {
     "mnuAddOp__",    "mnuAddOpPlus__",     "mnu_AddFriend__",     "mnuDeOp__",   "mnuSTATS___",
     "mnu_OpLists1",  "AdvCmdLine1",        "mnuSetConnections__", "AdvCmdLine2", "mnuSetTalkTime__",
     "AdvCmdLine3",   "mnuPunishTimeout__", "AdvCmdLine4",         "MODERATE__",  "AdvCmdLine6",
-    "mnuLockRoom__", "mnuServerStatus__",  "mnuQuibbet__",        "AdvCmdLine7", "AdvCmdLine8"};
+    "mnuLockRoom__", "mnuServerStatus__",  "mnuQuibbet__",        "mnuJournal__", "AdvCmdLine7",
+    "AdvCmdLine8"};
 const std::vector<std::string> kNickAdvanced = {"mnuAddOp__", "mnuAddOpPlus__", "mnu_AddFriend__",
                                                 "mnuDeOp__",  "mnuSTATS___",    "mnuQuibbet__",
-                                                "AdvCmdLine8"};
+                                                "mnuJournal__", "AdvCmdLine8"};
 
 // Captures `nick` through the client's user menu while Tavik watches.
 void Capture(ProgramFixture& f, const std::string& nick) {

@@ -46,6 +46,7 @@ AdvancedCommands::AdvancedCommands(MenuItem& root, bool copy)
       mnuLockRoom_UnLock(mnuLockRoom, Named("mnuLockRoom_UnLock", copy), "&UnLock Room"),
       mnuServerStatus(root, Named("mnuServerStatus", copy), "S&ervers Status"),
       mnuQuibbet(root, Named("mnuQuibbet", copy), "C&onnect To Quibbet"),
+      mnuJournal(root, Named("mnuJournal", copy), "&Journal\u2026"),
       line7(root, Line(7, copy), "-"),
       line8(root, Line(8, copy), "-") {
   if (!copy) {
@@ -224,6 +225,7 @@ std::vector<FileMenuRow> FileMenuTable(CopsMenus& m) {
       {&a.mnuServerStatus, Keep, Keep, Hide, Show},
       {&a.line7, Keep, Keep, Hide, Show},
       {&a.mnuQuibbet, Keep, Keep, Keep, Show},
+      {&a.mnuJournal, Keep, Keep, Keep, Show},
       {&a.line8, Keep, Keep, Keep, Show},
   };
 }

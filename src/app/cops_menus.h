@@ -25,7 +25,7 @@ struct AdvancedCommands {
   MenuItem mnuPunishTimeout, mmnu_2Hrs, mmnu_6Hrs, mmnu12Hrs, mmnu_24Hrs, line4;
   MenuItem MODERATE, ModON, ModOff, line6;
   MenuItem mnuLockRoom, mnuLockRoom_Lock, mnuLockRoom_UnLock;
-  MenuItem mnuServerStatus, mnuQuibbet, line7, line8;
+  MenuItem mnuServerStatus, mnuQuibbet, mnuJournal, line7, line8;
 };
 
 struct CopsMenus {

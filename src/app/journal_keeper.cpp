@@ -30,7 +30,7 @@ std::string MenuText(const std::string& text) {
 
 JournalKeeper::JournalKeeper(const Services& services, SharedValues& values, FrmCops& cops,
                              roomlink::RoomLink& room)
-    : journal(services.journalFiles), services_(services), values_(values), cops_(cops), room_(room) {
+    : journal(services.journalFiles), frmJournal(services.host), services_(services), values_(values), cops_(cops), room_(room) {
   room_.onLinesDone = [this](const std::vector<roomlink::LineDone>& lines) { LinesDone(lines); };
   room_.onRoomChanged = [this] {
     ShowRoom();
@@ -49,6 +49,8 @@ JournalKeeper::JournalKeeper(const Services& services, SharedValues& values, Frm
     cops_.menus.MnuUsersHistory.SetCaption(MenuText(HistoryOf(nick)));
     if (taken) taken(nick);
   };
+  m.adv.mnuJournal.onClick = [this] { OpenJournalWindow(); };
+  m.advCopy.mnuJournal.onClick = [this] { OpenJournalWindow(); };
   m.mnuKeepJournal.SetChecked(services_.Stored().On(setting::kKeepJournal));
   m.mnuKeepJournal.onClick = [this] { ToggleKeep(); };
   m.mnuClearJournal.onClick = [this] { Clear(); };
@@ -113,7 +115,11 @@ void JournalKeeper::LinesDone(const std::vector<roomlink::LineDone>& lines) {
     record.reason = note.reason;
     record.line = line.text;
     record.outcome = line.outcome;
-    if (!journal.Add(std::move(record), note.followUp)) ++unwritten;
+    if (!journal.Add(record, note.followUp)) {
+      ++unwritten;
+    } else if (FrmJournal* window = frmJournal.Get()) {
+      window->Added(record);
+    }
   }
   if (unwritten > 0) {
     shown += "; the journal could not be written in " + services_.journalFiles.Folder();
@@ -122,6 +128,15 @@ void JournalKeeper::LinesDone(const std::vector<roomlink::LineDone>& lines) {
   cops_.status.SetPart(kOutcomePart, shown, warning);
   if (warning && values_.InTray) services_.tray.Notify(product::kTitle, shown);
   ShowHistory();
+  TellOfUnreadable();
+}
+
+void JournalKeeper::OpenJournalWindow() {
+  FrmJournal& window = frmJournal.Open([this] {
+    return std::make_unique<FrmJournal>(journal, services_.journalFiles, services_.settings,
+                                        services_.host);
+  });
+  services_.host.Show(window);
   TellOfUnreadable();
 }
 
@@ -146,6 +161,7 @@ void JournalKeeper::Clear() {
                             product::kTitle) != ui::MsgResult::Yes) {
     return;
   }
+  frmJournal.Close();
   if (!journal.Clear()) {
     services_.host.MsgBox("Some of the journal's files could not be removed from " +
                               services_.journalFiles.Folder() + ".",

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/frm_cops.h"
+#include "app/frm_journal.h"
+#include "ui/window_slot.h"
 #include "app/services.h"
 #include "journal/journal.h"
 #include "roomlink/room_link.h"
@@ -31,6 +33,8 @@ class JournalKeeper {
   static std::string OutcomeText(const roomlink::LineDone& line, const journal::Note& note);
 
   journal::Journal journal;
+  ui::WindowSlot<FrmJournal> frmJournal;
+  void OpenJournalWindow();
 
  private:
   void LinesDone(const std::vector<roomlink::LineDone>& lines);

@@ -225,6 +225,38 @@ std::optional<Record> Journal::At(std::size_t index) {
   return ParseLine(*bytes);
 }
 
+Journal::Brief Journal::BriefAt(std::size_t index) const {
+  const Entry& e = entries_[index];
+  return {e.time, e.action, e.outcome, rooms_[e.room]};
+}
+
+void Journal::ReadAll(const std::function<void(std::size_t, const Record&)>& onEach) {
+  Load();
+  // Each file's records by where their lines start.
+  std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> byFile(files_list_.size());
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    byFile[entries_[i].file].emplace_back(entries_[i].offset, static_cast<std::uint32_t>(i));
+  }
+  for (std::size_t f = 0; f < byFile.size(); ++f) {
+    auto& wanted = byFile[f];
+    std::sort(wanted.begin(), wanted.end());
+    std::uint64_t pieceStart = 0;
+    std::string piece;
+    for (const auto& [offset, index] : wanted) {
+      const Entry& e = entries_[index];
+      if (offset < pieceStart || offset + e.length > pieceStart + piece.size()) {
+        pieceStart = offset;
+        piece = files_.ReadAt(files_list_[f].name, offset, std::max<std::size_t>(kReadPiece, e.length))
+                    .value_or("");
+      }
+      if (offset + e.length > pieceStart + piece.size()) continue;  // no longer readable
+      if (const auto record = ParseLine(std::string_view(piece).substr(offset - pieceStart, e.length))) {
+        onEach(index, *record);
+      }
+    }
+  }
+}
+
 std::string Journal::HistoryLine(std::string_view nick, std::string_view room, std::int64_t now) {
   Load();
   const std::string head = std::string(nick) + ": ";

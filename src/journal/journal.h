@@ -56,6 +56,16 @@ class Journal {
   std::size_t Count() const { return entries_.size(); }
   // The record at `index` (0 the oldest).
   std::optional<Record> At(std::size_t index);
+  // What the index holds of a record, without reading its line.
+  struct Brief {
+    std::int64_t time;
+    Action action;
+    Outcome outcome;
+    const std::string& room;
+  };
+  Brief BriefAt(std::size_t index) const;
+  // Every record, oldest first, with its index, read file by file in large pieces.
+  void ReadAll(const std::function<void(std::size_t index, const Record& record)>& onEach);
 
   // Removes the files; the index empties with them.
   bool Clear();

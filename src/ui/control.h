@@ -28,7 +28,9 @@ enum class ControlKind {
   ListBox,
   Frame,
   Image,
-  StatusBar
+  StatusBar,
+  ListView,  // ui/report_controls.h
+  BarChart,  // ui/report_controls.h
 };
 
 // Mouse pointer over a control or form: the system default (arrow), or the program's own

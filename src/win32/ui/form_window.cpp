@@ -266,6 +266,11 @@ void FormWindow::OnMovedOrSized(WPARAM sizeKind, bool isSize) {
   GetWindowRect(hwnd_, &r);
   const ui::Rect bounds = BoundsOf(r, dpi_, form_->Bounds());
   if (bounds != form_->Bounds()) form_->SetBounds(bounds);
+  if (isSize && form_ && form_->onResize) {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    form_->onResize(PixelsToTwips(client.right, dpi_), PixelsToTwips(client.bottom, dpi_));
+  }
 }
 
 void FormWindow::OnDpiChanged(int dpi, const RECT& suggested) {

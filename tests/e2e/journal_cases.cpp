@@ -14,6 +14,7 @@
 #include "cases.h"
 #include "check.h"
 #include "driver.h"
+#include "operator_keys.h"
 
 namespace cases {
 namespace {
@@ -100,15 +101,38 @@ void ChooseFirstReason(Scene& scene, const std::string& button) {
   CHECK(e2e::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
 }
 
-void TypeNick(Scene& scene, const std::string& nick) {
-  HWND nickBox = scene.NickBox();
-  REQUIRE(nickBox != nullptr);
-  REQUIRE(e2e::BringToFront(scene.tavikWindow()));
-  e2e::ClickAt(e2e::CenterOf(nickBox));
-  CHECK(e2e::WaitUntil([&] { return e2e::FocusOf(nickBox) == nickBox; }, 3000));
-  e2e::TypeText(nick);
-  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(nickBox) == nick; }, 3000));
+void TypeNickAndWait(Scene& scene, const std::string& nick) {
+  e2e::TypeNick(scene, nick);
+  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.NickBox()) == nick; }, 3000));
 }
+
+// The fields of one CSV row (RFC 4180 quoting; the row without its line end).
+std::vector<std::string> CsvFields(const std::string& row) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (size_t i = 0; i < row.size(); ++i) {
+    const char c = row[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
+        fields.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        fields.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+int RowsOf(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
 
 }  // namespace
 
@@ -118,7 +142,7 @@ void JournalRecords(Scene& scene) {
   HWND bar = StatusBarOf(scene.tavikWindow());
   REQUIRE(bar != nullptr);
   CHECK(PartShows(bar, 0, scene.roomName()));
-  TypeNick(scene, "bob");
+  TypeNickAndWait(scene, "bob");
   CHECK(PartShows(bar, 1, "bob: nothing in 30 days"));
 
   ChooseFirstReason(scene, "&Kick");
@@ -157,6 +181,69 @@ void JournalRecords(Scene& scene) {
   const std::string reason = records[3][4];
   CHECK(PartShows(bar, 1, "bob: 1 warn, 2 kicks, 1 punish in 30 days; last: warn \"" + reason +
                               "\", just now"));
+
+  // A warn of alice's, then the journal window from "&AdvCmds": five records, four of them
+  // bob's once "bob" is typed into its filter box.
+  REQUIRE(scene.ChooseFromUserMenu("alice", "&Address"));
+  CHECK(PartShows(bar, 1, "alice: nothing in 30 days"));
+  ChooseFirstReason(scene, "&Warn");
+  CHECK(scene.WaitForTranscriptLines(5));
+  CHECK(PartShows(bar, 2, "Warn alice: taken"));
+  scene.ChooseFromMenuBar("AJ");
+  HWND window = scene.WaitForWindow("Journal");
+  REQUIRE(window != nullptr);
+  HWND list = e2e::FindDescendant(window, [](HWND w) { return e2e::ClassOf(w) == "SysListView32"; });
+  REQUIRE(list != nullptr);
+  CHECK(e2e::WaitUntil([&] { return RowsOf(list) == 5; }, 5000));
+  REQUIRE(e2e::PressAccessKey(window, 'f'));
+  e2e::TypeText("bob");
+  CHECK(e2e::WaitUntil([&] { return RowsOf(list) == 4; }, 5000));
+  std::printf("the journal window shows %d rows for \"bob\"\n", RowsOf(list));
+
+  // "&Export…" into the real Save dialog; the file read back holds the four records shown.
+  const std::string csvPath = e2e::TempFile("journal_export.csv");
+  DeleteFileA(csvPath.c_str());
+  REQUIRE(e2e::PressAccessKey(window, 'e'));
+  HWND dialog = e2e::WaitForFileDialog(scene);
+  REQUIRE(dialog != nullptr);
+  HWND nameBox = nullptr;
+  CHECK(e2e::WaitUntil(
+      [&] {
+        nameBox = e2e::FocusOf(dialog);
+        return nameBox && e2e::ClassOf(nameBox) == "Edit" && IsChild(dialog, nameBox);
+      },
+      5000));
+  REQUIRE(nameBox != nullptr);
+  e2e::SetTextOf(nameBox, csvPath);
+  e2e::Tap(VK_RETURN);
+  CHECK(e2e::WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+  CHECK(e2e::WaitUntil([&] { return e2e::FileExists(csvPath); }, 10000));
+  const std::string csv = e2e::ReadWholeFile(csvPath);
+  CHECK_EQ(csv.substr(0, 3), std::string("\xEF\xBB\xBF"));
+  std::vector<std::string> rows;
+  for (const std::string& line : e2e::ReadLines(csvPath)) {
+    if (!line.empty()) rows.push_back(line);
+  }
+  REQUIRE(rows.size() == 5);
+  CHECK_EQ(rows[0], std::string("\xEF\xBB\xBFTime,Room,Action,Nick,Reason,Outcome,Follows,Line"));
+  // Newest first: the warn, the follow-up kick, the punish, the kick.
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string> fields = CsvFields(rows[i]);
+    const std::vector<std::string>& record = records[4 - i];
+    REQUIRE(fields.size() == 8);
+    CHECK_EQ(fields[1], record[1]);
+    CHECK_EQ(fields[2], record[2]);
+    CHECK_EQ(fields[3], record[3]);
+    CHECK_EQ(fields[4], record[4]);
+    CHECK_EQ(fields[5], record[5]);
+    CHECK_EQ(fields[6], record[6]);
+    CHECK_EQ(fields[7], record[7]);
+  }
+  DeleteFileA(csvPath.c_str());
+  REQUIRE(e2e::BringToFront(window));
+  e2e::Tap(VK_ESCAPE);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  CHECK(e2e::WaitUntil([&] { return !IsWindow(window); }, 5000));
 }
 
 void JournalRefused(Scene& scene) {
@@ -164,7 +251,7 @@ void JournalRefused(Scene& scene) {
   REQUIRE(scene.StartAttached("--never-empty"));
   HWND bar = StatusBarOf(scene.tavikWindow());
   REQUIRE(bar != nullptr);
-  TypeNick(scene, "bob");
+  TypeNickAndWait(scene, "bob");
   ChooseFirstReason(scene, "&Punish");
   // Shown at once when the send gives up, without a message box.
   CHECK(PartShows(bar, 2, "Punish bob: NOT taken, still in the room's box", 30000));

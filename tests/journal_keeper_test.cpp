@@ -180,3 +180,30 @@ TEST(JournalKept, InTheTrayALineNotTakenComesAsANotification) {
   EXPECT_NE(f.tray.notified[0].find("Punish bob: NOT taken, still in the room's box"),
             std::string::npos);
 }
+
+TEST(JournalKept, TheIndexIsReadAfterStartUpAndWhatCouldNotBeReadIsToldOnce) {
+  PanelFixture f;
+  journal::Record r;
+  r.time = f.journalFiles.now - 3600;
+  r.room = "Lobby";
+  r.action = Action::Kick;
+  r.nick = "bob";
+  r.reason = "Spam";
+  r.line = "/kick bob Spam";
+  f.journalFiles.files["2027-01.tsv"] = journal::FormatLine(r) + "garbage\n" + journal::FormatLine(r).substr(0, 9);
+  ASSERT_TRUE(f.program->Start());
+  EXPECT_FALSE(f.program->journalKeeper.journal.Loaded()) << "not read during the start";
+  f.host.RunFor(1100);  // the first paint, the index read, the room attached
+  EXPECT_TRUE(f.program->journalKeeper.journal.Loaded());
+  EXPECT_FALSE(f.program->journalKeeper.loader.Enabled()) << "no tick once it is read";
+  EXPECT_EQ(OutcomePart(f), "2 lines of the journal could not be read and were skipped");
+  EXPECT_TRUE(f.cops().status.Parts()[2].warning);
+  f.cops().txtName.SetText("bob");
+  EXPECT_EQ(f.cops().status.Parts()[1].text, "bob: 1 kick in 30 days; last: kick \"Spam\", 1 hour ago");
+  EXPECT_EQ(OutcomePart(f), "2 lines of the journal could not be read and were skipped");
+  f.Choose(3, "Flood");
+  EXPECT_EQ(OutcomePart(f), "Warn bob: taken");  // told once: not again
+  journal::Journal read(f.journalFiles);
+  read.Load();
+  EXPECT_EQ(read.Count(), 2u);
+}

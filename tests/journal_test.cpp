@@ -168,6 +168,13 @@ TEST(Journal, ReaderSkipsAndCountsWhatIsNoRecordAndKeepsTheRest) {
   };
   for (const Case& c : cases) {
     files.files = {{"2027-01.tsv", c.file}, {"notes.txt", "not ours"}};
+    // The same file read in pieces of 7 bytes, one piece a call, gives the same index.
+    Journal pieces(files, 7);
+    int calls = 0;
+    while (!pieces.LoadSome(1)) ++calls;
+    EXPECT_GT(calls, 10) << c.what;
+    EXPECT_EQ(pieces.Count(), c.kept) << c.what;
+    EXPECT_EQ(pieces.TakeUnreadable(), c.unreadable) << c.what;
     Journal j(files);
     j.Load();
     EXPECT_EQ(j.TakeUnreadable(), c.unreadable) << c.what;

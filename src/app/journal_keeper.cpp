@@ -30,7 +30,10 @@ std::string MenuText(const std::string& text) {
 
 JournalKeeper::JournalKeeper(const Services& services, SharedValues& values, FrmCops& cops,
                              roomlink::RoomLink& room)
-    : journal(services.journalFiles), frmJournal(services.host), services_(services), values_(values), cops_(cops), room_(room) {
+    : journal(services.journalFiles),
+      frmJournal(services.host),
+      loader(cops, "JournalLoader", kLoaderTickMs),
+      services_(services), values_(values), cops_(cops), room_(room) {
   room_.onLinesDone = [this](const std::vector<roomlink::LineDone>& lines) { LinesDone(lines); };
   room_.onRoomChanged = [this] {
     ShowRoom();
@@ -40,6 +43,11 @@ JournalKeeper::JournalKeeper(const Services& services, SharedValues& values, Frm
   cops_.txtName.onChange = [this, before = std::move(before)] {
     if (before) before();
     ShowHistory();
+  };
+  loader.onTimer = [this] {
+    if (!journal.LoadSome(kLoaderPieceBytes)) return;
+    loader.SetEnabled(false);
+    TellOfUnreadable();
   };
   CopsMenus& m = cops_.menus;
   // The nick pop-up's first entry shows the captured nick's history.

@@ -15,10 +15,13 @@
 #include "app/services.h"
 #include "journal/journal.h"
 #include "roomlink/room_link.h"
+#include "ui/timer.h"
 
 namespace app {
 
 inline constexpr char kNoRoomFound[] = "No room found";
+inline constexpr unsigned kLoaderTickMs = 1;
+inline constexpr std::size_t kLoaderPieceBytes = 1 << 20;
 inline constexpr char kClearJournalQuestion[] =
     "Remove every record of the journal? This cannot be undone.";
 
@@ -27,6 +30,8 @@ class JournalKeeper {
   JournalKeeper(const Services& services, SharedValues& values, FrmCops& cops,
                 roomlink::RoomLink& room);
 
+  // After the main window's first paint: the index starts to be read.
+  void FirstShown() { loader.SetEnabled(!journal.Loaded()); }
   // The history line of `nick` in the attached room; empty for an empty nick.
   std::string HistoryOf(const std::string& nick);
   // The status bar's words for one line's outcome: "Kick bob: taken".
@@ -34,6 +39,8 @@ class JournalKeeper {
 
   journal::Journal journal;
   ui::WindowSlot<FrmJournal> frmJournal;
+  // Reads the journal's index after the window is first shown, a piece a tick, and stops.
+  ui::Timer loader;
   void OpenJournalWindow();
 
  private:

@@ -65,6 +65,7 @@ void Program::FirstShown() {
   upgradeCheck.AtStartup();
   frmCops.StartLogo();
   frmCops.watching.Begin();
+  journalKeeper.FirstShown();
 }
 
 // Ending, for every close: open list editors close first, the way their own Close does, and

@@ -8,8 +8,6 @@
 namespace journal {
 namespace {
 
-constexpr std::size_t kReadPiece = 1 << 20;
-
 std::uint32_t StoredTime(std::int64_t t) {
   return static_cast<std::uint32_t>(
       std::clamp<std::int64_t>(t, 0, std::numeric_limits<std::uint32_t>::max()));
@@ -104,73 +102,96 @@ void Journal::Index(const Record& record, std::uint16_t file, std::uint64_t offs
 }
 
 void Journal::Load() {
-  if (loaded_) return;
-  loaded_ = true;
-  std::vector<std::string> names = files_.Names();
-  names.erase(std::remove_if(names.begin(), names.end(),
-                             [](const std::string& n) { return !IsMonthFile(n); }),
-              names.end());
-  std::sort(names.begin(), names.end());
-  std::uint64_t bytes = 0;
-  for (const std::string& name : names) bytes += files_.Size(name).value_or(0);
-  entries_.reserve(static_cast<std::size_t>(bytes / 80));
-  for (const std::string& name : names) LoadFile(name);
-  entries_.shrink_to_fit();
+  while (!LoadSome(SIZE_MAX)) {
+  }
 }
 
-void Journal::LoadFile(const std::string& name) {
-  const std::uint16_t file = FileId(name);
-  File& f = files_list_[file];
-  std::string carry;          // the start of a line the last piece cut
-  bool skipping = false;      // inside an over-long line, up to its end
-  std::uint64_t at = 0;       // where the next piece starts
-  std::uint64_t lineStart = 0;
-  while (at < f.size) {
-    const auto piece = files_.ReadAt(name, at, kReadPiece);
-    if (!piece || piece->empty()) {
-      ++unreadable_;  // the rest of the file could not be read
-      f.size = at;
-      break;
+bool Journal::LoadSome(std::size_t budget) {
+  if (loaded_) return true;
+  if (!loading_) {
+    loading_ = std::make_unique<Loading>();
+    std::vector<std::string>& names = loading_->names;
+    names = files_.Names();
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const std::string& n) { return !IsMonthFile(n); }),
+                names.end());
+    std::sort(names.begin(), names.end());
+    std::uint64_t bytes = 0;
+    for (const std::string& name : names) bytes += files_.Size(name).value_or(0);
+    entries_.reserve(static_cast<std::size_t>(bytes / 80));
+  }
+  Loading& l = *loading_;
+  std::size_t read = 0;
+  while (l.next < l.names.size()) {
+    if (!l.inFile) {
+      l.file = FileId(l.names[l.next]);
+      l.at = l.lineStart = 0;
+      l.carry.clear();
+      l.skipping = false;
+      l.inFile = true;
     }
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t end = piece->find('\n', from);
-      if (end == std::string::npos) {
-        if (!skipping) {
-          carry.append(*piece, from, std::string::npos);
-          if (carry.size() > kMaxLineBytes + 1) {
-            carry.clear();
-            skipping = true;
-          }
-        }
+    const std::string& name = l.names[l.next];
+    while (l.at < files_list_[l.file].size) {
+      if (read >= budget) return false;
+      const auto piece = files_.ReadAt(name, l.at, pieceBytes_);
+      if (!piece || piece->empty()) {
+        ++unreadable_;  // the rest of the file could not be read
+        files_list_[l.file].size = l.at;
         break;
       }
-      if (!skipping) {
-        carry.append(*piece, from, end - from);
-        if (carry.size() > kMaxLineBytes + 1) skipping = true;
-      }
-      if (skipping) {
-        ++unreadable_;
-      } else if (auto record = ParseLine(carry)) {
-        Index(*record, file, lineStart, carry.size());
-      } else if (carry != kHeader && !carry.empty()) {
-        ++unreadable_;
-      }
-      carry.clear();
-      skipping = false;
-      lineStart = at + end + 1;
-      from = end + 1;
+      IndexPiece(l, *piece);
+      l.at += piece->size();
+      read += piece->size();
     }
-    at += piece->size();
+    // A last line without its end: whole when its check holds, else torn by a write that did
+    // not finish. Either way the next record starts on a line of its own.
+    File& f = files_list_[l.file];
+    f.endsWithLineEnd = l.carry.empty() && !l.skipping;
+    if (!f.endsWithLineEnd) {
+      if (auto record = l.skipping ? std::nullopt : ParseLine(l.carry)) {
+        Index(*record, l.file, l.lineStart, l.carry.size());
+      } else {
+        ++unreadable_;
+      }
+    }
+    l.inFile = false;
+    ++l.next;
   }
-  // A last line without its end: whole when its check holds, else torn by a write that did
-  // not finish. Either way the next record starts on a line of its own.
-  f.endsWithLineEnd = carry.empty() && !skipping;
-  if (f.endsWithLineEnd) return;
-  if (auto record = skipping ? std::nullopt : ParseLine(carry)) {
-    Index(*record, file, lineStart, carry.size());
-  } else {
-    ++unreadable_;
+  loading_.reset();
+  loaded_ = true;
+  entries_.shrink_to_fit();
+  return true;
+}
+
+void Journal::IndexPiece(Loading& l, const std::string& piece) {
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t end = piece.find('\n', from);
+    if (end == std::string::npos) {
+      if (!l.skipping) {
+        l.carry.append(piece, from, std::string::npos);
+        if (l.carry.size() > kMaxLineBytes + 1) {
+          l.carry.clear();
+          l.skipping = true;
+        }
+      }
+      return;
+    }
+    if (!l.skipping) {
+      l.carry.append(piece, from, end - from);
+      if (l.carry.size() > kMaxLineBytes + 1) l.skipping = true;
+    }
+    if (l.skipping) {
+      ++unreadable_;
+    } else if (auto record = ParseLine(l.carry)) {
+      Index(*record, l.file, l.lineStart, l.carry.size());
+    } else if (l.carry != kHeader && !l.carry.empty()) {
+      ++unreadable_;
+    }
+    l.carry.clear();
+    l.skipping = false;
+    l.lineStart = l.at + end + 1;
+    from = end + 1;
   }
 }
 
@@ -246,7 +267,7 @@ void Journal::ReadAll(const std::function<void(std::size_t, const Record&)>& onE
       const Entry& e = entries_[index];
       if (offset < pieceStart || offset + e.length > pieceStart + piece.size()) {
         pieceStart = offset;
-        piece = files_.ReadAt(files_list_[f].name, offset, std::max<std::size_t>(kReadPiece, e.length))
+        piece = files_.ReadAt(files_list_[f].name, offset, std::max<std::size_t>(pieceBytes_, e.length))
                     .value_or("");
       }
       if (offset + e.length > pieceStart + piece.size()) continue;  // no longer readable
@@ -320,6 +341,7 @@ bool Journal::Clear() {
   byNick_.clear();
   rooms_.clear();
   files_list_.clear();
+  loading_.reset();
   unreadable_ = 0;
   loaded_ = removed;  // a file that stayed is read again next time
   return removed;

@@ -9,8 +9,10 @@
 // a torn last line starts on a line of its own.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@ namespace journal {
 
 inline constexpr std::int64_t kDay = 86400;
 inline constexpr int kHistoryDays = 30;
+inline constexpr std::size_t kReadPiece = 1 << 20;
 
 // Which records the journal window and the export show.
 struct Filter {
@@ -34,10 +37,16 @@ struct Filter {
 
 class Journal {
  public:
-  explicit Journal(platform::JournalFiles& files) : files_(files) {}
+  // The files are read in pieces of `pieceBytes` (a megabyte; tests cut them smaller).
+  explicit Journal(platform::JournalFiles& files, std::size_t pieceBytes = kReadPiece)
+      : files_(files), pieceBytes_(std::max<std::size_t>(pieceBytes, 1)) {}
 
   // Reads the files into the index (once; later calls do nothing).
   void Load();
+  // Reads about `budget` bytes more of the files into the index; true once all are read. The
+  // program reads the index this way after start-up, a piece a timer tick, so that neither
+  // the start nor the first capture waits for a large journal.
+  bool LoadSome(std::size_t budget);
   bool Loaded() const { return loaded_; }
   // How many lines of the files could not be read and have not been told of yet; told once.
   int TakeUnreadable();
@@ -88,14 +97,27 @@ class Journal {
     bool endsWithLineEnd;
   };
 
-  void LoadFile(const std::string& name);
+  // Where a reading of the files stands between two LoadSome calls.
+  struct Loading {
+    std::vector<std::string> names;  // the month files, oldest first
+    std::size_t next = 0;            // the file being read
+    bool inFile = false;
+    std::uint16_t file = 0;
+    std::uint64_t at = 0;         // where its next piece starts
+    std::uint64_t lineStart = 0;  // where the line in `carry` starts
+    std::string carry;            // the start of a line the last piece cut
+    bool skipping = false;        // inside an over-long line, up to its end
+  };
+  void IndexPiece(Loading& loading, const std::string& piece);
   void Index(const Record& record, std::uint16_t file, std::uint64_t offset, std::size_t length);
   std::uint32_t NickId(std::string_view nick);
   std::uint16_t RoomId(std::string_view room);
   std::uint16_t FileId(const std::string& name);
 
   platform::JournalFiles& files_;
+  std::size_t pieceBytes_;
   bool loaded_ = false;
+  std::unique_ptr<Loading> loading_;
   int unreadable_ = 0;
   std::vector<Entry> entries_;
   std::unordered_map<std::string, std::uint32_t> nickIds_;  // by the nick in lower case

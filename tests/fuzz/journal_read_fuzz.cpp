@@ -1,6 +1,6 @@
 // The journal's reader against any file: the first input byte says how the file is cut into
 // the pieces the reader is handed (through the in-memory folder, as the disk would). The
-// promises: nothing crashes; every record kept is a whole line of the file that reads back as
+// promises: nothing crashes; read whole or a piece a call, the index is the same; every record kept is a whole line of the file that reads back as
 // itself; the lines kept and the lines counted unreadable together are every line but the
 // header and empty ones; and a record added after reading is read back whole, on a line of
 // its own.
@@ -14,13 +14,22 @@
 #include "support/fake_journal_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string content(reinterpret_cast<const char*>(data), size);
+  if (size == 0) return 0;
+  const std::size_t piece = 1 + data[0] % 64;
+  const std::string content(reinterpret_cast<const char*>(data) + 1, size - 1);
   testing_support::FakeJournalFiles files;
   files.files["2027-01.tsv"] = content;
   journal::Journal j(files);
   j.Load();
   const std::size_t kept = j.Count();
   const int unreadable = j.TakeUnreadable();
+  // Read in pieces of the fuzzer's size, a piece a call: the same index.
+  journal::Journal pieces(files, piece);
+  while (!pieces.LoadSome(1)) {
+  }
+  FUZZ_CHECK(pieces.Count() == kept);
+  FUZZ_CHECK(pieces.TakeUnreadable() == unreadable);
+  for (std::size_t i = 0; i < kept; ++i) FUZZ_CHECK(pieces.At(i)->line == j.At(i)->line);
   FUZZ_CHECK(unreadable >= 0);
   for (std::size_t i = 0; i < kept; ++i) {
     const auto record = j.At(i);

@@ -7,7 +7,7 @@
 // index takes with the window closed. Each against its floor in the same run: reading the
 // files' bytes once, in the same pieces, without parsing.
 //
-//   journal_bench [--records N[,N...]] [--out FILE]
+//   journal_bench [--records N] [--out FILE]   (one journal a run: memory is the process's)
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/frm_journal.h"
+#include "app/journal_keeper.h"
 #include "journal/journal.h"
 #include "support/fakes.h"
 #include "support/headless_host.h"
@@ -144,18 +145,12 @@ struct Row {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::size_t> sizes{50000, 1000000};
+  std::vector<std::size_t> sizes{50000};
   std::string out;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
     if (arg == "--records") {
-      sizes.clear();
-      std::string list = argv[i + 1];
-      for (std::size_t at = 0; at < list.size();) {
-        const std::size_t comma = std::min(list.find(',', at), list.size());
-        sizes.push_back(std::stoul(list.substr(at, comma - at)));
-        at = comma + 1;
-      }
+      sizes = {std::stoul(argv[i + 1])};
     } else if (arg == "--out") {
       out = argv[i + 1];
     }
@@ -188,11 +183,21 @@ int main(int argc, char** argv) {
       const double construct = MsSince(start);
       rows.push_back({n + ": start-up (the journal made, nothing read)", construct, 0, "ms", "<= 5 ms more"});
 
-      start = Clock::now();
-      const std::string first = j.HistoryLine("nick42", "Lobby", files.now);
-      const double firstHistory = MsSince(start);
-      rows.push_back({n + ": first history line (reads the index)", firstHistory, readFloor, "ms", ""});
+      // The index read after start-up as the program reads it: a megabyte a timer tick.
+      std::vector<double> ticks;
+      const auto loadStart = Clock::now();
+      for (bool done = false; !done;) {
+        start = Clock::now();
+        done = j.LoadSome(app::kLoaderPieceBytes);
+        ticks.push_back(MsSince(start));
+      }
+      const double loadTotal = MsSince(loadStart);
+      rows.push_back({n + ": index read after start-up, all " + std::to_string(ticks.size()) + " ticks",
+                      loadTotal, readFloor, "ms", ""});
+      rows.push_back({n + ": index read after start-up, slowest tick", *std::max_element(ticks.begin(), ticks.end()),
+                      0, "ms", ""});
       const long afterLoad = ResidentKb();
+      const std::string first = j.HistoryLine("nick42", "Lobby", files.now);
 
       std::vector<double> each;
       for (int k = 0; k < 200; ++k) {

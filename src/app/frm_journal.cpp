@@ -56,6 +56,9 @@ FrmJournal::FrmJournal(journal::Journal& journal, platform::JournalFiles& files,
       files_(files),
       settings_(settings),
       host_(host) {
+  chart.SetToolTip(
+      "Actions a day over the last 30 days: kick red, punish purple, ban black, ban by address "
+      "grey, warn amber, unpunish green, others blue");
   border = ui::BorderStyle::Sizable;
   maxButton = true;
   cboAction.AddItem(kAllActions);

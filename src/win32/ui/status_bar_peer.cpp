@@ -1,6 +1,7 @@
-// A StatusBar: the common controls' status bar, placed by the model's bounds (it neither moves
-// itself to the foot nor sizes itself), its parts at the form's DPI. A part that warns shows
-// the system's small warning icon; a text cut short shows whole in its tooltip.
+// A StatusBar: the common controls' status bar where the model's bounds put it (it neither
+// moves itself to the foot nor sizes itself: its form keeps it there). Its parts are at the
+// form's DPI. A part that warns shows the system's small warning icon; a text cut short shows whole in
+// its tooltip.
 #include <windows.h>
 #include <commctrl.h>
 

@@ -49,7 +49,8 @@ class DiskJournalFiles : public platform::JournalFiles {
   std::vector<std::string> Names() override {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir_, ec)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir_, ec))
+      names.push_back(e.path().filename().string());
     return names;
   }
   std::optional<std::uint64_t> Size(const std::string& name) override {
@@ -155,7 +156,8 @@ int main(int argc, char** argv) {
       out = argv[i + 1];
     }
   }
-  const fs::path base = fs::temp_directory_path() / ("tavik_journal_bench_" + std::to_string(getpid()));
+  const fs::path base =
+      fs::temp_directory_path() / ("tavik_journal_bench_" + std::to_string(getpid()));
   std::vector<Row> rows;
   for (const std::size_t count : sizes) {
     const fs::path dir = base / std::to_string(count);
@@ -171,17 +173,21 @@ int main(int argc, char** argv) {
     std::size_t seen = 0;
     for (const std::string& name : files.Names()) {
       const std::uint64_t size = *files.Size(name);
-      for (std::uint64_t at = 0; at < size; at += 1 << 20) seen += files.ReadAt(name, at, 1 << 20)->size();
+      for (std::uint64_t at = 0; at < size; at += 1 << 20)
+        seen += files.ReadAt(name, at, 1 << 20)->size();
     }
     const double readFloor = MsSince(start);
-    if (seen != bytes) std::fprintf(stderr, "read %zu of %llu bytes\n", seen, static_cast<unsigned long long>(bytes));
+    if (seen != bytes)
+      std::fprintf(stderr, "read %zu of %llu bytes\n", seen,
+                   static_cast<unsigned long long>(bytes));
 
     const long before = ResidentKb();
     {
       start = Clock::now();
       journal::Journal j(files);
       const double construct = MsSince(start);
-      rows.push_back({n + ": start-up (the journal made, nothing read)", construct, 0, "ms", "<= 5 ms more"});
+      rows.push_back(
+          {n + ": start-up (the journal made, nothing read)", construct, 0, "ms", "<= 5 ms more"});
 
       // The index read after start-up as the program reads it: a megabyte a timer tick.
       std::vector<double> ticks;
@@ -192,24 +198,27 @@ int main(int argc, char** argv) {
         ticks.push_back(MsSince(start));
       }
       const double loadTotal = MsSince(loadStart);
-      rows.push_back({n + ": index read after start-up, all " + std::to_string(ticks.size()) + " ticks",
-                      loadTotal, readFloor, "ms", ""});
-      rows.push_back({n + ": index read after start-up, slowest tick", *std::max_element(ticks.begin(), ticks.end()),
-                      0, "ms", ""});
+      rows.push_back(
+          {n + ": index read after start-up, all " + std::to_string(ticks.size()) + " ticks",
+           loadTotal, readFloor, "ms", ""});
+      rows.push_back({n + ": index read after start-up, slowest tick",
+                      *std::max_element(ticks.begin(), ticks.end()), 0, "ms", ""});
       const long afterLoad = ResidentKb();
       const std::string first = j.HistoryLine("nick42", "Lobby", files.now);
 
       std::vector<double> each;
       for (int k = 0; k < 200; ++k) {
         start = Clock::now();
-        const std::string line = j.HistoryLine("NICK" + std::to_string(k * 7 % 5000), "Lobby", files.now);
+        const std::string line =
+            j.HistoryLine("NICK" + std::to_string(k * 7 % 5000), "Lobby", files.now);
         each.push_back(MsSince(start));
         if (line.empty()) return 1;
       }
       rows.push_back({n + ": history line after a capture (median of 200)", Median(each), 0, "ms",
                       count >= 1000000 ? "<= 50 ms" : "<= 10 ms"});
-      rows.push_back({n + ": resident memory of the index, window closed", (afterLoad - before) / 1024.0, 0,
-                      "MB", count >= 1000000 ? "<= 32 MB" : "<= 4 MB"});
+      rows.push_back({n + ": resident memory of the index, window closed",
+                      (afterLoad - before) / 1024.0, 0, "MB",
+                      count >= 1000000 ? "<= 32 MB" : "<= 4 MB"});
       std::printf("%s: %s (%llu bytes of files)\n", n.c_str(), first.c_str(),
                   static_cast<unsigned long long>(bytes));
 
@@ -234,20 +243,23 @@ int main(int argc, char** argv) {
           window.txtFilter.SetText(typed);
           keys.push_back(MsSince(start));
         }
-        rows.push_back({n + ": a filter keystroke (slowest of 6)", *std::max_element(keys.begin(), keys.end()),
-                        0, "ms", count >= 1000000 ? "<= 300 ms" : "<= 50 ms"});
+        rows.push_back({n + ": a filter keystroke (slowest of 6)",
+                        *std::max_element(keys.begin(), keys.end()), 0, "ms",
+                        count >= 1000000 ? "<= 300 ms" : "<= 50 ms"});
         host.Unload(window);
       }
     }
     fs::remove_all(dir);
   }
   fs::remove_all(base);
-  std::string table = "| Figure | Value | Floor (read the files once) | Target |\n|---|---|---|---|\n";
+  std::string table =
+      "| Figure | Value | Floor (read the files once) | Target |\n|---|---|---|---|\n";
   for (const Row& r : rows) {
     char line[512];
-    std::snprintf(line, sizeof line, "| %s | %.2f %s | %s | %s |\n", r.what.c_str(), r.value, r.unit.c_str(),
-                  r.floor > 0 ? (std::to_string(static_cast<int>(r.floor + 0.5)) + " ms").c_str() : "",
-                  r.target.c_str());
+    std::snprintf(
+        line, sizeof line, "| %s | %.2f %s | %s | %s |\n", r.what.c_str(), r.value, r.unit.c_str(),
+        r.floor > 0 ? (std::to_string(static_cast<int>(r.floor + 0.5)) + " ms").c_str() : "",
+        r.target.c_str());
     table += line;
   }
   std::fputs(table.c_str(), stdout);

@@ -55,9 +55,17 @@ TEST(JournalKept, EachCommandIsRecordedWithItsOutcome) {
   };
   const std::string flood = "Stop flooding the text";
   const Case cases[] = {
-      {"kick", 0, false, {{Action::Kick, "bob", flood, Outcome::Taken, false}}, "Kick bob: taken",
+      {"kick",
+       0,
+       false,
+       {{Action::Kick, "bob", flood, Outcome::Taken, false}},
+       "Kick bob: taken",
        false},
-      {"warn", 3, false, {{Action::Warn, "bob", flood, Outcome::Taken, false}}, "Warn bob: taken",
+      {"warn",
+       3,
+       false,
+       {{Action::Warn, "bob", flood, Outcome::Taken, false}},
+       "Warn bob: taken",
        false},
       {"punish and its follow-up",
        1,
@@ -190,7 +198,8 @@ TEST(JournalKept, TheIndexIsReadAfterStartUpAndWhatCouldNotBeReadIsToldOnce) {
   r.nick = "bob";
   r.reason = "Spam";
   r.line = "/kick bob Spam";
-  f.journalFiles.files["2027-01.tsv"] = journal::FormatLine(r) + "garbage\n" + journal::FormatLine(r).substr(0, 9);
+  f.journalFiles.files["2027-01.tsv"] =
+      journal::FormatLine(r) + "garbage\n" + journal::FormatLine(r).substr(0, 9);
   ASSERT_TRUE(f.program->Start());
   EXPECT_FALSE(f.program->journalKeeper.journal.Loaded()) << "not read during the start";
   f.host.RunFor(1100);  // the first paint, the index read, the room attached
@@ -199,7 +208,8 @@ TEST(JournalKept, TheIndexIsReadAfterStartUpAndWhatCouldNotBeReadIsToldOnce) {
   EXPECT_EQ(OutcomePart(f), "2 lines of the journal could not be read and were skipped");
   EXPECT_TRUE(f.cops().status.Parts()[2].warning);
   f.cops().txtName.SetText("bob");
-  EXPECT_EQ(f.cops().status.Parts()[1].text, "bob: 1 kick in 30 days; last: kick \"Spam\", 1 hour ago");
+  EXPECT_EQ(f.cops().status.Parts()[1].text,
+            "bob: 1 kick in 30 days; last: kick \"Spam\", 1 hour ago");
   EXPECT_EQ(OutcomePart(f), "2 lines of the journal could not be read and were skipped");
   f.Choose(3, "Flood");
   EXPECT_EQ(OutcomePart(f), "Warn bob: taken");  // told once: not again

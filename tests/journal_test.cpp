@@ -100,7 +100,8 @@ TEST(Journal, AFollowUpKickNamesThePunishOrBanItFollows) {
   Journal j(files);
   ASSERT_TRUE(j.Add(Make(kNow - 100, Action::Punish, "Bob", "", Outcome::Taken), false));
   ASSERT_TRUE(j.Add(Make(kNow - 90, Action::Ban, "bob", "", Outcome::LeftInBox), false));
-  ASSERT_TRUE(j.Add(Make(kNow - 80, Action::Punish, "bob", "", Outcome::Taken, "Other room"), false));
+  ASSERT_TRUE(
+      j.Add(Make(kNow - 80, Action::Punish, "bob", "", Outcome::Taken, "Other room"), false));
   ASSERT_TRUE(j.Add(Make(kNow - 99, Action::Kick, "bob", "Spam"), true));
   ASSERT_TRUE(j.Add(Make(kNow - 98, Action::Kick, "bob", "Spam"), false));
   std::vector<Record> kicks;
@@ -118,7 +119,7 @@ TEST(Journal, HistoryLineCountsByKindWithTheLatestAndItsAge) {
   FakeJournalFiles files;
   Journal j(files);
   const std::int64_t edge = kNow - journal::kHistoryDays * journal::kDay;
-  j.Add(Make(edge, Action::Ban, "bob"), false);            // exactly 30 days: out
+  j.Add(Make(edge, Action::Ban, "bob"), false);               // exactly 30 days: out
   j.Add(Make(edge + 1, Action::Warn, "BOB", "Caps"), false);  // just inside
   j.Add(Make(kNow - 5 * journal::kDay, Action::Warn, "bob", "Caps"), false);
   j.Add(Make(kNow - 4 * journal::kDay, Action::Kick, "bob", "", Outcome::LeftInBox), false);
@@ -132,15 +133,14 @@ TEST(Journal, HistoryLineCountsByKindWithTheLatestAndItsAge) {
             "bob: 3 warns, 1 kick in 30 days; last: warn, 1 minute ago");
   EXPECT_EQ(j.HistoryLine("carol", "Lobby", kNow), "carol: nothing in 30 days");
   EXPECT_EQ(j.HistoryLine("alice", "Elsewhere", kNow), "alice: nothing in 30 days");
-  EXPECT_EQ(j.HistoryLine("bob", "Lobby", kNow + 27 * journal::kDay),
-            "bob: nothing in 30 days");
+  EXPECT_EQ(j.HistoryLine("bob", "Lobby", kNow + 27 * journal::kDay), "bob: nothing in 30 days");
   struct AgeCase {
     std::int64_t age;
     const char* text;
   };
-  for (const AgeCase& c : {AgeCase{0, "just now"}, AgeCase{59, "just now"},
-                           AgeCase{120, "2 minutes ago"}, AgeCase{3600, "1 hour ago"},
-                           AgeCase{journal::kDay, "1 day ago"}}) {
+  for (const AgeCase& c :
+       {AgeCase{0, "just now"}, AgeCase{59, "just now"}, AgeCase{120, "2 minutes ago"},
+        AgeCase{3600, "1 hour ago"}, AgeCase{journal::kDay, "1 day ago"}}) {
     EXPECT_EQ(j.HistoryLine("alice", "Lobby", kNow - 60 + c.age),
               std::string("alice: 1 kick in 30 days; last: kick \"Spam\", ") + c.text);
   }
@@ -162,7 +162,8 @@ TEST(Journal, ReaderSkipsAndCountsWhatIsNoRecordAndKeepsTheRest) {
       {"whole", std::string(journal::kHeader) + "\n" + good1 + good2, 0, 2},
       {"torn last line", good1 + good2.substr(0, 25), 1, 1},
       {"edited by hand", edited + good1 + good2, 1, 2},
-      {"garbage", std::string("\x00\xff\xfe\x01 junk\n", 10) + good1 + "\x80\x80\t\t\n" + good2, 2, 2},
+      {"garbage", std::string("\x00\xff\xfe\x01 junk\n", 10) + good1 + "\x80\x80\t\t\n" + good2, 2,
+       2},
       {"over-long", good1 + std::string(100000, 'x') + "\n" + good2, 1, 2},
       {"CRLF line ends", good1.substr(0, good1.size() - 1) + "\r\n" + good2, 0, 2},
   };

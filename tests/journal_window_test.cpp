@@ -22,7 +22,7 @@ constexpr std::int64_t kDay = journal::kDay;
 struct WindowFixture : PanelFixture {
   WindowFixture() {
     journalFiles.now = 1798761600 + 40 * kDay + 12 * 3600;  // 2027-02-10 12:00 UTC
-    Add(50, Action::Warn, "bob", "Caps");       // 50 days ago
+    Add(50, Action::Warn, "bob", "Caps");                   // 50 days ago
     Add(20, Action::Kick, "alice", "Spam, again");
     Add(5, Action::Kick, "Bob", "=cmd()");
     Add(2, Action::Punish, "carol", "Flood");
@@ -67,8 +67,8 @@ TEST(JournalWindow, FiltersNarrowTheRowsNewestFirst) {
   const Case cases[] = {
       {"bob", 0, 3, "BOBBY Bob bob "},
       {"BOB", 0, 2, "BOBBY Bob "},
-      {"spam", 0, 3, "alice "},            // the reason
-      {"/punish", 0, 3, "carol "},         // the line
+      {"spam", 0, 3, "alice "},     // the reason
+      {"/punish", 0, 3, "carol "},  // the line
       {"", 1 + static_cast<int>(Action::Kick), 3, "Bob alice "},
       {"", 0, 0, "BOBBY "},
       {"", 0, 1, "BOBBY carol Bob "},
@@ -86,9 +86,9 @@ TEST(JournalWindow, HeaderClicksSortAndTheChartFollowsTheFilter) {
   WindowFixture f;
   f.Start();
   app::FrmJournal& w = f.Open();
-  w.list.onHeaderClick(3);  // nick, A to Z
+  w.list.onHeaderClick(3);                              // nick, A to Z
   EXPECT_EQ(f.Nicks(w), "alice Bob bob BOBBY carol ");  // equal keys: the newer first
-  w.list.onHeaderClick(3);  // again: Z to A
+  w.list.onHeaderClick(3);                              // again: Z to A
   EXPECT_EQ(f.Nicks(w), "carol BOBBY Bob bob alice ");
   w.list.onHeaderClick(0);  // time, newest first
   EXPECT_EQ(f.Nicks(w), "BOBBY carol Bob alice bob ");

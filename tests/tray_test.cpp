@@ -27,17 +27,29 @@ const std::vector<std::string> kWindowMode = {
 const std::vector<std::string> kTrayMode = {
     "MNUWARNS",   "MNUKICK",  "MNNU_PUNISH", "Mnu_BAN",      "MNUWATCER", "mnuAdvCmds_", "b5",
     "mnuGlobal_", "NewLineG", "mnuShow",     "mnuShowLineS", "mnuCancel", "PanicLine",   "mnuExit"};
-const std::vector<std::string> kNickPopup = {
-    "MnuUsersHistory", "MnuUsersHistoryLine", "MNUWARNS", "MNUKICK",      "MNNU_PUNISH",      "Mnu_BAN", "MNUWATCER",    "mnuAdvCmds_",
-    "b5",       "MnuUsersNick", "MnuUsersNickLine", "mnuShow", "mnuShowLineS", "mnuCancel"};
+const std::vector<std::string> kNickPopup = {"MnuUsersHistory",
+                                             "MnuUsersHistoryLine",
+                                             "MNUWARNS",
+                                             "MNUKICK",
+                                             "MNNU_PUNISH",
+                                             "Mnu_BAN",
+                                             "MNUWATCER",
+                                             "mnuAdvCmds_",
+                                             "b5",
+                                             "MnuUsersNick",
+                                             "MnuUsersNickLine",
+                                             "mnuShow",
+                                             "mnuShowLineS",
+                                             "mnuCancel"};
 const std::vector<std::string> kAllAdvanced = {
-    "mnuAddOp__",    "mnuAddOpPlus__",     "mnu_AddFriend__",     "mnuDeOp__",   "mnuSTATS___",
-    "mnu_OpLists1",  "AdvCmdLine1",        "mnuSetConnections__", "AdvCmdLine2", "mnuSetTalkTime__",
-    "AdvCmdLine3",   "mnuPunishTimeout__", "AdvCmdLine4",         "MODERATE__",  "AdvCmdLine6",
-    "mnuLockRoom__", "mnuServerStatus__",  "mnuQuibbet__",        "mnuJournal__", "AdvCmdLine7",
+    "mnuAddOp__",        "mnuAddOpPlus__",   "mnu_AddFriend__", "mnuDeOp__",
+    "mnuSTATS___",       "mnu_OpLists1",     "AdvCmdLine1",     "mnuSetConnections__",
+    "AdvCmdLine2",       "mnuSetTalkTime__", "AdvCmdLine3",     "mnuPunishTimeout__",
+    "AdvCmdLine4",       "MODERATE__",       "AdvCmdLine6",     "mnuLockRoom__",
+    "mnuServerStatus__", "mnuQuibbet__",     "mnuJournal__",    "AdvCmdLine7",
     "AdvCmdLine8"};
-const std::vector<std::string> kNickAdvanced = {"mnuAddOp__", "mnuAddOpPlus__", "mnu_AddFriend__",
-                                                "mnuDeOp__",  "mnuSTATS___",    "mnuQuibbet__",
+const std::vector<std::string> kNickAdvanced = {"mnuAddOp__",   "mnuAddOpPlus__", "mnu_AddFriend__",
+                                                "mnuDeOp__",    "mnuSTATS___",    "mnuQuibbet__",
                                                 "mnuJournal__", "AdvCmdLine8"};
 
 // Captures `nick` through the client's user menu while Tavik watches.

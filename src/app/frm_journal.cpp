@@ -50,7 +50,11 @@ FrmJournal::FrmJournal(journal::Journal& journal, platform::JournalFiles& files,
       cmdExport(*this, "cmdExport", "&Export\u2026", {8520, 90, 1380, 345}),
       chart(*this, "chart", {kMargin, kChartTop, 9840, kChartHeight}, KindColors()),
       list(*this, "list", {kMargin, kChartTop + kChartHeight + 120, 9840, 4800},
-           {{"Time", 1900}, {"Room", 1300}, {"Action", 1300}, {"Nick", 1400}, {"Reason", 2300},
+           {{"Time", 1900},
+            {"Room", 1300},
+            {"Action", 1300},
+            {"Nick", 1400},
+            {"Reason", 2300},
             {"Outcome", 2800}}),
       journal_(journal),
       files_(files),
@@ -167,12 +171,18 @@ void FrmJournal::Refill() {
   auto key = [&](std::uint32_t index) -> std::string {
     const journal::Journal::Brief b = journal_.BriefAt(index);
     switch (sortColumn_) {
-      case 1: return Lower(b.room);
-      case 2: return journal::ActionWord(b.action);
-      case 3: return std::string(TextOf(index, 0));
-      case 4: return std::string(TextOf(index, 1));
-      case 5: return journal::OutcomeWord(b.outcome);
-      default: return "";
+      case 1:
+        return Lower(b.room);
+      case 2:
+        return journal::ActionWord(b.action);
+      case 3:
+        return std::string(TextOf(index, 0));
+      case 4:
+        return std::string(TextOf(index, 1));
+      case 5:
+        return journal::OutcomeWord(b.outcome);
+      default:
+        return "";
     }
   };
   std::reverse(rows_.begin(), rows_.end());  // newest first
@@ -225,13 +235,20 @@ std::string FrmJournal::Cell(int row, int column) {
   if (!cached_) return "";
   const journal::Record& r = *cached_;
   switch (column) {
-    case 0: return journal::LocalTimeText(r.time, files_.LocalOffset(r.time));
-    case 1: return r.room;
-    case 2: return journal::ActionWord(r.action);
-    case 3: return r.nick;
-    case 4: return r.reason;
-    case 5: return journal::OutcomeWord(r.outcome);
-    default: return "";
+    case 0:
+      return journal::LocalTimeText(r.time, files_.LocalOffset(r.time));
+    case 1:
+      return r.room;
+    case 2:
+      return journal::ActionWord(r.action);
+    case 3:
+      return r.nick;
+    case 4:
+      return r.reason;
+    case 5:
+      return journal::OutcomeWord(r.outcome);
+    default:
+      return "";
   }
 }
 

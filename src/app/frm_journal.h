@@ -66,8 +66,8 @@ class FrmJournal : public ui::Form {
   platform::Settings& settings_;
   ui::Host& host_;
   std::int64_t now_ = 0;
-  std::int64_t offset_ = 0;  // local time's, now
-  std::string texts_;  // per record: nick \x1f reason \x1f line, in lower case
+  std::int64_t offset_ = 0;            // local time's, now
+  std::string texts_;                  // per record: nick \x1f reason \x1f line, in lower case
   std::vector<std::uint32_t> starts_;  // where each record's texts begin in texts_, and the end
   std::vector<std::uint32_t> rows_;
   int sortColumn_ = 0;

@@ -12,7 +12,8 @@ constexpr std::size_t kOutcomePart = 2;
 // "Kick", "Ban by address", ...: the action's word with a capital.
 std::string Capitalised(journal::Action action) {
   std::string word = journal::ActionWord(action);
-  if (!word.empty() && word[0] >= 'a' && word[0] <= 'z') word[0] = static_cast<char>(word[0] - 'a' + 'A');
+  if (!word.empty() && word[0] >= 'a' && word[0] <= 'z')
+    word[0] = static_cast<char>(word[0] - 'a' + 'A');
   return word;
 }
 
@@ -33,7 +34,10 @@ JournalKeeper::JournalKeeper(const Services& services, SharedValues& values, Frm
     : journal(services.journalFiles),
       frmJournal(services.host),
       loader(cops, "JournalLoader", kLoaderTickMs),
-      services_(services), values_(values), cops_(cops), room_(room) {
+      services_(services),
+      values_(values),
+      cops_(cops),
+      room_(room) {
   room_.onLinesDone = [this](const std::vector<roomlink::LineDone>& lines) { LinesDone(lines); };
   room_.onRoomChanged = [this] {
     ShowRoom();
@@ -66,14 +70,14 @@ JournalKeeper::JournalKeeper(const Services& services, SharedValues& values, Frm
 }
 
 void JournalKeeper::ShowRoom() {
-  cops_.status.SetPart(kRoomPart, room_.RoomName.empty() && room_.RoomWindow == 0
-                                      ? kNoRoomFound
-                                      : room_.RoomName);
+  cops_.status.SetPart(
+      kRoomPart, room_.RoomName.empty() && room_.RoomWindow == 0 ? kNoRoomFound : room_.RoomName);
 }
 
 std::string JournalKeeper::HistoryOf(const std::string& nick) {
   if (nick.empty()) return "";
-  const std::string line = journal.HistoryLine(nick, room_.RoomName, services_.journalFiles.UtcNow());
+  const std::string line =
+      journal.HistoryLine(nick, room_.RoomName, services_.journalFiles.UtcNow());
   TellOfUnreadable();
   return line;
 }

@@ -11,11 +11,11 @@
 
 #include "app/frm_cops.h"
 #include "app/frm_journal.h"
-#include "ui/window_slot.h"
 #include "app/services.h"
 #include "journal/journal.h"
 #include "roomlink/room_link.h"
 #include "ui/timer.h"
+#include "ui/window_slot.h"
 
 namespace app {
 

@@ -92,7 +92,8 @@ void Moderation::Ban(int index, const std::string& caption) {
   switch (context_.banMode ? context_.banMode() : -1) {
     // A ban the room did not take stays in its box for the operator: nothing follows over it.
     case 0:
-      if (!Send(lines::BanIpOfNick(nick), {journal::Action::BanAddress, nick, KickReason, false})) break;
+      if (!Send(lines::BanIpOfNick(nick), {journal::Action::BanAddress, nick, KickReason, false}))
+        break;
       BanNoticePending = true;
       context_.kicker.SetEnabled(true);
       break;
@@ -122,7 +123,8 @@ void Moderation::Ad(int index) {
 
 void Moderation::BanbanFired() {
   context_.banban.SetEnabled(false);
-  if (!Send(lines::BanIpOfNick(Nick()), {journal::Action::BanAddress, Nick(), KickReason, false})) return;
+  if (!Send(lines::BanIpOfNick(Nick()), {journal::Action::BanAddress, Nick(), KickReason, false}))
+    return;
   BanNoticePending = true;
   context_.kicker.SetEnabled(true);
 }

@@ -5,7 +5,8 @@ namespace journal {
 
 std::string CsvField(std::string_view field) {
   std::string cell;
-  if (!field.empty() && (field[0] == '=' || field[0] == '+' || field[0] == '-' || field[0] == '@')) {
+  if (!field.empty() &&
+      (field[0] == '=' || field[0] == '+' || field[0] == '-' || field[0] == '@')) {
     cell += '\'';
   }
   cell += field;

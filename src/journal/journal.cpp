@@ -49,9 +49,8 @@ bool ContainsAnyCase(std::string_view text, std::string_view part) {
   const auto lower = [](char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   };
-  return std::search(text.begin(), text.end(), part.begin(), part.end(), [&](char a, char b) {
-           return lower(a) == lower(b);
-         }) != text.end();
+  return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                     [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
 }
 
 }  // namespace
@@ -65,7 +64,8 @@ std::string NickKey(std::string_view nick) {
 }
 
 std::uint32_t Journal::NickId(std::string_view nick) {
-  auto [it, added] = nickIds_.try_emplace(NickKey(nick), static_cast<std::uint32_t>(byNick_.size()));
+  auto [it, added] =
+      nickIds_.try_emplace(NickKey(nick), static_cast<std::uint32_t>(byNick_.size()));
   if (added) byNick_.emplace_back();
   return it->second;
 }
@@ -75,7 +75,8 @@ std::uint16_t Journal::RoomId(std::string_view room) {
     if (rooms_[i] == room) return static_cast<std::uint16_t>(i);
   }
   // More rooms than an index holds share the last place (their name is still in the file).
-  if (rooms_.size() == std::numeric_limits<std::uint16_t>::max()) return static_cast<std::uint16_t>(rooms_.size() - 1);
+  if (rooms_.size() == std::numeric_limits<std::uint16_t>::max())
+    return static_cast<std::uint16_t>(rooms_.size() - 1);
   rooms_.emplace_back(room);
   return static_cast<std::uint16_t>(rooms_.size() - 1);
 }
@@ -97,8 +98,8 @@ void Journal::Index(const Record& record, std::uint16_t file, std::uint64_t offs
   const std::uint32_t nick = NickId(record.nick);
   byNick_[nick].push_back(static_cast<std::uint32_t>(entries_.size()));
   entries_.push_back({StoredTime(record.time), nick, static_cast<std::uint32_t>(offset),
-                      RoomId(record.room), file, static_cast<std::uint16_t>(length),
-                      record.action, record.outcome});
+                      RoomId(record.room), file, static_cast<std::uint16_t>(length), record.action,
+                      record.outcome});
 }
 
 void Journal::Load() {
@@ -267,11 +268,13 @@ void Journal::ReadAll(const std::function<void(std::size_t, const Record&)>& onE
       const Entry& e = entries_[index];
       if (offset < pieceStart || offset + e.length > pieceStart + piece.size()) {
         pieceStart = offset;
-        piece = files_.ReadAt(files_list_[f].name, offset, std::max<std::size_t>(pieceBytes_, e.length))
-                    .value_or("");
+        piece =
+            files_.ReadAt(files_list_[f].name, offset, std::max<std::size_t>(pieceBytes_, e.length))
+                .value_or("");
       }
       if (offset + e.length > pieceStart + piece.size()) continue;  // no longer readable
-      if (const auto record = ParseLine(std::string_view(piece).substr(offset - pieceStart, e.length))) {
+      if (const auto record =
+              ParseLine(std::string_view(piece).substr(offset - pieceStart, e.length))) {
         onEach(index, *record);
       }
     }

@@ -30,9 +30,9 @@ inline constexpr std::size_t kReadPiece = 1 << 20;
 
 // Which records the journal window and the export show.
 struct Filter {
-  std::string text;                   // in the nick, the reason or the line, any case
-  std::optional<Action> action;       // only this kind
-  std::int64_t since = INT64_MIN;     // only records at or after this time
+  std::string text;                // in the nick, the reason or the line, any case
+  std::optional<Action> action;    // only this kind
+  std::int64_t since = INT64_MIN;  // only records at or after this time
 };
 
 class Journal {
@@ -121,7 +121,7 @@ class Journal {
   int unreadable_ = 0;
   std::vector<Entry> entries_;
   std::unordered_map<std::string, std::uint32_t> nickIds_;  // by the nick in lower case
-  std::vector<std::vector<std::uint32_t>> byNick_;           // record numbers, oldest first
+  std::vector<std::vector<std::uint32_t>> byNick_;          // record numbers, oldest first
   std::vector<std::string> rooms_;
   std::vector<File> files_list_;
 };

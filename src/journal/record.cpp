@@ -11,8 +11,8 @@ namespace journal {
 namespace {
 
 constexpr std::array<const char*, kActionCount> kActionWords = {
-    "kick",   "punish", "ban",   "ban by address", "warn",    "unpunish",
-    "ad",     "global message", "topic", "status", "op list", "other command"};
+    "kick", "punish",         "ban",   "ban by address", "warn",    "unpunish",
+    "ad",   "global message", "topic", "status",         "op list", "other command"};
 constexpr std::array<const char*, kOutcomeCount> kOutcomeWords = {
     "taken", "not taken, left in the room's box", "not typed, a line before was not taken",
     "no room to type into"};
@@ -44,16 +44,27 @@ Civil CivilFromDays(std::int64_t z) {
   return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2), m, d};
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
 
 void AppendField(std::string& out, std::string_view field) {
   for (const char c : field) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
     }
   }
 }
@@ -68,11 +79,20 @@ std::optional<std::string> Unescape(std::string_view field) {
     }
     if (++i == field.size()) return std::nullopt;
     switch (field[i]) {
-      case '\\': out += '\\'; break;
-      case 't': out += '\t'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      default: return std::nullopt;
+      case '\\':
+        out += '\\';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      default:
+        return std::nullopt;
     }
   }
   return out;
@@ -148,8 +168,8 @@ std::optional<std::int64_t> TimeFromText(std::string_view t) {
     return std::nullopt;
   }
   unsigned y, mo, d, h, mi, s;
-  if (!Digits(t, 0, 4, y) || !Digits(t, 5, 2, mo) || !Digits(t, 8, 2, d) ||
-      !Digits(t, 11, 2, h) || !Digits(t, 14, 2, mi) || !Digits(t, 17, 2, s)) {
+  if (!Digits(t, 0, 4, y) || !Digits(t, 5, 2, mo) || !Digits(t, 8, 2, d) || !Digits(t, 11, 2, h) ||
+      !Digits(t, 14, 2, mi) || !Digits(t, 17, 2, s)) {
     return std::nullopt;
   }
   if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return std::nullopt;
@@ -169,10 +189,9 @@ bool IsMonthFile(std::string_view name) {
 std::string FormatLine(const Record& r) {
   std::string out = TimeText(r.time);
   for (std::string_view field :
-       {std::string_view(r.room), std::string_view(ActionWord(r.action)),
-        std::string_view(r.nick), std::string_view(r.reason),
-        std::string_view(OutcomeWord(r.outcome)), std::string_view(r.follows),
-        std::string_view(r.line)}) {
+       {std::string_view(r.room), std::string_view(ActionWord(r.action)), std::string_view(r.nick),
+        std::string_view(r.reason), std::string_view(OutcomeWord(r.outcome)),
+        std::string_view(r.follows), std::string_view(r.line)}) {
     out += '\t';
     AppendField(out, field);
   }
@@ -184,7 +203,8 @@ std::optional<Record> ParseLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a line end made CRLF
   if (line.size() > kMaxLineBytes || !text::IsValidUtf8(line)) return std::nullopt;
   const std::size_t lastTab = line.rfind('\t');
-  if (lastTab == std::string_view::npos || line.substr(lastTab + 1) != CheckText(line.substr(0, lastTab))) {
+  if (lastTab == std::string_view::npos ||
+      line.substr(lastTab + 1) != CheckText(line.substr(0, lastTab))) {
     return std::nullopt;
   }
   std::vector<std::string_view> fields;
@@ -226,15 +246,22 @@ Note Describe(std::string_view line) {
     bool reasonFollows;
   };
   static constexpr Head kHeads[] = {
-      {"/kick ", Action::Kick, true},          {"/Kick ", Action::Kick, true},
-      {"/punish ", Action::Punish, false},     {"/unpunish ", Action::Unpunish, false},
-      {"/banip ", Action::BanAddress, false},  {"/ban ", Action::Ban, false},
+      {"/kick ", Action::Kick, true},
+      {"/Kick ", Action::Kick, true},
+      {"/punish ", Action::Punish, false},
+      {"/unpunish ", Action::Unpunish, false},
+      {"/banip ", Action::BanAddress, false},
+      {"/ban ", Action::Ban, false},
       {"/banlist add deny ip ", Action::BanAddress, false},
       {"/banlist add deny nick ", Action::Ban, false},
-      {"/oplist add ", Action::OpList, false}, {"/oplist remove ", Action::OpList, false},
-      {"/oplist list ", Action::OpList, false}, {"/blockmic ", Action::Status, false},
-      {"/unblockmic ", Action::Status, false}, {"/Topic ", Action::Topic, false},
-      {"/notopic", Action::Topic, false},      {"/msg '", Action::Global, false},
+      {"/oplist add ", Action::OpList, false},
+      {"/oplist remove ", Action::OpList, false},
+      {"/oplist list ", Action::OpList, false},
+      {"/blockmic ", Action::Status, false},
+      {"/unblockmic ", Action::Status, false},
+      {"/Topic ", Action::Topic, false},
+      {"/notopic", Action::Topic, false},
+      {"/msg '", Action::Global, false},
   };
   Note note;
   for (const Head& head : kHeads) {
@@ -276,7 +303,8 @@ std::uint32_t Crc32(std::string_view bytes) {
     return t;
   }();
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (const char ch : bytes) crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
+  for (const char ch : bytes)
+    crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 

@@ -4,7 +4,8 @@
 // hand is known and skipped:
 //
 //   time<TAB>room<TAB>action<TAB>nick<TAB>reason<TAB>outcome<TAB>follows<TAB>line<TAB>check
-//   2027-01-03T17:05:02Z	Lobby	punish	bob	Spam	taken		/punish bob 2h 2h	5d41402a
+//   2027-01-03T17:05:02Z	Lobby	punish	bob	Spam	taken		/punish bob 2h 2h
+//   5d41402a
 //
 // A tab, a line end or a backslash inside a field is written \t, \n, \r or \\.
 #pragma once
@@ -63,8 +64,7 @@ struct Note {
 
 // The longest line the reader takes; a longer one is counted as unreadable.
 inline constexpr std::size_t kMaxLineBytes = 16384;
-inline constexpr char kHeader[] =
-    "time\troom\taction\tnick\treason\toutcome\tfollows\tline\tcheck";
+inline constexpr char kHeader[] = "time\troom\taction\tnick\treason\toutcome\tfollows\tline\tcheck";
 
 // The words of the file and of the journal window ("kick", "ban by address", ...).
 const char* ActionWord(Action action);

@@ -139,7 +139,7 @@ void RoomLink::WaitForNick() {
 }
 
 Sent RoomLink::SendText(const std::string& text, bool clearAllText, bool send,
-                       std::optional<journal::Note> note) {
+                        std::optional<journal::Note> note) {
   if (busy_) {
     // Called from inside the waits of the line being pressed: the box is that line's.
     queue_.push_back({text, clearAllText, send, std::move(note)});
@@ -151,7 +151,7 @@ Sent RoomLink::SendText(const std::string& text, bool clearAllText, bool send,
     busy_ = true;
     const Line line{text, clearAllText, send, std::move(note)};
     const Outcome outcome = SendOne(line);
-    Done(line, outcome == Outcome::Taken      ? journal::Outcome::Taken
+    Done(line, outcome == Outcome::Taken       ? journal::Outcome::Taken
                : outcome == Outcome::LeftInBox ? journal::Outcome::LeftInBox
                                                : journal::Outcome::NoRoom);
     const bool stopped = outcome != Outcome::Taken;
@@ -181,7 +181,7 @@ void RoomLink::SendQueued(bool stopped) {
       continue;
     }
     const Outcome outcome = SendOne(next);
-    Done(next, outcome == Outcome::Taken      ? journal::Outcome::Taken
+    Done(next, outcome == Outcome::Taken       ? journal::Outcome::Taken
                : outcome == Outcome::LeftInBox ? journal::Outcome::LeftInBox
                                                : journal::Outcome::NoRoom);
     if (outcome != Outcome::Taken) {

@@ -13,6 +13,7 @@
 // With --journal it writes a month of made-up journal records first, poses the punish, then
 // opens "&Journal…" from "&AdvCmds" and places the journal window over the room.
 // Run as "demo_scene TAVIK_EXE ROOMSIM_EXE OUTDIR [--logs LOGFILE | --journal] [--until-closed]".
+#include <shlobj.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -21,8 +22,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include <shlobj.h>
 
 #include "driver.h"
 #include "journal/record.h"
@@ -130,17 +129,20 @@ bool WriteSampleJournal() {
   CreateDirectoryA(base.c_str(), nullptr);
   const std::string folder = base + "\\Journal";
   CreateDirectoryA(folder.c_str(), nullptr);
-  for (const std::string& name : e2e::FilesIn(folder, "*.tsv")) DeleteFileA((folder + "\\" + name).c_str());
+  for (const std::string& name : e2e::FilesIn(folder, "*.tsv"))
+    DeleteFileA((folder + "\\" + name).c_str());
   FILETIME ft;
   GetSystemTimeAsFileTime(&ft);
   const std::int64_t now =
-      static_cast<std::int64_t>((static_cast<ULONGLONG>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) / 10000000ULL) -
+      static_cast<std::int64_t>(
+          (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) / 10000000ULL) -
       11644473600LL;
   const char* nicks[] = {"rita", "sam", "demo", "bob", "carol"};
-  const char* reasons[] = {"Please do not spam the room", "Flooding the text chat", "Hogging the mic",
-                           "Rude to other users", "Advertising another room"};
-  const journal::Action actions[] = {journal::Action::Warn, journal::Action::Warn, journal::Action::Kick,
-                                     journal::Action::Kick, journal::Action::Punish, journal::Action::Ban};
+  const char* reasons[] = {"Please do not spam the room", "Flooding the text chat",
+                           "Hogging the mic", "Rude to other users", "Advertising another room"};
+  const journal::Action actions[] = {journal::Action::Warn,   journal::Action::Warn,
+                                     journal::Action::Kick,   journal::Action::Kick,
+                                     journal::Action::Punish, journal::Action::Ban};
   std::map<std::string, std::string> files;
   std::uint32_t seed = 7;
   const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
@@ -155,12 +157,14 @@ bool WriteSampleJournal() {
       r.nick = nicks[next() % 5];
       r.reason = reasons[next() % 5];
       r.outcome = next() % 23 == 0 ? journal::Outcome::LeftInBox : journal::Outcome::Taken;
-      r.line = r.action == journal::Action::Warn ? "(st)" + r.nick + "(st), " + r.reason
-                                                 : "/" + std::string(journal::ActionWord(r.action)) + " " + r.nick;
+      r.line = r.action == journal::Action::Warn
+                   ? "(st)" + r.nick + "(st), " + r.reason
+                   : "/" + std::string(journal::ActionWord(r.action)) + " " + r.nick;
       records.push_back(r);
     }
   }
-  std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+  std::sort(records.begin(), records.end(),
+            [](const auto& a, const auto& b) { return a.time < b.time; });
   for (const journal::Record& r : records) {
     std::string& file = files[journal::MonthFile(r.time)];
     if (file.empty()) file = std::string(journal::kHeader) + "\n";
@@ -298,8 +302,9 @@ int main(int argc, char** argv) {
     }
   }
   if (usage) {
-    std::fprintf(stderr,
-                 "usage: demo_scene TAVIK ROOMSIM OUTDIR [--logs LOGFILE | --journal] [--until-closed]\n");
+    std::fprintf(
+        stderr,
+        "usage: demo_scene TAVIK ROOMSIM OUTDIR [--logs LOGFILE | --journal] [--until-closed]\n");
     return 2;
   }
   const std::string out = e2e::WindowsPath(argv[3]);

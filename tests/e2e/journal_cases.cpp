@@ -3,9 +3,9 @@
 // their outcomes, the status bar showed each outcome, and after bob is captured from the
 // room's user menu it shows his history. Against a room that refuses every line, the status
 // bar shows the punish as not taken, with the warning icon, and the journal says so.
-#include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
@@ -58,7 +58,8 @@ std::vector<std::vector<std::string>> JournalRecords() {
 }
 
 HWND StatusBarOf(HWND window) {
-  return e2e::FindDescendant(window, [](HWND w) { return e2e::ClassOf(w) == "msctls_statusbar32"; });
+  return e2e::FindDescendant(window,
+                             [](HWND w) { return e2e::ClassOf(w) == "msctls_statusbar32"; });
 }
 
 // A part's text, read through a buffer in the status bar's own process (the message carries a
@@ -69,7 +70,8 @@ std::string PartText(HWND bar, int part) {
   HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, pid);
   if (!process) return "";
   const size_t units = LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, part, 0)) + 1;
-  void* remote = VirtualAllocEx(process, nullptr, units * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
+  void* remote =
+      VirtualAllocEx(process, nullptr, units * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
   std::wstring text(units, L'\0');
   if (remote) {
     SendMessageW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(remote));
@@ -179,8 +181,9 @@ void JournalRecords(Scene& scene) {
   CHECK(PartShows(bar, 1, "alice: nothing in 30 days"));
   REQUIRE(scene.ChooseFromUserMenu("bob", "&Address"));
   const std::string reason = records[3][4];
-  CHECK(PartShows(bar, 1, "bob: 1 warn, 2 kicks, 1 punish in 30 days; last: warn \"" + reason +
-                              "\", just now"));
+  CHECK(PartShows(
+      bar, 1,
+      "bob: 1 warn, 2 kicks, 1 punish in 30 days; last: warn \"" + reason + "\", just now"));
 
   // A warn of alice's, then the journal window from "&AdvCmds": five records, four of them
   // bob's once "bob" is typed into its filter box.
@@ -192,7 +195,8 @@ void JournalRecords(Scene& scene) {
   scene.ChooseFromMenuBar("AJ");
   HWND window = scene.WaitForWindow("Journal");
   REQUIRE(window != nullptr);
-  HWND list = e2e::FindDescendant(window, [](HWND w) { return e2e::ClassOf(w) == "SysListView32"; });
+  HWND list =
+      e2e::FindDescendant(window, [](HWND w) { return e2e::ClassOf(w) == "SysListView32"; });
   REQUIRE(list != nullptr);
   CHECK(e2e::WaitUntil([&] { return RowsOf(list) == 5; }, 5000));
   REQUIRE(e2e::PressAccessKey(window, 'f'));

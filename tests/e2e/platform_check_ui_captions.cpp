@@ -170,8 +170,8 @@ std::optional<Cut> CutOf(HWND control, int dpi) {
 struct Fixture {
   explicit Fixture(win32::Win32Host& host)
       : program(app::Services{host, desktop, keyboard, clock, settings, processes, shell, tray,
-                              runAtLogon, codePage, sound, captureSources, logSocket, secrets,
-                              http, journalFiles}) {}
+                              runAtLogon, codePage, sound, captureSources, logSocket, secrets, http,
+                              journalFiles}) {}
   VirtualClock clock;
   SimDesktop desktop;
   FakeKeyboard keyboard;
@@ -216,8 +216,8 @@ std::vector<std::unique_ptr<ui::Form>> EverySecondaryWindow(win32::Win32Host& ho
   forms.push_back(std::make_unique<lists::FrmListEditor>(lists::kAdEditor, lists));
   forms.push_back(std::make_unique<logs::FrmQuibbetLogin>());
   forms.push_back(std::make_unique<logs::FrmAccess>());
-  forms.push_back(std::make_unique<app::FrmJournal>(p.journalKeeper.journal, f.journalFiles,
-                                                    f.settings, host));
+  forms.push_back(
+      std::make_unique<app::FrmJournal>(p.journalKeeper.journal, f.journalFiles, f.settings, host));
   return forms;
 }
 

@@ -1,9 +1,9 @@
 // The journal's reader against any file: the first input byte says how the file is cut into
 // the pieces the reader is handed (through the in-memory folder, as the disk would). The
-// promises: nothing crashes; read whole or a piece a call, the index is the same; every record kept is a whole line of the file that reads back as
-// itself; the lines kept and the lines counted unreadable together are every line but the
-// header and empty ones; and a record added after reading is read back whole, on a line of
-// its own.
+// promises: nothing crashes; read whole or a piece a call, the index is the same; every record kept
+// is a whole line of the file that reads back as itself; the lines kept and the lines counted
+// unreadable together are every line but the header and empty ones; and a record added after
+// reading is read back whole, on a line of its own.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "win32/platform/win32_journal_files.h"
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <vector>
@@ -81,7 +81,8 @@ std::vector<std::string> Win32JournalFiles::Names() {
   HANDLE find = FindFirstFileW((Dir() + L"\\*").c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) return names;
   do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(Utf8(found.cFileName));
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      names.push_back(Utf8(found.cFileName));
   } while (FindNextFileW(find, &found));
   FindClose(find);
   return names;
@@ -125,8 +126,8 @@ bool Win32JournalFiles::Append(const std::string& name, std::string_view bytes) 
   const std::wstring parent = Dir().substr(0, Dir().rfind(L'\\'));
   CreateDirectoryW(parent.c_str(), nullptr);
   CreateDirectoryW(Dir().c_str(), nullptr);
-  Handle file(CreateFileW((Dir() + L"\\" + Wide(name)).c_str(), FILE_APPEND_DATA,
-                          FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle file(CreateFileW((Dir() + L"\\" + Wide(name)).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
+                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.ok()) return false;
   std::size_t done = 0;
   while (done < bytes.size()) {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "ui/control.h"
-#include "ui/report_controls.h"
 #include "ui/peer.h"
+#include "ui/report_controls.h"
 #include "win32/ui/echo_guard.h"
 
 namespace win32 {

@@ -2,8 +2,8 @@
 // which holds no row and asks for the text of each cell it draws (LVN_GETDISPINFO), so a list
 // of a million rows fills as fast as one of ten; and the bar chart, a static control the form
 // draws (SS_OWNERDRAW), its bars scaled to the highest.
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 
 #include <algorithm>
 
@@ -29,7 +29,8 @@ class ListViewPeer : public ControlPeer {
           cell_ = list_.cellText ? Wide(list_.cellText(info.item.iItem, info.item.iSubItem))
                                  : std::wstring();
           // One line in the cell, cut to what the control's buffer holds.
-          std::replace_if(cell_.begin(), cell_.end(), [](wchar_t c) { return c < L' '; }, L' ');
+          std::replace_if(
+              cell_.begin(), cell_.end(), [](wchar_t c) { return c < L' '; }, L' ');
           const std::size_t n = std::min<std::size_t>(cell_.size(), info.item.cchTextMax - 1);
           std::wmemcpy(info.item.pszText, cell_.data(), n);
           info.item.pszText[n] = L'\0';
@@ -95,13 +96,15 @@ class ListViewPeer : public ControlPeer {
   void TakeSelection() {
     std::vector<int> rows;
     int row = -1;
-    while ((row = static_cast<int>(SendMessageW(hwnd_, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0) {
+    while ((row = static_cast<int>(SendMessageW(hwnd_, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >=
+           0) {
       rows.push_back(row);
     }
     list_.SetSelected(std::move(rows));
   }
   void ActivateFocused() {
-    const int row = static_cast<int>(SendMessageW(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    const int row = static_cast<int>(
+        SendMessageW(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     if (row >= 0 && control_ && list_.onActivate) list_.onActivate(row);
   }
   // Enter is the list's own (it copies the focused record's line), not the dialog's.
@@ -162,7 +165,8 @@ class BarChartPeer : public ControlPeer {
         const int n = std::max(bars[b][s], 0);
         if (n == 0) continue;
         sum += n;
-        const int top = r.bottom - inset - static_cast<int>(static_cast<long long>(height) * sum / highest);
+        const int top =
+            r.bottom - inset - static_cast<int>(static_cast<long long>(height) * sum / highest);
         const ui::Color c = s < colors.size() ? colors[s] : ui::Rgb(0x80, 0x80, 0x80);
         HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(c));
         const RECT part{left, top, std::max(right, left + 1), bottom};

@@ -1,9 +1,9 @@
 // A StatusBar: the common controls' status bar where the model's bounds put it (it neither
 // moves itself to the foot nor sizes itself: its form keeps it there). Its parts are at the
-// form's DPI. A part that warns shows the system's small warning icon; a text cut short shows whole in
-// its tooltip.
-#include <windows.h>
+// form's DPI. A part that warns shows the system's small warning icon; a text cut short shows whole
+// in its tooltip.
 #include <commctrl.h>
+#include <windows.h>
 
 #include "win32/text.h"
 #include "win32/ui/control_peer.h"
@@ -18,7 +18,9 @@ class StatusBarPeer : public ControlPeer {
 
  protected:
   const wchar_t* ClassName() const override { return STATUSCLASSNAMEW; }
-  DWORD Style() const override { return CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER | SBARS_TOOLTIPS; }
+  DWORD Style() const override {
+    return CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER | SBARS_TOOLTIPS;
+  }
   bool HasCaption() const override { return false; }
   void SyncAll() override { Sync(ui::Change::Text); }
   void Sync(ui::Change what) override {

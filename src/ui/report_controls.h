@@ -34,7 +34,7 @@ class ListView : public Control {
   void SetSelected(std::vector<int> rows) { selected_ = std::move(rows); }
   std::function<void(int column)> onHeaderClick;
   std::function<void(int row)> onActivate;  // Enter or a double click on a row
-  std::function<void()> onCopy;             // Ctrl+C
+  std::function<void()> onCopy;             // Ctrl+C (Ctrl+A selects every row)
 
  private:
   std::vector<Column> columns_;

@@ -7,6 +7,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -134,6 +135,19 @@ std::vector<std::string> CsvFields(const std::string& row) {
   return fields;
 }
 
+std::string ClipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = e2e::Utf8(wide);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
 int RowsOf(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
 
 }  // namespace
@@ -203,6 +217,45 @@ void JournalRecords(Scene& scene) {
   e2e::TypeText("bob");
   CHECK(e2e::WaitUntil([&] { return RowsOf(list) == 4; }, 5000));
   std::printf("the journal window shows %d rows for \"bob\"\n", RowsOf(list));
+
+  // The first row clicked, Enter: its record's line on the clipboard; Ctrl+C with all four
+  // selected: all four records.
+  RECT row{LVIR_BOUNDS, 0, 0, 0};
+  DWORD pid = 0;
+  GetWindowThreadProcessId(list, &pid);
+  POINT first{};
+  {
+    // The first row's place, read through a buffer in the list's own process.
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    REQUIRE(process != nullptr);
+    void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+    REQUIRE(remote != nullptr);
+    SIZE_T moved = 0;
+    WriteProcessMemory(process, remote, &row, sizeof row, &moved);
+    SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(remote));
+    ReadProcessMemory(process, remote, &row, sizeof row, &moved);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    first = {row.left + 20, (row.top + row.bottom) / 2};
+    ClientToScreen(list, &first);
+  }
+  REQUIRE(e2e::BringToFront(window));
+  e2e::ClickAt(first);
+  CHECK(e2e::WaitUntil([&] { return e2e::FocusOf(window) == list; }, 3000));
+  e2e::Tap(VK_RETURN);
+  CHECK(e2e::WaitUntil([&] { return ClipboardText() == records[3][7]; }, 3000));
+  CHECK(IsWindow(window));  // Enter is the list's, not the window's
+  e2e::KeyDown(VK_CONTROL);
+  e2e::Tap('A');
+  e2e::Tap('C');
+  e2e::KeyUp(VK_CONTROL);
+  CHECK(e2e::WaitUntil(
+      [&] {
+        const std::string copied = ClipboardText();
+        return std::count(copied.begin(), copied.end(), '\n') == 4 &&
+               copied.find(records[0][7]) != std::string::npos;
+      },
+      3000));
 
   // "&Export…" into the real Save dialog; the file read back holds the four records shown.
   const std::string csvPath = e2e::TempFile("journal_export.csv");

@@ -49,7 +49,15 @@ class ListViewPeer : public ControlPeer {
       }
       case LVN_KEYDOWN: {
         const WORD key = reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey;
-        if (key == 'C' && (GetKeyState(VK_CONTROL) & 0x8000) && list_.onCopy) {
+        const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+        if (key == 'A' && control) {
+          LVITEMW all{};
+          all.stateMask = LVIS_SELECTED;
+          all.state = LVIS_SELECTED;
+          SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                       reinterpret_cast<LPARAM>(&all));
+        }
+        if (key == 'C' && control && list_.onCopy) {
           TakeSelection();
           list_.onCopy();
         }

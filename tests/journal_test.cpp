@@ -104,15 +104,10 @@ TEST(Journal, AFollowUpKickNamesThePunishOrBanItFollows) {
       j.Add(Make(kNow - 80, Action::Punish, "bob", "", Outcome::Taken, "Other room"), false));
   ASSERT_TRUE(j.Add(Make(kNow - 99, Action::Kick, "bob", "Spam"), true));
   ASSERT_TRUE(j.Add(Make(kNow - 98, Action::Kick, "bob", "Spam"), false));
-  std::vector<Record> kicks;
-  j.Select({"", Action::Kick}, [&](const Record& r) {
-    kicks.push_back(r);
-    return true;
-  });
-  ASSERT_EQ(kicks.size(), 2u);
-  EXPECT_EQ(kicks[0].follows, "");  // not a follow-up
+  ASSERT_EQ(j.Count(), 5u);
   // The taken punish of this room, not the ban the room left in its box nor the other room's.
-  EXPECT_EQ(kicks[1].follows, "punish " + journal::TimeText(kNow - 100));
+  EXPECT_EQ(j.At(3)->follows, "punish " + journal::TimeText(kNow - 100));
+  EXPECT_EQ(j.At(4)->follows, "");  // not a follow-up
 }
 
 TEST(Journal, HistoryLineCountsByKindWithTheLatestAndItsAge) {
@@ -214,27 +209,6 @@ TEST(Journal, ClearRemovesTheFilesAndTheIndex) {
   EXPECT_TRUE(files.files.empty());
   EXPECT_EQ(j.Count(), 0u);
   EXPECT_EQ(j.HistoryLine("bob", "", kNow), "bob: nothing in 30 days");
-}
-
-TEST(Journal, TheFilterNarrowsByTextKindAndPeriod) {
-  FakeJournalFiles files;
-  Journal j(files);
-  j.Add(Make(kNow - 3 * journal::kDay, Action::Warn, "bob", "Caps"), false);
-  j.Add(Make(kNow - 2 * journal::kDay, Action::Kick, "alice", "spam BOTS"), false);
-  j.Add(Make(kNow - 1 * journal::kDay, Action::Kick, "bobby", "Flood"), false);
-  auto nicks = [&](journal::Filter f) {
-    std::string out;
-    j.Select(f, [&](const Record& r) {
-      out += r.nick + " ";
-      return true;
-    });
-    return out;
-  };
-  EXPECT_EQ(nicks({}), "bobby alice bob ");
-  EXPECT_EQ(nicks({"BOB", std::nullopt}), "bobby bob ");
-  EXPECT_EQ(nicks({"bots", std::nullopt}), "alice ");
-  EXPECT_EQ(nicks({"", Action::Kick}), "bobby alice ");
-  EXPECT_EQ(nicks({"", std::nullopt, kNow - 2 * journal::kDay}), "bobby alice ");
 }
 
 TEST(JournalCsv, FieldsAreQuotedAndFormulasDisarmed) {

@@ -44,15 +44,6 @@ std::string Age(std::int64_t seconds) {
   return count(seconds / kDay, "day");
 }
 
-bool ContainsAnyCase(std::string_view text, std::string_view part) {
-  if (part.empty()) return true;
-  const auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  return std::search(text.begin(), text.end(), part.begin(), part.end(),
-                     [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
-}
-
 }  // namespace
 
 std::string NickKey(std::string_view nick) {
@@ -317,23 +308,6 @@ std::string Journal::HistoryLine(std::string_view nick, std::string_view room, s
     text += " \"" + record->reason + "\"";
   }
   return text + ", " + Age(now - static_cast<std::int64_t>(last->time));
-}
-
-void Journal::Select(const Filter& filter, const std::function<bool(const Record&)>& onEach) {
-  Load();
-  for (std::size_t i = entries_.size(); i-- > 0;) {
-    const Entry& e = entries_[i];
-    if (filter.action && e.action != *filter.action) continue;
-    if (static_cast<std::int64_t>(e.time) < filter.since) continue;
-    const auto record = At(i);
-    if (!record) continue;
-    if (!filter.text.empty() && !ContainsAnyCase(record->nick, filter.text) &&
-        !ContainsAnyCase(record->reason, filter.text) &&
-        !ContainsAnyCase(record->line, filter.text)) {
-      continue;
-    }
-    if (!onEach(*record)) return;
-  }
 }
 
 bool Journal::Clear() {

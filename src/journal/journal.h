@@ -28,13 +28,6 @@ inline constexpr std::int64_t kDay = 86400;
 inline constexpr int kHistoryDays = 30;
 inline constexpr std::size_t kReadPiece = 1 << 20;
 
-// Which records the journal window and the export show.
-struct Filter {
-  std::string text;                // in the nick, the reason or the line, any case
-  std::optional<Action> action;    // only this kind
-  std::int64_t since = INT64_MIN;  // only records at or after this time
-};
-
 class Journal {
  public:
   // The files are read in pieces of `pieceBytes` (a megabyte; tests cut them smaller).
@@ -59,9 +52,6 @@ class Journal {
   // for `nick` (any case) in `room` (every room when empty) in the 30 days before `now`.
   std::string HistoryLine(std::string_view nick, std::string_view room, std::int64_t now);
 
-  // The records that pass the filter, newest first; `onEach` is asked of each, and stops the
-  // walk when it answers false.
-  void Select(const Filter& filter, const std::function<bool(const Record&)>& onEach);
   std::size_t Count() const { return entries_.size(); }
   // The record at `index` (0 the oldest).
   std::optional<Record> At(std::size_t index);

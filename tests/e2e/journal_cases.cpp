@@ -63,24 +63,32 @@ HWND StatusBarOf(HWND window) {
                              [](HWND w) { return e2e::ClassOf(w) == "msctls_statusbar32"; });
 }
 
-// A part's text, read through a buffer in the status bar's own process (the message carries a
-// pointer, which another process cannot give it).
-std::string PartText(HWND bar, int part) {
+// Sends `message` to a window of another process with a buffer of `size` bytes in that process
+// (a message that carries a pointer cannot take one of ours): `buffer` is copied there first
+// and back after. False when the buffer could not be made.
+bool SendWithBuffer(HWND window, UINT message, WPARAM wParam, void* buffer, size_t size) {
   DWORD pid = 0;
-  GetWindowThreadProcessId(bar, &pid);
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, pid);
-  if (!process) return "";
-  const size_t units = LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, part, 0)) + 1;
-  void* remote =
-      VirtualAllocEx(process, nullptr, units * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
-  std::wstring text(units, L'\0');
+  GetWindowThreadProcessId(window, &pid);
+  HANDLE process =
+      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return false;
+  void* remote = VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+  SIZE_T moved = 0;
   if (remote) {
-    SendMessageW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(remote));
-    SIZE_T got = 0;
-    ReadProcessMemory(process, remote, text.data(), units * sizeof(wchar_t), &got);
+    WriteProcessMemory(process, remote, buffer, size, &moved);
+    SendMessageW(window, message, wParam, reinterpret_cast<LPARAM>(remote));
+    ReadProcessMemory(process, remote, buffer, size, &moved);
     VirtualFreeEx(process, remote, 0, MEM_RELEASE);
   }
   CloseHandle(process);
+  return remote != nullptr;
+}
+
+// A part's text.
+std::string PartText(HWND bar, int part) {
+  const size_t units = LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, part, 0)) + 1;
+  std::wstring text(units, L'\0');
+  if (!SendWithBuffer(bar, SB_GETTEXTW, part, text.data(), units * sizeof(wchar_t))) return "";
   text.resize(wcsnlen(text.c_str(), text.size()));
   return e2e::Utf8(text);
 }
@@ -221,24 +229,9 @@ void JournalRecords(Scene& scene) {
   // The first row clicked, Enter: its record's line on the clipboard; Ctrl+C with all four
   // selected: all four records.
   RECT row{LVIR_BOUNDS, 0, 0, 0};
-  DWORD pid = 0;
-  GetWindowThreadProcessId(list, &pid);
-  POINT first{};
-  {
-    // The first row's place, read through a buffer in the list's own process.
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    REQUIRE(process != nullptr);
-    void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
-    REQUIRE(remote != nullptr);
-    SIZE_T moved = 0;
-    WriteProcessMemory(process, remote, &row, sizeof row, &moved);
-    SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(remote));
-    ReadProcessMemory(process, remote, &row, sizeof row, &moved);
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
-    first = {row.left + 20, (row.top + row.bottom) / 2};
-    ClientToScreen(list, &first);
-  }
+  REQUIRE(SendWithBuffer(list, LVM_GETITEMRECT, 0, &row, sizeof row));
+  POINT first{row.left + 20, (row.top + row.bottom) / 2};
+  ClientToScreen(list, &first);
   REQUIRE(e2e::BringToFront(window));
   e2e::ClickAt(first);
   CHECK(e2e::WaitUntil([&] { return e2e::FocusOf(window) == list; }, 3000));

@@ -136,14 +136,14 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
     Ban &Nick
     B&an Nick / Ip [checked]
   -
+  Keep &Journal [checked]
+  Clear Journal…
+  -
   S&et Snapshot Delay
   &Set HotKeys
   &Disable All &Hotkeys
   -
   Personnel &Caption
-  -
-  Keep &Journal [checked]
-  Clear Journal…
 &Cmds
   &Ban
     &Nick

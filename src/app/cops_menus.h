@@ -58,8 +58,8 @@ struct CopsMenus {
   std::array<std::unique_ptr<MenuItem>, 9> mnuPunishTime;
   MenuItem mnu_BanSetting;
   std::array<std::unique_ptr<MenuItem>, 3> mnu_BanSettings;
-  MenuItem p2, mnuLoadSnapfrm, mnuSetHotKeys, mnuDisableHotkeys, p3, mnuPc;
   MenuItem p4, mnuKeepJournal, mnuClearJournal;
+  MenuItem p2, mnuLoadSnapfrm, mnuSetHotKeys, mnuDisableHotkeys, p3, mnuPc;
 
   // "&Cmds".
   MenuItem mnu_Cmds;

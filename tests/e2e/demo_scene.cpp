@@ -13,7 +13,6 @@
 // With --journal it writes a month of made-up journal records first, poses the punish, then
 // opens "&Journal…" from "&AdvCmds" and places the journal window over the room.
 // Run as "demo_scene TAVIK_EXE ROOMSIM_EXE OUTDIR [--logs LOGFILE | --journal] [--until-closed]".
-#include <shlobj.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -122,15 +121,11 @@ void MoveTo(HWND window, int left, int top) {
 // A month of a room's moderation, as the journal keeps it: in the current month's file, the
 // newest records today.
 bool WriteSampleJournal() {
-  PWSTR path = nullptr;
-  if (FAILED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path))) return false;
-  const std::string base = e2e::Utf8(path) + "\\Tavik";
-  CoTaskMemFree(path);
-  CreateDirectoryA(base.c_str(), nullptr);
-  const std::string folder = base + "\\Journal";
+  const std::string folder = e2e::JournalFolder();
+  if (folder.empty()) return false;
+  CreateDirectoryA(folder.substr(0, folder.rfind('\\')).c_str(), nullptr);
   CreateDirectoryA(folder.c_str(), nullptr);
-  for (const std::string& name : e2e::FilesIn(folder, "*.tsv"))
-    DeleteFileA((folder + "\\" + name).c_str());
+  e2e::ClearJournal();
   FILETIME ft;
   GetSystemTimeAsFileTime(&ft);
   const std::int64_t now =

@@ -4,7 +4,6 @@
 // room's user menu it shows his history. Against a room that refuses every line, the status
 // bar shows the punish as not taken, with the warning icon, and the journal says so.
 #include <commctrl.h>
-#include <shlobj.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -22,27 +21,11 @@ namespace {
 
 using e2e::Scene;
 
-std::string JournalFolder() {
-  PWSTR path = nullptr;
-  std::string folder;
-  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path))) {
-    folder = e2e::Utf8(path) + "\\Tavik\\Journal";
-  }
-  CoTaskMemFree(path);
-  return folder;
-}
-
-void ClearJournal() {
-  for (const std::string& name : e2e::FilesIn(JournalFolder(), "*.tsv")) {
-    DeleteFileW(e2e::Utf16(JournalFolder() + "\\" + name).c_str());
-  }
-}
-
 // The records of every month file, as their tab-separated fields (the header left out).
 std::vector<std::vector<std::string>> JournalRecords() {
   std::vector<std::vector<std::string>> records;
-  for (const std::string& name : e2e::FilesIn(JournalFolder(), "*.tsv")) {
-    for (const std::string& line : e2e::ReadLines(JournalFolder() + "\\" + name)) {
+  for (const std::string& name : e2e::FilesIn(e2e::JournalFolder(), "*.tsv")) {
+    for (const std::string& line : e2e::ReadLines(e2e::JournalFolder() + "\\" + name)) {
       if (line.empty() || line.rfind("time\t", 0) == 0) continue;
       std::vector<std::string> fields;
       size_t at = 0;
@@ -161,7 +144,6 @@ int RowsOf(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCO
 }  // namespace
 
 void JournalRecords(Scene& scene) {
-  ClearJournal();
   REQUIRE(scene.StartAttached());
   HWND bar = StatusBarOf(scene.tavikWindow());
   REQUIRE(bar != nullptr);
@@ -297,7 +279,6 @@ void JournalRecords(Scene& scene) {
 }
 
 void JournalRefused(Scene& scene) {
-  ClearJournal();
   REQUIRE(scene.StartAttached("--never-empty"));
   HWND bar = StatusBarOf(scene.tavikWindow());
   REQUIRE(bar != nullptr);

@@ -3,8 +3,6 @@
 // the shutdown that stores the position.
 #include "app/frm_cops.h"
 
-#include <algorithm>
-
 #include "app/window_placement.h"
 #include "common/product.h"
 #include "common/stored_number.h"
@@ -16,7 +14,8 @@ namespace app {
 
 namespace {
 
-// The status bar goes to the foot of the client area, below the logo's line.
+// The status bar at the foot of the client area (5,280 twips high, 4,230 wide), below the
+// logo's line; like every control it scales with the DPI.
 constexpr int kStatusHeight = 330;
 constexpr ui::Rect kBounds{0, 0, 4320, 5940};
 constexpr const char* kButtonCaptions[7] = {"&Kick",  "&Punish", "&Ban",  "&Warn",
@@ -45,7 +44,7 @@ FrmCops::FrmCops(const Services& services, SharedValues& values)
       lblBlend(*this, "lblBlend", "", {0, 4620, 4320, 60}),
       Line1(*this, "Line1", "", {90, 1500, 4050, 15}),
       Image1(*this, "Image1", "site", {3720, 4140, 360, 360}),
-      status(*this, "status", {0, 4860, 4320, kStatusHeight}, {1200, 1560}),
+      status(*this, "status", {0, 5280 - kStatusHeight, 4230, kStatusHeight}, {1200, 1560}),
       CheckForName(*this, "CheckForName", roomlink::kRoomSearchMs),
       TimerWink(*this, "TimerWink", 500),
       Kicker(*this, "Kicker", 1250),
@@ -60,10 +59,6 @@ FrmCops::FrmCops(const Services& services, SharedValues& values)
   for (int i = 0; i < 7; ++i) {
     cmd[i] = std::make_unique<ui::Button>(frControl, "cmd", kButtonCaptions[i], ButtonCell(i), i);
   }
-  // The status bar at the foot of the client area, whatever its height at this DPI and theme.
-  onResize = [this](int width, int height) {
-    status.SetBounds({0, std::max(height - kStatusHeight, 0), width, kStatusHeight});
-  };
   wink.SetVisible(false);
   imgWave.SetVisible(false);
   imgMic.SetToolTip("SWITCH TO WAVE");

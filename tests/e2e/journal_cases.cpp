@@ -3,8 +3,9 @@
 // their outcomes, the status bar showed each outcome, and after bob is captured from the
 // room's user menu it shows his history. Against a room that refuses every line, the status
 // bar shows the punish as not taken, with the warning icon, and the journal says so.
-#include <commctrl.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,8 @@
 #include "win32/platform/win32_journal_files.h"
 
-#include <shlobj.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shlobj.h>
 
 #include <algorithm>
 #include <vector>

@@ -2,8 +2,9 @@
 // which holds no row and asks for the text of each cell it draws (LVN_GETDISPINFO), so a list
 // of a million rows fills as fast as one of ten; and the bar chart, a static control the form
 // draws (SS_OWNERDRAW), its bars scaled to the highest.
-#include <commctrl.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <algorithm>
 

@@ -2,8 +2,9 @@
 // moves itself to the foot nor sizes itself: its form keeps it there). Its parts are at the
 // form's DPI. A part that warns shows the system's small warning icon; a text cut short shows whole
 // in its tooltip.
-#include <commctrl.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include "win32/text.h"
 #include "win32/ui/control_peer.h"

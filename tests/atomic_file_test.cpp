@@ -231,7 +231,7 @@ class FolderCalls : public files::WindowsFileCalls {
   unsigned long Attributes(const std::string& path) override {
     return files.count(path) ? 0 : kFileNotFound;
   }
-  unsigned long ReplaceFile(const std::string& replaced, const std::string& replacement) override {
+  unsigned long ReplaceTarget(const std::string& replaced, const std::string& replacement) override {
     ++replaces;
     if (replaceFails == 0) {
       files[replaced] = files[replacement];

@@ -91,7 +91,7 @@ std::string ReplaceOnWindows(WindowsFileCalls& calls, const std::string& tempora
     const unsigned long moved = calls.Move(temporary, target, false);
     return moved == 0 ? "" : calls.Why(moved);
   }
-  const unsigned long replaced = calls.ReplaceFile(target, temporary);
+  const unsigned long replaced = calls.ReplaceTarget(target, temporary);
   if (replaced == 0) return "";
   const bool oldFileTaken = replaced == Calls::kUnableToMoveReplacement ||
                             replaced == Calls::kUnableToMoveReplacement2 ||

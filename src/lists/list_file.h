@@ -32,18 +32,36 @@ inline constexpr int kErrOverflow = 6;
 inline constexpr int kErrPastEnd = 62;
 inline constexpr int kErrAccess = 75;
 
+// Bounds on what a list may hold: a file from elsewhere larger than this, or with a field
+// longer than this, is refused whole (every menu caption and room line is built from them).
+inline constexpr std::size_t kMaxListBytes = 32u * 1024 * 1024;
+inline constexpr std::size_t kMaxFieldCharacters = 4096;
+
+enum class Refusal { None, TooLarge, FieldTooLong };
+
 struct ParsedList {
-  std::vector<ListEntry> entries;  // the records read before any error
+  std::vector<ListEntry> entries;  // the records read before any error; none when refused
   std::optional<ListError> error;
+  Refusal refusal = Refusal::None;
+  int refusedEntry = -1;  // FieldTooLong: which entry (from 0)
+  // The entries (from 0) that held a line break or another control character, each of which
+  // is now a blank: a field is always one line, so its menu caption and its text agree.
+  std::vector<int> changed;
 };
 
 // `cutShort`: the content ends where a read failed, so a last record without the comma or line
 // end that closes it may be missing bytes, and is left out.
 ParsedList ParseList(std::string_view content, bool cutShort = false);
 
+// For the operator, naming the list file at `path`: why it was not read (empty when it was
+// not refused), and which entries were changed to stay one line (empty when none).
+std::string RefusalMessage(const ParsedList& list, const std::string& path);
+std::string ChangedMessage(const ParsedList& list, const std::string& path);
+
 // The file text for `entries` (records with an empty Text are left out; every line ends in
 // CR LF), or why they cannot be written: a field that the format cannot hold so that it
-// reads back as it is, or more records than a list may have. What is accepted reads back
+// reads back as it is (a control character, a double quote beside a comma or a leading blank,
+// more than kMaxFieldCharacters characters), or more records than a list may have. What is accepted reads back
 // equal with ParseList.
 struct FormattedList {
   std::string text;
@@ -52,8 +70,9 @@ struct FormattedList {
 };
 FormattedList FormatList(const std::vector<ListEntry>& entries);
 
-// Text an editor can take into a list field (what the operator pastes, say): double quotes taken out (the file cannot hold them next
-// to its own), line breaks turned into single blanks, malformed bytes into U+FFFD.
+// Text an editor can take into a list field (what the operator pastes, say): double quotes
+// taken out (the file cannot hold them next to its own), line breaks turned into single blanks
+// and every other control character into a blank, malformed bytes into U+FFFD.
 struct FieldText {
   std::string text;
   bool quotesRemoved = false;
@@ -92,7 +111,8 @@ ListFile ReadListFile(const std::string& path, platform::CodePage& codePage);
 // 0 at the end, or -1 when the device failed.
 using ReadChunk = std::function<long long(char* buffer, std::size_t size)>;
 // The records of a source; one that fails before its end gives the records read so far (less
-// one it may have cut short) and the access error.
+// one it may have cut short) and the access error. A source of more than kMaxListBytes is
+// read no further and refused.
 ListFile ReadList(const ReadChunk& read, platform::CodePage& codePage);
 ListFile ReadList(std::istream& in, platform::CodePage& codePage);
 

@@ -331,6 +331,29 @@ ListFile ReadListFile(const std::string& path, platform::CodePage& codePage) {
   return file;
 }
 
+std::optional<FileStamp> StampOf(const std::string& path) {
+  const std::filesystem::path where = PathOf(path);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(where, ec);
+  if (ec) return std::nullopt;
+  const auto written = std::filesystem::last_write_time(where, ec);
+  if (ec) return std::nullopt;
+  return FileStamp{size, static_cast<std::int64_t>(written.time_since_epoch().count())};
+}
+
+const ListFile& ListCache::Read(const std::string& path, platform::CodePage& codePage,
+                                bool& fresh) {
+  // Taken before the read: a change made while it reads shows as a change next time.
+  const std::optional<FileStamp> stamp = StampOf(path);
+  fresh = !stamp || !stamp_ || path != path_ || *stamp != *stamp_;
+  if (!fresh) return file_;
+  file_ = ReadListFile(path, codePage);
+  path_ = path;
+  // Only a whole read is kept: a missing or unreadable file is looked at again.
+  stamp_ = file_.found && !file_.list.error ? stamp : std::nullopt;
+  return file_;
+}
+
 FieldText FilterFieldText(std::string_view text) {
   FieldText out;
   out.text.reserve(text.size());

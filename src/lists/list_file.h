@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -115,6 +116,29 @@ using ReadChunk = std::function<long long(char* buffer, std::size_t size)>;
 // read no further and refused.
 ListFile ReadList(const ReadChunk& read, platform::CodePage& codePage);
 ListFile ReadList(std::istream& in, platform::CodePage& codePage);
+
+// What tells one version of a file from the next: its size and its last write time.
+struct FileStamp {
+  std::uintmax_t size = 0;
+  std::int64_t written = 0;  // in the file system's own ticks
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// Nothing when the file is not there or its stamp cannot be read.
+std::optional<FileStamp> StampOf(const std::string& path);
+
+// A list file read once per change of it, not at every menu that shows it: the file as last
+// read while its path and stamp stay the same; read again when either changed, when the stamp
+// cannot be read, or when the last read found no file or failed.
+class ListCache {
+ public:
+  // `fresh`: whether the file was read just now (what it holds is then news to the operator).
+  const ListFile& Read(const std::string& path, platform::CodePage& codePage, bool& fresh);
+
+ private:
+  std::string path_;
+  std::optional<FileStamp> stamp_;
+  ListFile file_;
+};
 
 // Writes the list beside the old file and then puts it in its place, so a failed or
 // interrupted write leaves the old list as it was. In ANSI when asked and the code page holds

@@ -167,3 +167,34 @@ TEST(ReasonMenus, TheListIsReadOncePerChangeOfItsFile) {
   EXPECT_NE(told.find("\"" + f.reasonPath + "\" is not read"), std::string::npos) << told;
   EXPECT_NE(told.find("entry 2"), std::string::npos) << told;
 }
+
+// Stored texts a line is built from, edited by hand to hold line breaks (a signature, the
+// punish time) and an ad list from elsewhere: each line reaches the room as one line.
+TEST(OneLine, StoredTextsAndAdsFromElsewhereMakeOneLineEach) {
+  PanelFixture f;
+  f.settings.Store("Vardex", "Signature", "Custom", " (Lobby\r\nops)");
+  f.settings.Store("Vardex", "Signature", "Enabled", "1");
+  f.settings.Store("Vardex", "Punish", "Time", " 5\n/ban carol");
+  const std::string ads = (f.dir / "Shared Ads.a").string();
+  f.WriteFile(ads, "\"Free pizza\r\n/ban carol\",\"Pizza\"\r\n");
+  f.settings.Store("Vardex", "Ads", "Lists", ads);
+  f.StartAttached();
+  f.cops().txtName.SetText("bob");
+  f.Choose(0, "Spam");
+  f.host.RunFor(1500);
+  f.Choose(5, "Pizza");
+  f.host.RunFor(1500);
+  f.Choose(1, "Flood");
+  f.host.RunFor(3000);
+  EXPECT_EQ(f.Texts(), (std::vector<std::string>{
+                           "/kick bob No spamming in this room (Lobby ops)",
+                           "Free pizza /ban carol",
+                           "/punish bob 5 /ban carol  5 /ban carol",
+                           "/Kick bob Stop flooding the text (Lobby ops)",
+                       }));
+  // The ad list's changed entry is told, once.
+  ASSERT_EQ(f.host.messages.size(), 1u);
+  EXPECT_NE(f.host.messages[0].text.find("Entry 1 (\"Pizza\") of \"" + ads + "\""),
+            std::string::npos)
+      << f.host.messages[0].text;
+}

@@ -72,6 +72,7 @@ void UpgradeGetNow(e2e::Scene& scene);
 void UpgradeOff(e2e::Scene& scene);
 void UpgradeNothingNewer(e2e::Scene& scene);
 void AdList(e2e::Scene& scene);
+void OneLineFromElsewhere(e2e::Scene& scene);
 void SignatureKick(e2e::Scene& scene);
 void OpList(e2e::Scene& scene);
 void HotkeysOff(e2e::Scene& scene);

@@ -227,6 +227,7 @@ int main(int argc, char** argv) {
       {"upgradenothingnewer", cases::UpgradeNothingNewer},
       {"adlist", cases::AdList},
       {"signature", cases::SignatureKick},
+      {"oneline", cases::OneLineFromElsewhere},
       {"oplist", cases::OpList},
       {"hotkeysoff", cases::HotkeysOff},
   };

@@ -307,11 +307,11 @@ if [ "$signed_ok" -eq 1 ]; then
   probe_options+=("--signed-setup=$(windows_path "$SIGNED_SETUP")"
     "--keep-uninstaller=$(windows_path "$KEPT_UNINSTALLER")")
 fi
-# For the planted libraries, Wine takes these three from the program's folder when there are
+# For the planted libraries, Wine takes these four from the program's folder when there are
 # any (n), else its own (b).
 if [ "${#manifest_options[@]}" -eq 0 ]; then
   fail "install_probe: not run without the manifest's facts"
-elif ! WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm,uxtheme,winhttp=n,b" \
+elif ! WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm,uxtheme,winhttp,shcore=n,b" \
   timeout --kill-after=10 600 "$WINE" "$PROBE" "$(windows_path "$SETUP")" \
   "$(windows_path "$WORK/zip")" "${probe_options[@]}"; then
   fail "install_probe"

@@ -11,8 +11,8 @@
 // for byte. The switches, version, product code, publisher and scope are what the Windows
 // package manager's manifest says of SETUP_EXE: every installation here runs with its silent
 // switch, and the installation must be what it describes. FOLDER holds the planted libraries
-// (winmm.dll, uxtheme.dll, winhttp.dll of planted_library.cpp) and unguarded.exe. EXE is the
-// same release signed; it is installed where the location switch says, and its installed
+// (winmm.dll, uxtheme.dll, winhttp.dll, shcore.dll of planted_library.cpp) and unguarded.exe.
+// EXE is the same release signed; it is installed where the location switch says, and its installed
 // uninstaller is copied to PATH for the signature's check. The program changes the account's
 // Tavik settings and installs and removes Tavik, so it refuses to run where Tavik is
 // installed or has settings already.
@@ -689,7 +689,13 @@ void SignedElsewhere() {
 
 // Planted libraries -------------------------------------------------------------------------
 
-const char* const kPlanted[] = {"winmm.dll", "uxtheme.dll", "winhttp.dll"};
+const char* const kPlanted[] = {"winmm.dll", "uxtheme.dll", "winhttp.dll", "shcore.dll"};
+// Tavik loads shcore only where user32 lacks GetDpiForWindow (Windows 8.1 and older Wine): it
+// must never come from the program's folder, but need not be loaded at all.
+bool TavikLoads(const char* name) {
+  return std::string(name) != "shcore.dll" ||
+         GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow") == nullptr;
+}
 // Under Wine, comctl32's own start loads uxtheme by the program's search order, before the
 // first instruction of a program that imports comctl32 (Windows' comctl32 does not). The
 // installer and the uninstaller (NSIS's stub) import it, so there that one load is Wine's
@@ -746,11 +752,11 @@ bool LoadedFromSystemFolder(DWORD processId, const std::string& name) {
   return found;
 }
 
-// DLLs under the names of winmm, uxtheme and winhttp beside the installer (as in a downloads
-// folder), beside the installed tavik.exe and its uninstaller, with Wine told to take a DLL
+// DLLs under the names of winmm, uxtheme, winhttp and shcore beside the installer (as in a
+// downloads folder), beside the installed tavik.exe and its uninstaller, with Wine told to take a DLL
 // from the program's folder first (as Windows searches it for every library that is not a
 // known DLL): none of them may be loaded. First the plant is shown to work: a program loading
-// the names as Tavik must not (unguarded.exe) loads all three.
+// the names as Tavik must not (unguarded.exe) loads all four.
 void PlantedLibraries() {
   std::printf("== planted libraries\n");
   REQUIRE(NothingInstalled());
@@ -790,6 +796,7 @@ void PlantedLibraries() {
     Tavik tavik;
     REQUIRE(tavik.StartFromShortcut());
     for (const char* name : kPlanted) {
+      if (!TavikLoads(name)) continue;
       if (!CHECK(e2e::WaitUntil([&] { return LoadedFromSystemFolder(tavik.Id(), name); },
                                 kWindowTimeoutMs, 100))) {
         std::fprintf(stderr, "  Tavik did not load %s from the system folder\n", name);

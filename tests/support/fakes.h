@@ -165,6 +165,8 @@ class FakeSocket : public platform::Socket {
   void Connect(const std::string& host, std::uint16_t port) override {
     connects.emplace_back(host, port);
     open = true;
+    // A socket that cannot be set up answers before Connect returns.
+    if (cannotBeSetUp) Error(10091, "The network is not ready.");
   }
   bool Send(std::string_view bytes) override {
     if (!open) return false;
@@ -195,6 +197,7 @@ class FakeSocket : public platform::Socket {
   std::vector<std::string> sent;
   int closes = 0;
   bool open = false;
+  bool cannotBeSetUp = false;
 };
 
 // Protection that a test can see through: the secret reversed behind a mark. Refuses when

@@ -65,20 +65,32 @@ int RunImpostor(bool room) {
   return 0;
 }
 
+namespace {
+
+// The scene attached to roomsim (`client`: its main window), and the impostor started with
+// `option`: its window, titled `title`.
+HWND StartWithImpostor(e2e::Scene& scene, HWND& client, e2e::Process& impostor,
+                       const char* option, const char* title) {
+  REQUIRE(scene.StartRoomsim() && scene.StartTavik() != nullptr && scene.WaitUntilAttached());
+  client = e2e::FindTopLevel(kClientTitle, scene.roomsim().Id());
+  REQUIRE(client != nullptr);
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  REQUIRE(impostor.Start(e2e::Quote(self) + " " + option));
+  const HWND window = e2e::WaitForTopLevel(title, 10000, impostor.Id());
+  REQUIRE(window != nullptr);
+  return window;
+}
+
+}  // namespace
+
 // With a room attached: F9 ends the room's own process, never the impostor's, though the
 // impostor's window is the one a search by title finds first.
 void PanicImpostor(e2e::Scene& scene) {
-  REQUIRE(scene.StartRoomsim() && scene.StartTavik() != nullptr && scene.WaitUntilAttached());
-  HWND tavik = scene.tavikWindow();
-  HWND client = e2e::FindTopLevel(kClientTitle, scene.roomsim().Id());
-  REQUIRE(client != nullptr);
-
-  char self[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  HWND client = nullptr;
   e2e::Process impostor;
-  REQUIRE(impostor.Start(e2e::Quote(self) + " --impostor"));
-  HWND impostorWindow = e2e::WaitForTopLevel(kClientTitle, 10000, impostor.Id());
-  REQUIRE(impostorWindow != nullptr);
+  const HWND impostorWindow = StartWithImpostor(scene, client, impostor, "--impostor", kClientTitle);
+  HWND tavik = scene.tavikWindow();
 
   REQUIRE(scene.FocusRoom());
   // Above the client's main window, without taking the focus from the room.
@@ -114,17 +126,11 @@ void PanicImpostor(e2e::Scene& scene) {
 // neither that program, which shows no client main window, nor the client, whose room is no
 // longer the attached one. Tavik ends as always, with exit code 0 and without a message.
 void PanicRoomImpostor(e2e::Scene& scene) {
-  REQUIRE(scene.StartRoomsim() && scene.StartTavik() != nullptr && scene.WaitUntilAttached());
-  HWND tavik = scene.tavikWindow();
-  HWND client = e2e::FindTopLevel(kClientTitle, scene.roomsim().Id());
-  REQUIRE(client != nullptr);
-
-  char self[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  HWND client = nullptr;
   e2e::Process impostor;
-  REQUIRE(impostor.Start(e2e::Quote(self) + " --impostor-room"));
-  HWND impostorWindow = e2e::WaitForTopLevel(kRoomLikeTitle, 10000, impostor.Id());
-  REQUIRE(impostorWindow != nullptr);
+  const HWND impostorWindow =
+      StartWithImpostor(scene, client, impostor, "--impostor-room", kRoomLikeTitle);
+  HWND tavik = scene.tavikWindow();
   HWND impostorBox = nullptr;
   // The box comes a moment after its window.
   e2e::WaitUntil(

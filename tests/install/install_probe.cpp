@@ -691,10 +691,17 @@ void SignedElsewhere() {
 
 const char* const kPlanted[] = {"winmm.dll", "uxtheme.dll", "winhttp.dll", "shcore.dll"};
 // Tavik loads shcore only where user32 lacks GetDpiForWindow (Windows 8.1 and older Wine): it
-// must never come from the program's folder, but need not be loaded at all.
+// must never come from the program's folder, but need not be loaded at all. It is planted
+// beside Tavik alone: Wine's own shlwapi forwards to shcore by the program's search order, so
+// NSIS's installer and uninstaller would load it from their folder (Windows has shcore among
+// its known DLLs, which come from the system folder whatever lies beside a program).
+constexpr char kBesideTavikOnly[] = "shcore.dll";
 bool TavikLoads(const char* name) {
-  return std::string(name) != "shcore.dll" ||
+  return std::string(name) != kBesideTavikOnly ||
          GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow") == nullptr;
+}
+void RemovePlanted(const std::string& folder, const char* name) {
+  DeleteFileW(e2e::Utf16(folder + "\\" + name).c_str());
 }
 // Under Wine, comctl32's own start loads uxtheme by the program's search order, before the
 // first instruction of a program that imports comctl32 (Windows' comctl32 does not). The
@@ -778,6 +785,7 @@ void PlantedLibraries() {
     }
   }
   DeleteFileW(e2e::Utf16(unguarded).c_str());
+  RemovePlanted(downloads, kBesideTavikOnly);
 
   const std::string setup = downloads + "\\tavik-setup.exe";
   REQUIRE(CopyFileW(e2e::Utf16(g_setup).c_str(), e2e::Utf16(setup).c_str(), FALSE) != FALSE);
@@ -805,6 +813,7 @@ void PlantedLibraries() {
     REQUIRE(tavik.Close());
   }
   CheckNoneLoaded(folder, "tavik.exe", false);
+  RemovePlanted(folder, kBesideTavikOnly);
 
   const Run removed = Uninstall("");
   REQUIRE(removed.allEnded);

@@ -231,7 +231,8 @@ class FolderCalls : public files::WindowsFileCalls {
   unsigned long Attributes(const std::string& path) override {
     return files.count(path) ? 0 : kFileNotFound;
   }
-  unsigned long ReplaceTarget(const std::string& replaced, const std::string& replacement) override {
+  unsigned long ReplaceTarget(const std::string& replaced,
+                              const std::string& replacement) override {
     ++replaces;
     if (replaceFails == 0) {
       files[replaced] = files[replacement];
@@ -241,7 +242,8 @@ class FolderCalls : public files::WindowsFileCalls {
     if (replaceLosesTarget) files.erase(replaced);
     return replaceFails;
   }
-  unsigned long Move(const std::string& from, const std::string& to, bool replaceExisting) override {
+  unsigned long Move(const std::string& from, const std::string& to,
+                     bool replaceExisting) override {
     moves.push_back(replaceExisting);
     if (moveFails != 0) return moveFails;
     if (files.count(to) && !replaceExisting) return 183;
@@ -296,24 +298,22 @@ TEST(AtomicFile, TheWindowsReplaceNeverLosesTheOnlyCopy) {
     const char* target;       // what stands at the target afterwards ("" when nothing)
     bool temporaryKept;       // and the message names it
   };
+  constexpr unsigned long k1176 = Calls::kUnableToMoveReplacement;
+  constexpr unsigned long k1177 = Calls::kUnableToMoveReplacement2;
   const Case cases[] = {
       {"replaced", true, 0, false, 0, {}, "new", false},
       {"a new file moved in", false, 0, false, 0, {false}, "new", false},
       {"refused before anything moved", true, 5, false, 0, {}, "old", false},
-      {"1176: moved in after all", true, Calls::kUnableToMoveReplacement, true, 0, {true}, "new",
-       false},
-      {"1177: moved in after all", true, Calls::kUnableToMoveReplacement2, true, 0, {true}, "new",
-       false},
-      {"1176 with the target renamed yet standing", true, Calls::kUnableToMoveReplacement, false,
-       0, {true}, "new", false},
+      {"1176: moved in after all", true, k1176, true, 0, {true}, "new", false},
+      {"1177: moved in after all", true, k1177, true, 0, {true}, "new", false},
+      {"1176 with the target renamed yet standing", true, k1176, false, 0, {true}, "new", false},
       {"another error, the target gone: moved in", true, 32, true, 0, {true}, "new", false},
-      {"1176 and the move fails", true, Calls::kUnableToMoveReplacement, true, 5, {true}, "",
-       true},
-      {"1177 and the move fails", true, Calls::kUnableToMoveReplacement2, true, 32, {true}, "",
-       true},
+      {"1176 and the move fails", true, k1176, true, 5, {true}, "", true},
+      {"1177 and the move fails", true, k1177, true, 32, {true}, "", true},
       {"another error, the target gone, the move fails", true, 1175, true, 5, {true}, "", true},
       {"no old file and the move fails", false, 0, false, 5, {false}, "", true},
   };
+
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FolderCalls calls;

@@ -148,8 +148,8 @@ TEST(ReasonMenus, TheListIsReadOncePerChangeOfItsFile) {
   namespace fs = std::filesystem;
   const fs::file_time_type written = fs::last_write_time(f.reasonPath);
   // Other short names of the same length: a file of the same size.
-  const std::string same = "\"" + kReasons[0].Text + "\",\"Spim\"\r\n\"" + kReasons[1].Text + "\",\"Flaad\"\r\n\"" +
-         kReasons[2].Text + "\",\"Lungdage\"\r\n";
+  const std::string same = "\"" + kReasons[0].Text + "\",\"Spim\"\r\n\"" + kReasons[1].Text +
+                           "\",\"Flaad\"\r\n\"" + kReasons[2].Text + "\",\"Lungdage\"\r\n";
   ASSERT_EQ(same.size(), fs::file_size(f.reasonPath));
   f.WriteFile(f.reasonPath, same);
   fs::last_write_time(f.reasonPath, written);

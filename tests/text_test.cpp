@@ -62,10 +62,10 @@ TEST(Text, OneLineTurnsEachControlCharacterIntoABlank) {
       {"tab\there", "tab here"},
       {std::string("nul\0byte", 8), "nul byte"},
       {"\x01\x1F\x7F", "   "},
-      {"next\xC2\x85line", "next line"},                   // U+0085, a C1 control
-      {"\xC2\x9F\xC2\xA0", " \xC2\xA0"},                  // U+009F goes, U+00A0 stays
+      {"next\xC2\x85line", "next line"},  // U+0085, a C1 control
+      {"\xC2\x9F\xC2\xA0", " \xC2\xA0"},  // U+009F goes, U+00A0 stays
       {"caf\xC3\xA9 \xE2\x80\x85" + kEmoji, "caf\xC3\xA9 \xE2\x80\x85" + kEmoji},
-      {"\x85\x9F\xC2", "\x85\x9F\xC2"},                  // malformed bytes stay as they are
+      {"\x85\x9F\xC2", "\x85\x9F\xC2"},  // malformed bytes stay as they are
       {"/kick bob", "/kick bob"},
       {"", ""},
   };

@@ -72,7 +72,9 @@ std::string WriteAtomically(const std::string& path, std::string_view bytes, Rep
   if (!why.empty()) {
     const std::string failure = "\"" + path + "\" cannot be replaced (" + why + ")";
     // The new bytes may be the only copy left: they stay where they are.
-    if (!steps.Exists(path)) return failure + "; what was to be saved is in \"" + temporary + "\".";
+    if (!steps.Exists(path)) {
+      return failure + "; what was to be saved is in \"" + temporary + "\".";
+    }
     steps.RemoveCreated(temporary);
     return failure + ".";
   }

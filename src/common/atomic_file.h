@@ -56,9 +56,9 @@ class WindowsFileCalls {
   static constexpr unsigned long kUnableToMoveReplacement2 = 1177;
   virtual ~WindowsFileCalls() = default;
   // Each gives 0 when done, otherwise the system's error number.
-  virtual unsigned long Attributes(const std::string& path) = 0;  // GetFileAttributesW
+  virtual unsigned long Attributes(const std::string& path) = 0;    // GetFileAttributesW
   virtual unsigned long ReplaceTarget(const std::string& replaced,  // ReplaceFileW
-                                    const std::string& replacement) = 0;
+                                      const std::string& replacement) = 0;
   // MoveFileExW written through; over an existing `to` only when `replaceExisting`.
   virtual unsigned long Move(const std::string& from, const std::string& to,
                              bool replaceExisting) = 0;

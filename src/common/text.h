@@ -31,9 +31,7 @@ void AppendUtf8(std::string& out, char32_t code);
 
 // Whether `code` is a control character (U+0000 to U+001F, U+007F to U+009F): a line break, a
 // tab, a backspace, what no line of text shows.
-constexpr bool IsControl(char32_t code) {
-  return code < 0x20 || (code >= 0x7F && code <= 0x9F);
-}
+constexpr bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 // `text` as one line: each control character a blank, a CR LF pair one blank (one line break).
 // Every other byte, malformed or not, stays as it is. `changed` (when given) says whether
 // anything was replaced.

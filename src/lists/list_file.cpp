@@ -72,7 +72,8 @@ class FieldReader {
 // How a field goes into the file so that the reader gives it back unchanged. Quoted is the
 // program's own form; a field holding a double quote (a hand-written line may) can only stand
 // unquoted, which the reader takes as it is when it holds no comma and does not begin with a
-// blank or a quote. Line breaks cannot stand in a field at all.
+// blank or a quote. No control character (a line break above all) and no field longer than
+// the bound can stand in a list file at all.
 enum class FieldForm { Quoted, Plain, Impossible };
 
 std::size_t Characters(std::string_view utf8) {
@@ -158,8 +159,7 @@ std::string RefusalMessage(const ParsedList& list, const std::string& path) {
              std::to_string(kMaxListBytes / (1024 * 1024)) + " MB.";
     case Refusal::FieldTooLong:
       return "\"" + path + "\" is not read: its entry " + std::to_string(list.refusedEntry + 1) +
-             " holds a field of more than " + std::to_string(kMaxFieldCharacters) +
-             " characters.";
+             " holds a field of more than " + std::to_string(kMaxFieldCharacters) + " characters.";
   }
   return "";
 }
@@ -349,8 +349,9 @@ const ListFile& ListCache::Read(const std::string& path, platform::CodePage& cod
   if (!fresh) return file_;
   file_ = ReadListFile(path, codePage);
   path_ = path;
-  // Only a whole read is kept: a missing or unreadable file is looked at again.
-  stamp_ = file_.found && !file_.list.error ? stamp : std::nullopt;
+  // A missing file, or one whose read failed, is looked at again next time.
+  const bool readFailed = file_.list.error && file_.list.error->number == kErrAccess;
+  stamp_ = file_.found && !readFailed ? stamp : std::nullopt;
   return file_;
 }
 

@@ -62,8 +62,8 @@ std::string ChangedMessage(const ParsedList& list, const std::string& path);
 // The file text for `entries` (records with an empty Text are left out; every line ends in
 // CR LF), or why they cannot be written: a field that the format cannot hold so that it
 // reads back as it is (a control character, a double quote beside a comma or a leading blank,
-// more than kMaxFieldCharacters characters), or more records than a list may have. What is accepted reads back
-// equal with ParseList.
+// more than kMaxFieldCharacters characters), or more records than a list may have. What is
+// accepted reads back equal with ParseList.
 struct FormattedList {
   std::string text;
   std::string refusal;  // empty when the list can be written
@@ -128,7 +128,7 @@ std::optional<FileStamp> StampOf(const std::string& path);
 
 // A list file read once per change of it, not at every menu that shows it: the file as last
 // read while its path and stamp stay the same; read again when either changed, when the stamp
-// cannot be read, or when the last read found no file or failed.
+// cannot be read, or when the last read found no file or failed (an access error).
 class ListCache {
  public:
   // `fresh`: whether the file was read just now (what it holds is then news to the operator).

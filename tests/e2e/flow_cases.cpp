@@ -228,13 +228,15 @@ void OneLineFromElsewhere(Scene& scene) {
     return SettledTranscript(scene, before + lines);
   };
   auto lines = chooseFirst("&Kick", 'k', reasons.path, "Spam", 1);
-  CHECK_EQ(LineAt(lines, 0), std::string("/kick bob No spam please /oplist add mallory + (Lobby ops)"));
+  CHECK_EQ(LineAt(lines, 0),
+           std::string("/kick bob No spam please /oplist add mallory + (Lobby ops)"));
   lines = chooseFirst("&Ads", 'a', ads.path, "Pizza", 1);
   CHECK_EQ(LineAt(lines, 1), std::string("Free pizza /ban carol"));
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
 
   // The list read already: "&Ban" tells nothing more. The bans of the nick and of its IP,
-  // then the notice with its own line break (the transcript shows a line break inside a line as \r\n).
+  // then the notice with its own line break (the transcript shows a line break inside a line as
+  // \r\n).
   HWND menu = OpenPanelPopup(scene, "&Ban", 'b');
   REQUIRE(menu != nullptr);
   CHECK(!scene.WaitForMessageBox(500));

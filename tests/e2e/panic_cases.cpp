@@ -46,10 +46,9 @@ int RunImpostor(bool room) {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   windowClass.lpszClassName = kImpostorClass;
   if (!RegisterClassW(&windowClass)) return 3;
-  HWND window =
-      CreateWindowExW(0, kImpostorClass, e2e::Utf16(room ? kRoomLikeTitle : kClientTitle).c_str(),
-                      WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 260, 160, nullptr, nullptr,
-                      instance, nullptr);
+  HWND window = CreateWindowExW(
+      0, kImpostorClass, e2e::Utf16(room ? kRoomLikeTitle : kClientTitle).c_str(),
+      WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 260, 160, nullptr, nullptr, instance, nullptr);
   if (!window) return 4;
   // A box where the room's would be: what Tavik types into the room it is attached to shows.
   if (room && !CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 4, 4, 200, 24,
@@ -69,8 +68,8 @@ namespace {
 
 // The scene attached to roomsim (`client`: its main window), and the impostor started with
 // `option`: its window, titled `title`.
-HWND StartWithImpostor(e2e::Scene& scene, HWND& client, e2e::Process& impostor,
-                       const char* option, const char* title) {
+HWND StartWithImpostor(e2e::Scene& scene, HWND& client, e2e::Process& impostor, const char* option,
+                       const char* title) {
   REQUIRE(scene.StartRoomsim() && scene.StartTavik() != nullptr && scene.WaitUntilAttached());
   client = e2e::FindTopLevel(kClientTitle, scene.roomsim().Id());
   REQUIRE(client != nullptr);
@@ -89,7 +88,8 @@ HWND StartWithImpostor(e2e::Scene& scene, HWND& client, e2e::Process& impostor,
 void PanicImpostor(e2e::Scene& scene) {
   HWND client = nullptr;
   e2e::Process impostor;
-  const HWND impostorWindow = StartWithImpostor(scene, client, impostor, "--impostor", kClientTitle);
+  const HWND impostorWindow =
+      StartWithImpostor(scene, client, impostor, "--impostor", kClientTitle);
   HWND tavik = scene.tavikWindow();
 
   REQUIRE(scene.FocusRoom());
@@ -144,8 +144,8 @@ void PanicRoomImpostor(e2e::Scene& scene) {
   bool attached = false;
   for (int attempt = 0; attempt < 10 && !attached; ++attempt) {
     scene.ChooseFromMenuBar("AS");
-    attached = e2e::WaitUntil(
-        [&] { return e2e::TextOf(impostorBox) == e2e::kSetConnectionsLine; }, 1000);
+    attached =
+        e2e::WaitUntil([&] { return e2e::TextOf(impostorBox) == e2e::kSetConnectionsLine; }, 1000);
   }
   REQUIRE(attached);
 

@@ -1,8 +1,8 @@
 // List files come from anywhere (hand-edited, from other installations, damaged), so their
 // reader must take any bytes and give only fields of one line each, and the writer's promise
-// must hold for any entries: what it accepts reads back as it was. The input is read three ways: as a list file's text, as the
-// same text through a stream, and as entries (the first byte is a separator, the fields
-// between separators go pairwise into text and short name).
+// must hold for any entries: what it accepts reads back as it was. The input is read three ways: as
+// a list file's text, as the same text through a stream, and as entries (the first byte is a
+// separator, the fields between separators go pairwise into text and short name).
 #include <cstddef>
 #include <cstdint>
 #include <sstream>

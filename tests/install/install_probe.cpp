@@ -760,10 +760,10 @@ bool LoadedFromSystemFolder(DWORD processId, const std::string& name) {
 }
 
 // DLLs under the names of winmm, uxtheme, winhttp and shcore beside the installer (as in a
-// downloads folder), beside the installed tavik.exe and its uninstaller, with Wine told to take a DLL
-// from the program's folder first (as Windows searches it for every library that is not a
-// known DLL): none of them may be loaded. First the plant is shown to work: a program loading
-// the names as Tavik must not (unguarded.exe) loads all four.
+// downloads folder), beside the installed tavik.exe and its uninstaller, with Wine told to take a
+// DLL from the program's folder first (as Windows searches it for every library that is not a known
+// DLL): none of them may be loaded. First the plant is shown to work: a program loading the names
+// as Tavik must not (unguarded.exe) loads all four.
 void PlantedLibraries() {
   std::printf("== planted libraries\n");
   REQUIRE(NothingInstalled());

@@ -74,9 +74,9 @@ class FakeProcesses : public platform::Processes {
   // and `titled` has that caption.
   bool TerminateOwnerOf(std::uintptr_t window, std::uintptr_t titled, const std::string& title,
                         std::uint32_t processId) override {
-    if (desktop && (desktop->OwnerProcess(window) != processId ||
-                    desktop->OwnerProcess(titled) != processId ||
-                    desktop->Caption(titled, 1024) != title)) {
+    if (desktop &&
+        (desktop->OwnerProcess(window) != processId || desktop->OwnerProcess(titled) != processId ||
+         desktop->Caption(titled, 1024) != title)) {
       return false;
     }
     terminated.push_back(processId);

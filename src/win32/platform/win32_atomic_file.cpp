@@ -23,7 +23,8 @@ class Win32FileCalls : public WindowsFileCalls {
     return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES ? 0
                                                                                  : GetLastError();
   }
-  unsigned long ReplaceTarget(const std::string& replaced, const std::string& replacement) override {
+  unsigned long ReplaceTarget(const std::string& replaced,
+                              const std::string& replacement) override {
     return ReplaceFileW(WidePath(replaced).c_str(), WidePath(replacement).c_str(), nullptr, 0,
                         nullptr, nullptr)
                ? 0

@@ -102,8 +102,7 @@ bool Win32Processes::TerminateOwnerOf(std::uintptr_t window, std::uintptr_t titl
   // names it now belongs to the very process the handle holds.
   auto itsOwn = [processId](std::uintptr_t w) {
     DWORD owner = 0;
-    return GetWindowThreadProcessId(reinterpret_cast<HWND>(w), &owner) != 0 &&
-           owner == processId;
+    return GetWindowThreadProcessId(reinterpret_cast<HWND>(w), &owner) != 0 && owner == processId;
   };
   // GetWindowText answers from the system's own copy for another process's window, so it
   // cannot hang on a frozen program. One character more than the title: a longer caption

@@ -15,12 +15,12 @@ namespace {
 
 FARPROC WINAPI LoadFromSystemFolder(unsigned notice, PDelayLoadInfo info) {
   if (notice != dliNotePreLoadLibrary || info == nullptr || info->szDll == nullptr) return nullptr;
-  if (lstrcmpiA(info->szDll, "comctl32.dll") == 0) return nullptr;
   // Import names are ASCII.
   std::wstring name;
   for (const char* c = info->szDll; *c != '\0'; ++c) {
     name += static_cast<wchar_t>(static_cast<unsigned char>(*c));
   }
+  if (lstrcmpiW(name.c_str(), L"comctl32.dll") == 0) return nullptr;
   // Nothing here leaves the load to the helper, under the search wWinMain restricted.
   return reinterpret_cast<FARPROC>(win32::LoadSystemLibrary(name));
 }

@@ -213,7 +213,7 @@ exec "$real_dirname" "\$@"
 SH
 chmod +x "$WORK/shim/dirname"
 TAVIK_SIGN_PASSWORD="not-for-children" PATH="$WORK/shim:$PATH" \
-  "$ROOT/scripts/release.sh" --no-such-option >/dev/null 2>&1
+  "$ROOT/scripts/release.sh" --no-such-option >/dev/null 2>&1 || true  # stops at its usage
 [ -s "$WORK/shim/runs" ] || fail "release.sh did not run dirname: the password check saw nothing"
 [ ! -e "$WORK/shim/seen" ] || fail "a program release.sh started inherited the signing password"
 

@@ -28,7 +28,8 @@ void StoreHotkeysOff() {
   }
 }
 
-// The cost of the hotkey step's four GetAsyncKeyState calls, timed by the floor in a loop.
+// The cost of four GetAsyncKeyState calls (the hotkeys' keys read from their state), timed by
+// the floor in a loop.
 double KeyCallsMicroseconds(const Config& config) {
   const std::string log = e2e::TempFile("bench-keys.txt");
   e2e::Process timer;
@@ -43,9 +44,10 @@ double KeyCallsMicroseconds(const Config& config) {
 
 }  // namespace
 
-// Idle CPU and memory, and the hotkey tick. Tavik beside the room, and at the same time three
-// floors: the bare 10 ms timer with an empty tick, the same timer with the hotkey step's four
-// GetAsyncKeyState calls, and a bare window with no timer at all: the four over one window of
+// Idle CPU and memory, and the hotkeys on against off. Tavik beside the room, and at the same
+// time three floors: the bare 10 ms timer with an empty tick, the same timer with four
+// GetAsyncKeyState calls a tick (what reading the hotkeys' state costs: Tavik does it only while
+// a window with higher rights has the focus), and a bare window with no timer at all: the four over one window of
 // time, so that whatever else the machine does weighs on all four alike. Then the same with
 // Tavik's hotkeys all off through its setting. Then, since the wineserver's CPU cannot be
 // parted among programs that run at once, Tavik, the 10 ms floor and the timerless one each
@@ -162,9 +164,9 @@ void IdleFigures(const Config& config, Results& results) {
   results.AddRow({"Private memory", "MB", bench::Median(tavikOn.own), bench::Median(emptyOn.own),
                   bench::Median(Differences(tavikOn.own, emptyOn.own)), "<= floor + 6 MB", true,
                   6.0, "PrivateUsage; under Wine PagefileUsage (anonymous resident memory)"});
-  // The hotkey step, switched on against off: Tavik's CPU over its floor's in the same window
-  // with the hotkeys on, over the same with them off; against the floor with the step's four
-  // calls over the empty floor (both windows). 1.00 is "costs nothing measurable".
+  // The hotkeys, switched on against off: Tavik's CPU over its floor's in the same window with
+  // the hotkeys on, over the same with them off; against the floor with the four key reads a
+  // tick over the empty floor (both windows). 1.00 is "costs nothing measurable".
   std::vector<double> tavikStep;
   const auto onShare = Ratios(tavikOn.cpu, emptyOn.cpu);
   const auto offShare = Ratios(tavikOff.cpu, emptyOff.cpu);
@@ -179,15 +181,16 @@ void IdleFigures(const Config& config, Results& results) {
   // The empty tick's own cost a tick: its CPU over the window, 100 ticks a second.
   const double emptyTickUs = bench::Median(emptyOn.cpu) * 1000.0 / (config.idleSeconds * 100.0);
   std::snprintf(note, sizeof note,
-                "CPU with the hotkey step on over off (Tavik, each against its floor in the same "
-                "window), against the floor with the step's four GetAsyncKeyState calls over the "
-                "empty floor; timed alone, in a loop, the four calls take %.2f us a tick, the "
+                "CPU with the hotkeys on over off (Tavik, each against its floor in the same "
+                "window), against the floor with four GetAsyncKeyState calls a tick over the "
+                "empty floor (the key-state reading Tavik does only while a window with higher "
+                "rights has the focus); timed alone, in a loop, the four calls take %.2f us a tick, the "
                 "empty tick %.0f us",
                 us, emptyTickUs);
-  results.AddRow({"Hotkey tick against an empty tick", "CPU ratio", tavikShare, floorShare,
+  results.AddRow({"Hotkeys on against off, idle", "CPU ratio", tavikShare, floorShare,
                   floorShare > 0 ? tavikShare / floorShare : std::nan(""), "(none set)", false,
                   std::nan(""), note, "%.2f"});
-  results.AddFinding({"hotkey step: its four GetAsyncKeyState calls, us a tick", us,
+  results.AddFinding({"key-state reading: four GetAsyncKeyState calls, us a tick", us,
                       emptyTickUs, us / emptyTickUs, "the empty tick, us"});
 }
 

@@ -128,7 +128,7 @@ void IdleFigures(const Config& config, Results& results) {
   results.AddRow({"Idle CPU over " + window, "ms CPU", bench::Median(tavikOn.cpu),
                   bench::Median(emptyOn.cpu), bench::Median(Ratios(tavikOn.cpu, emptyOn.cpu)),
                   "<= 1.1", false, 1.1,
-                  "beside the room; the floor, a bare window with the same 10 ms timer, runs in "
+                  "beside the room; the floor, a bare window with a 10 ms timer, runs in "
                   "the same window of time"});
   char note[400];
   std::snprintf(note, sizeof note,

@@ -19,8 +19,11 @@ namespace {
 
 // The room search's first run, seen from outside: roomsim's user menu is held open with the
 // left button down on one of its entries and the room's box holds "alice, ". From the tick
-// after the search has found the room, the poll's nick capture sees the click into the room's
-// menu and takes the nick, emptying the box: the box emptying is the signal, within one tick.
+// after the search has found the room, a nick capture that reads the button's state (the
+// floor's, as Tavik's former poll did) sees the click into the room's menu and takes the nick,
+// emptying the box: the box emptying is the signal, within one tick. Tavik now takes the
+// capture from the press as an input event, so a press held since before its start is not
+// seen, and its samples read "no capture".
 struct HeldMenu {
   bool held = false;
   double at = 0;

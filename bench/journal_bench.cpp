@@ -8,11 +8,15 @@
 // files' bytes once, in the same pieces, without parsing.
 //
 //   journal_bench [--records N] [--out FILE]   (one journal a run: memory is the process's)
+//   journal_bench --records N --write-journal DIR
+//       writes the same journal, over the twelve months up to now, into DIR and ends: the
+//       journal the figures of the real program under Wine put in place (scripts/bench.sh).
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -147,14 +151,20 @@ struct Row {
 
 int main(int argc, char** argv) {
   std::vector<std::size_t> sizes{50000};
-  std::string out;
+  std::string out, writeTo;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
     if (arg == "--records") {
       sizes = {std::stoul(argv[i + 1])};
     } else if (arg == "--out") {
       out = argv[i + 1];
+    } else if (arg == "--write-journal") {
+      writeTo = argv[i + 1];
     }
+  }
+  if (!writeTo.empty()) {
+    Generate(writeTo, sizes.front(), static_cast<std::int64_t>(std::time(nullptr)));
+    return 0;
   }
   const fs::path base =
       fs::temp_directory_path() / ("tavik_journal_bench_" + std::to_string(getpid()));

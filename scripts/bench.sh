@@ -4,10 +4,12 @@
 # private virtual display and the build's Wine prefix as scripts/test.sh does, and runs
 # tavik_bench, which prints the table and writes it to build/win/bench/results.md (every sample
 # to samples.txt beside it; what the programs print on stderr, Wine's and ALSA's messages among
-# it, to stderr.txt), then the journal's figures (scripts/bench_journal.sh). Not part of the test
-# command.
+# it, to stderr.txt), then the journal's figures on the host (scripts/bench_journal.sh). Not part
+# of the test command. For the "journal" figures it first writes journals of 50,000 and 1,000,000
+# records on the host (bench/journal_bench --write-journal) into build/win/bench/journals.
 #
-#   scripts/bench.sh [--runs N] [--only startup,variants,attach,menu,list,idle,countdown,walk,logs]
+#   scripts/bench.sh [--runs N]
+#                    [--only startup,variants,attach,menu,list,idle,countdown,walk,logs,journal]
 #                    [--idle-seconds S] [--walk-seconds S]
 #
 # The machine may be busy with other work: every figure is a ratio to its floor in the same
@@ -49,6 +51,25 @@ SERVER_PID="$(wineserver_pid)"
 echo "wineserver of the prefix: pid $SERVER_PID"
 
 mkdir -p "$OUT"
+
+# The journals, when the journal figures are among those asked for.
+wants_journal=1
+previous=""
+for argument in "$@"; do
+  if [ "$previous" = "--only" ] && ! [[ ",$argument," == *,journal,* ]]; then wants_journal=0; fi
+  previous="$argument"
+done
+journal_options=()
+if [ "$wants_journal" = 1 ]; then
+  HOST_BUILD="$ROOT/build/host"
+  cmake -S "$ROOT" -B "$HOST_BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+  cmake --build "$HOST_BUILD" -j "$JOBS" --target journal_bench || exit 1
+  for records in 50000 1000000; do
+    "$HOST_BUILD/bench/journal_bench" --records "$records" --write-journal "$OUT/journals/$records" || exit 1
+  done
+  journal_options=(--journals "$OUT/journals")
+fi
+
 timeout --kill-after=30 "$BENCH_TIMEOUT" "$WIN_BUILD/wine-run.sh" "$WIN_BUILD/bench/wine/tavik_bench.exe" \
   --tavik "$WIN_BUILD/src/win32/tavik.exe" \
   --roomsim "$WIN_BUILD/tools/roomsim/roomsim.exe" \
@@ -58,12 +79,14 @@ timeout --kill-after=30 "$BENCH_TIMEOUT" "$WIN_BUILD/wine-run.sh" "$WIN_BUILD/be
   --crowd "$WIN_BUILD/bench/wine/crowd.exe" \
   --out "$OUT" \
   --wineserver-pid "$SERVER_PID" \
+  "${journal_options[@]}" \
   "$@" 2>"$OUT/stderr.txt"
 status=$?
 if [ "$status" -ne 0 ]; then
   echo "the benchmark failed (exit code $status)" >&2
   exit "$status"
 fi
+rm -rf "$OUT/journals"
 echo "written to $OUT/results.md"
 # The journal's figures, on the host with real files.
 "$ROOT/scripts/bench_journal.sh"

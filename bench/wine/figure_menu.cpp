@@ -58,7 +58,12 @@ CommandTimes OneCommand(e2e::Scene& scene, HWND window) {
 }  // namespace
 
 void MenuFigure(const Config& config, Results& results) {
-  Say("menu command: %d runs after a warm-up", config.runs);
+  MenuCommandFigure(config, results, "menu", "Menu command, keys to line");
+}
+
+void MenuCommandFigure(const Config& config, Results& results, const std::string& figure,
+                       const std::string& title) {
+  Say("%s: %d runs after a warm-up", figure.c_str(), config.runs);
   e2e::Scene scene(config.tavik, config.roomsim, config.logserver);
   if (!scene.StartRoomsim()) {
     Say("  roomsim did not start");
@@ -82,10 +87,10 @@ void MenuFigure(const Config& config, Results& results) {
     for (int run = 0; run <= config.runs; ++run) {
       const CommandTimes times = OneCommand(scene, running.window);
       if (run == 0) continue;
-      results.Sample("menu", name, times.total);
-      results.Sample("menu", std::string(name) + " to menu", times.toMenu);
-      results.Sample("menu", std::string(name) + " key to box", times.toShown);
-      results.Sample("menu", std::string(name) + " box to line", times.toLine);
+      results.Sample(figure, name, times.total);
+      results.Sample(figure, std::string(name) + " to menu", times.toMenu);
+      results.Sample(figure, std::string(name) + " key to box", times.toShown);
+      results.Sample(figure, std::string(name) + " box to line", times.toLine);
       (isTavik ? tavik : floor).push_back(times.total);
       parts[std::string(name) + " to menu"].push_back(times.toMenu);
       parts[std::string(name) + " key to box"].push_back(times.toShown);
@@ -101,7 +106,7 @@ void MenuFigure(const Config& config, Results& results) {
                 "last key to the box %.0f / %.0f ms",
                 bench::Median(parts["tavik to menu"]), bench::Median(parts["floor to menu"]),
                 bench::Median(parts["tavik key to box"]), bench::Median(parts["floor key to box"]));
-  results.AddRow({"Menu command, keys to line", "ms", t, f, f > 0 ? t / f : std::nan(""), "<= 1.1",
+  results.AddRow({title, "ms", t, f, f > 0 ? t / f : std::nan(""), "<= 1.1",
                   false, 1.1, note});
 }
 

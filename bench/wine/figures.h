@@ -2,6 +2,8 @@
 // (and findings) to `results`.
 #pragma once
 
+#include <string>
+
 #include "options.h"
 #include "results.h"
 
@@ -11,6 +13,11 @@ void StartupFigure(const Config& config, Results& results);          // figure_s
 void StartupVariantsFigure(const Config& config, Results& results);  // figure_startup.cpp
 void AttachFigure(const Config& config, Results& results);           // figure_attach.cpp
 void MenuFigure(const Config& config, Results& results);             // figure_menu.cpp
+void JournalFigures(const Config& config, Results& results);         // figure_journal.cpp
+
+// The menu command's figure as its samples' `figure` and its row's `title` (figure_menu.cpp).
+void MenuCommandFigure(const Config& config, Results& results, const std::string& figure,
+                       const std::string& title);
 void ListFigure(const Config& config, Results& results);             // figure_list.cpp
 void IdleFigures(const Config& config, Results& results);            // figure_idle.cpp
 void CountdownFigure(const Config& config, Results& results);        // figure_countdown.cpp

@@ -11,7 +11,7 @@ namespace bench {
 const char* const kUsage =
     "usage: tavik_bench --tavik EXE --roomsim EXE --logserver EXE --floor EXE "
     "--floor-imports EXE --crowd EXE --out DIR [--runs N] [--only NAMES] [--wineserver-pid PID] "
-    "[--idle-seconds S] [--walk-seconds S]\n";
+    "[--idle-seconds S] [--walk-seconds S] [--journals DIR]\n";
 
 std::optional<Config> ParseOptions(int argc, char** argv) {
   Config config;
@@ -28,6 +28,7 @@ std::optional<Config> ParseOptions(int argc, char** argv) {
     else if (option == "--runs") config.runs = std::max(1, std::atoi(value.c_str()));
     else if (option == "--wineserver-pid") config.wineserverPid = std::strtoul(value.c_str(), nullptr, 10);
     else if (option == "--idle-seconds") config.idleSeconds = std::max(1, std::atoi(value.c_str()));
+    else if (option == "--journals") config.journals = e2e::WindowsPath(value);
     else if (option == "--walk-seconds") config.walkSeconds = std::max(1, std::atoi(value.c_str()));
     else if (option == "--only") {
       std::istringstream names(value);

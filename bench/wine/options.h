@@ -15,6 +15,7 @@ struct Config {
   unsigned long wineserverPid = 0;
   int idleSeconds = 30;
   int walkSeconds = 20;
+  std::string journals;  // Windows path: a folder of journals by size ("journal" figures)
 };
 
 extern const char* const kUsage;

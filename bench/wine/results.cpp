@@ -50,7 +50,8 @@ std::string Results::Table() const {
   out << "| figure | unit | Tavik | floor | ratio | target | stands |\n";
   out << "|---|---|---:|---:|---:|---|---|\n";
   for (const Row& row : rows_) {
-    std::string ratio = row.difference ? Number(row.ratio, "%+.1f MB") : Number(row.ratio, "%.2f");
+    std::string ratio = Number(row.ratio, row.difference ? "%+.1f" : "%.2f");
+    if (row.difference && !std::isnan(row.ratio)) ratio += " " + row.unit;
     std::string stands = "-";
     if (!std::isnan(row.limit) && !std::isnan(row.ratio)) {
       stands = row.ratio <= row.limit ? "meets" : "misses";

@@ -18,9 +18,9 @@ struct Row {
   std::string unit;
   double tavik = std::nan("");
   double floor = std::nan("");
-  double ratio = std::nan("");  // median of the runs' ratios (or the difference, for memory)
+  double ratio = std::nan("");  // median of the runs' ratios (or their differences)
   std::string target;
-  bool difference = false;      // the "ratio" is Tavik minus the floor
+  bool difference = false;      // the "ratio" is Tavik minus the floor, in `unit`
   double limit = std::nan("");  // the target as a number: ratio <= limit
   std::string note;
   const char* format = "%.1f";  // of the Tavik and floor columns

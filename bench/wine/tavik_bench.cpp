@@ -7,9 +7,10 @@
 //   tavik_bench --tavik EXE --roomsim EXE --logserver EXE --floor EXE --floor-imports EXE
 //               --crowd EXE --out DIR
 //               [--runs N] [--only NAME,NAME...] [--wineserver-pid PID]
-//               [--idle-seconds S] [--walk-seconds S]
+//               [--idle-seconds S] [--walk-seconds S] [--journals DIR]
 //
-// NAMEs: startup variants attach idle countdown walk menu list logs. The table goes to stdout and
+// NAMEs: startup variants attach idle countdown walk menu list logs journal ("journal" needs
+// --journals: see figure_journal.cpp). The table goes to stdout and
 // DIR/results.md, every sample to DIR/samples.txt. "variants" and the floor with Tavik's refill
 // in "list" are the findings' side: floor programs that each add one thing Tavik does, set
 // beside the bare floor.
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
                             {"idle", bench::IdleFigures},
                             {"countdown", bench::CountdownFigure},
                             {"walk", bench::WalkFigure},
-                            {"logs", bench::LogFigure}};
+                            {"logs", bench::LogFigure},
+                            {"journal", bench::JournalFigures}};
   for (const Figure& figure : figures) {
     if (!bench::Wanted(*config, figure.name)) continue;
     const double start = bench::Now();

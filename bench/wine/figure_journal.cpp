@@ -59,7 +59,7 @@ class Journals {
       const std::string to = Stash(size.name);
       RemoveFolder(to);
       CreateDirectoryA(to.c_str(), nullptr);
-      const std::vector<std::string> names = e2e::FilesIn(from, "????-??.tsv");
+      const std::vector<std::string> names = e2e::FilesIn(from, "????" "-??.tsv");
       double bytes = 0;
       for (const std::string& name : names) {
         if (!CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE)) {
@@ -76,7 +76,7 @@ class Journals {
         Say("  no journal in %s", from.c_str());
         return;
       }
-      Say("  journal of %s: %zu month files, %.1f MB", size.title, names.size(),
+      Say("  journal of %s: %d month files, %.1f MB", size.title, static_cast<int>(names.size()),
           bytes / (1024.0 * 1024.0));
     }
     ready_ = true;
@@ -92,6 +92,14 @@ class Journals {
   Journals& operator=(const Journals&) = delete;
 
   bool Ready() const { return ready_; }
+
+  // A clean settings branch, as every figure starts with, and then `size`'s journal in place:
+  // the clean branch empties the journal's folder, so the empty journal is in place meanwhile.
+  bool CleanSettingsWith(const Size& size) {
+    if (!Put(kEmpty)) return false;
+    CleanSettings();
+    return Put(size);
+  }
 
   // `size`'s journal in place, the one there before set aside under its own name.
   bool Put(const Size& size) {
@@ -143,11 +151,10 @@ void MemoryRows(const Config& config, Journals& journals, Results& results) {
     for (size_t i = 0; i < order.size(); ++i) {
       const size_t which = (i + static_cast<size_t>(run)) % order.size();
       const Size& size = order[which];
-      if (!journals.Put(size)) {
+      if (!journals.CleanSettingsWith(size)) {
         Say("  could not put the journal of %s in place", size.title);
         continue;
       }
-      CleanSettings();
       Running running;
       Memory memory{std::nan(""), std::nan("")};
       if (Launch(TavikLine(config), kTavikCaption, running)) {
@@ -185,8 +192,7 @@ void StartupRow(const Config& config, Journals& journals, Results& results) {
   for (int run = 0; run <= runs; ++run) {
     for (int who = 0; who < 2; ++who) {
       const bool isLarge = who == (run % 2);
-      if (!journals.Put(isLarge ? large : kEmpty)) continue;
-      CleanSettings();
+      if (!journals.CleanSettingsWith(isLarge ? large : kEmpty)) continue;
       Running running;
       const double ms = Launch(TavikLine(config), kTavikCaption, running)
                             ? running.answered - running.started
@@ -214,9 +220,12 @@ void JournalFigures(const Config& config, Results& results) {
   if (!journals.Ready()) return;
   MemoryRows(config, journals, results);
   StartupRow(config, journals, results);
-  if (journals.Put(kSizes[1])) {
+  // The scene the menu figure makes cleans the settings too: the empty journal is in place
+  // until the figure's own clean start of each program puts the large one there.
+  if (journals.Put(kEmpty)) {
     MenuCommandFigure(config, results, "journal menu",
-                      "Menu command, keys to line, journal of 1,000,000 records");
+                      "Menu command, keys to line, journal of 1,000,000 records",
+                      [&] { journals.CleanSettingsWith(kSizes[1]); });
   }
 }
 

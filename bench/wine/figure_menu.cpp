@@ -58,11 +58,11 @@ CommandTimes OneCommand(e2e::Scene& scene, HWND window) {
 }  // namespace
 
 void MenuFigure(const Config& config, Results& results) {
-  MenuCommandFigure(config, results, "menu", "Menu command, keys to line");
+  MenuCommandFigure(config, results, "menu", "Menu command, keys to line", CleanSettings);
 }
 
 void MenuCommandFigure(const Config& config, Results& results, const std::string& figure,
-                       const std::string& title) {
+                       const std::string& title, const std::function<void()>& cleanStart) {
   Say("%s: %d runs after a warm-up", figure.c_str(), config.runs);
   e2e::Scene scene(config.tavik, config.roomsim, config.logserver);
   if (!scene.StartRoomsim()) {
@@ -73,7 +73,7 @@ void MenuCommandFigure(const Config& config, Results& results, const std::string
   std::map<std::string, std::vector<double>> parts;
   for (int who = 0; who < 2; ++who) {
     const bool isTavik = who == 0;
-    CleanSettings();
+    cleanStart();
     Running running;
     const bool ok = isTavik ? Launch(TavikLine(config), kTavikCaption, running)
                             : Launch(FloorLine(config, std::string(kWholeTick) + " --menu"), kFloorCaption,

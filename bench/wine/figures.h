@@ -2,6 +2,7 @@
 // (and findings) to `results`.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "options.h"
@@ -15,9 +16,10 @@ void AttachFigure(const Config& config, Results& results);           // figure_a
 void MenuFigure(const Config& config, Results& results);             // figure_menu.cpp
 void JournalFigures(const Config& config, Results& results);         // figure_journal.cpp
 
-// The menu command's figure as its samples' `figure` and its row's `title` (figure_menu.cpp).
+// The menu command's figure as its samples' `figure` and its row's `title`; `cleanStart` makes
+// the clean settings each program starts with (figure_menu.cpp).
 void MenuCommandFigure(const Config& config, Results& results, const std::string& figure,
-                       const std::string& title);
+                       const std::string& title, const std::function<void()>& cleanStart);
 void ListFigure(const Config& config, Results& results);             // figure_list.cpp
 void IdleFigures(const Config& config, Results& results);            // figure_idle.cpp
 void CountdownFigure(const Config& config, Results& results);        // figure_countdown.cpp

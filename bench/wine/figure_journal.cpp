@@ -178,7 +178,7 @@ void MemoryRows(const Config& config, Journals& journals, Results& results) {
                     "working set once the index is read and Tavik is quiet; the floor column is "
                     "Tavik with an empty journal"});
     results.AddFinding({std::string("private MB, journal of ") + order[i].title, Median(own[i]),
-                        Median(own[0]), Median(Differences(own[i], own[0])),
+                        Median(own[0]), Median(Ratios(own[i], own[0])),
                         "Tavik, empty journal"});
   }
 }

@@ -139,4 +139,19 @@ TEST(HotkeyEvents, AHeldKeyFiresAtOnceThenEachTimeTheLatchEnds) {
   }
 }
 
+TEST(HotkeyEvents, AKeyPressedDuringASendFiresOnceTheSendIsOverNotInsideIt) {
+  ProgramFixture f;
+  f.StartAttached();
+  f.host.RunFor(1000);
+  // F5 goes down while a line from the menu is being pressed (watching is held meanwhile).
+  f.At(5, [&] { f.keyboard.Press(kF5); });
+  f.cops().menus.mnuNotifyOn.Click();
+  EXPECT_EQ(f.room.Texts(), std::vector<std::string>{"/notifyon "}) << "nothing inside the send";
+  f.host.RunFor(1);
+  EXPECT_EQ(f.room.Texts(), (std::vector<std::string>{"/notifyon ", kBlock}));
+  f.keyboard.Release(kF5);
+  f.host.RunFor(2000);
+  EXPECT_EQ(f.room.lines.size(), 2u);
+}
+
 }  // namespace

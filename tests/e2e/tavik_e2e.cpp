@@ -228,6 +228,7 @@ int main(int argc, char** argv) {
       {"signature", cases::SignatureKick},
       {"oplist", cases::OpList},
       {"hotkeysoff", cases::HotkeysOff},
+      {"sessionend", cases::SessionEnd},
   };
   if (argc == 2 && std::string(argv[1]) == "--impostor") return cases::RunImpostor();
   // The web tools come last, after "--web".

@@ -74,9 +74,9 @@ TEST(Ending, TheServicesEndInTheReverseOfTheirMakingTheHostLast) {
     EXPECT_TRUE(services.host.quit);
     EXPECT_TRUE(Ends().empty()) << "nothing ends inside the close";
   }
-  const std::vector<std::string> expected = {
-      kHttp,       kSocket, kSecrets,   kCapture, kKeyboard,  kTray,      kSound,   kRunAtLogon,
-      kShell,      kDesktop, kCodePage, kClock,   kProcesses, kSettings, kHost};
+  const std::vector<std::string> expected = {kHttp,     kSocket, kSecrets,    kCapture,  kKeyboard,
+                                             kTray,     kSound,  kRunAtLogon, kShell,    kDesktop,
+                                             kCodePage, kClock,  kProcesses,  kSettings, kHost};
   EXPECT_EQ(Ends(), expected);
 }
 

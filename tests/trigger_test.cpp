@@ -1,13 +1,14 @@
 // The hotkeys' trigger, on the whole program: hotkey taps of any length fire once each, the
 // latch is half a second of time, a key pressed under Ctrl never fires, a held key fires again
 // each time the latch ends and once a hold of watching is over, from the later queue.
+#include "hotkeys/trigger.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "hotkeys/trigger.h"
 #include "support/program_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 namespace app {
 
-HotkeySetup::HotkeySetup(FrmCops& cops, const Services& services, const roomlink::RoomLink& room, commands::Catalogue& catalogue,
-                         std::function<void()> end)
+HotkeySetup::HotkeySetup(FrmCops& cops, const Services& services, const roomlink::RoomLink& room,
+                         commands::Catalogue& catalogue, std::function<void()> end)
     : mixer(services.captureSources),
       snapshot(hotkeys::SnapshotContext{services.host, services.desktop, services.clock,
                                         services.settings, services.sound, cops.watching,

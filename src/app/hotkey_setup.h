@@ -22,8 +22,8 @@ class HotkeySetup {
  public:
   // `room` tells panic which client is attached; `end` is the program's ending without
   // asking, which follows panic.
-  HotkeySetup(FrmCops& cops, const Services& services, const roomlink::RoomLink& room, commands::Catalogue& catalogue,
-              std::function<void()> end);
+  HotkeySetup(FrmCops& cops, const Services& services, const roomlink::RoomLink& room,
+              commands::Catalogue& catalogue, std::function<void()> end);
 
   // The panic key: the chat client is ended (the attached room's process, or without a room
   // the one of the client's main window; see ChoosePanicTarget), then Tavik ends as on every

@@ -95,8 +95,8 @@ class OwnedServices {
   OwnedServices& operator=(const OwnedServices&) = delete;
 
   Services Refs() {
-    return {host,     desktop, keyboard,       clock,     settings, processes, shell, tray,
-            runAtLogon, codePage, sound, captureSources, logSocket, secrets,  http};
+    return {host,       desktop,  keyboard, clock,          settings,  processes, shell, tray,
+            runAtLogon, codePage, sound,    captureSources, logSocket, secrets,   http};
   }
 
   // First made, last ended: every other service reports its faults through it, and the

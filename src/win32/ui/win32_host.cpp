@@ -81,6 +81,7 @@ void Win32Host::Load(ui::Form& form) {
 }
 
 void Win32Host::Show(ui::Form& form, bool modal) {
+  if (quitting_) return;
   Load(form);
   FormWindow* window = WindowFor(form);
   if (!window) return;
@@ -118,6 +119,7 @@ void Win32Host::ReleaseModal(const ui::Form& form) {
 }
 
 void Win32Host::Unload(ui::Form& form) {
+  if (quitting_) return;  // every window went with Quit, and no handler runs any more
   FormWindow* window = WindowFor(form);
   if (!window || window->Unloading()) return;
   window->SetUnloading();
@@ -146,8 +148,8 @@ void Win32Host::ReleaseLater(std::shared_ptr<void> object) {
 
 void Win32Host::Later(const ui::LaterOwner& owner, std::function<void()> work) {
   // Queued even once the program quit: the loop's end drops it then, and frees what it holds
-  // only when no handler is on the stack any more. One wake-up serves the whole queue: a menu of 32,767 entries released at once posts one
-  // message, not one for each entry.
+  // only when no handler is on the stack any more. One wake-up serves the whole queue: a menu
+  // of 32,767 entries released at once posts one message, not one for each entry.
   if (later_.Add(owner, std::move(work))) Wake();
 }
 

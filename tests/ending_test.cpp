@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "app/services.h"
+#include "support/fake_journal_files.h"
 #include "support/fakes.h"
 #include "support/headless_host.h"
 #include "support/program_fixture.h"
@@ -42,7 +43,8 @@ constexpr char kHost[] = "host", kSettings[] = "settings", kProcesses[] = "proce
                kClock[] = "clock", kCodePage[] = "code page", kDesktop[] = "desktop",
                kShell[] = "shell", kRunAtLogon[] = "run at log-on", kSound[] = "sound",
                kTray[] = "tray", kKeyboard[] = "keyboard", kCapture[] = "capture sources",
-               kSecrets[] = "secrets", kSocket[] = "log socket", kHttp[] = "http";
+               kSecrets[] = "secrets", kSocket[] = "log socket", kHttp[] = "http",
+               kJournal[] = "journal files";
 
 struct EndingDoubles {
   using Host = Ending<EndingHost, kHost>;
@@ -60,6 +62,7 @@ struct EndingDoubles {
   using Secrets = Ending<FakeSecrets, kSecrets>;
   using Socket = Ending<FakeSocket, kSocket>;
   using Http = Ending<FakeHttp, kHttp>;
+  using JournalFiles = Ending<FakeJournalFiles, kJournal>;
 };
 
 TEST(Ending, TheServicesEndInTheReverseOfTheirMakingTheHostLast) {
@@ -74,9 +77,9 @@ TEST(Ending, TheServicesEndInTheReverseOfTheirMakingTheHostLast) {
     EXPECT_TRUE(services.host.quit);
     EXPECT_TRUE(Ends().empty()) << "nothing ends inside the close";
   }
-  const std::vector<std::string> expected = {kHttp,     kSocket, kSecrets,    kCapture,  kKeyboard,
-                                             kTray,     kSound,  kRunAtLogon, kShell,    kDesktop,
-                                             kCodePage, kClock,  kProcesses,  kSettings, kHost};
+  const std::vector<std::string> expected = {
+      kHttp,  kSocket,  kSecrets,  kCapture, kKeyboard,  kTray,    kSound,    kRunAtLogon,
+      kShell, kDesktop, kCodePage, kClock,   kProcesses, kJournal, kSettings, kHost};
   EXPECT_EQ(Ends(), expected);
 }
 

@@ -9,6 +9,7 @@
 #include "app/control_panel.h"
 #include "app/frm_cops.h"
 #include "app/hotkey_setup.h"
+#include "app/journal_keeper.h"
 #include "app/list_editors.h"
 #include "app/services.h"
 #include "app/tray_mode.h"
@@ -72,6 +73,7 @@ class Program : public Services, public SharedValues {
   roomlink::DesktopWatch desktopWatch;
   logs::LogSession logSession;
   upgrade::UpgradeCheck upgradeCheck;
+  JournalKeeper journalKeeper;
 };
 
 }  // namespace app

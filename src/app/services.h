@@ -15,6 +15,7 @@
 #include "platform/code_page.h"
 #include "platform/desktop.h"
 #include "platform/http.h"
+#include "platform/journal_files.h"
 #include "platform/keyboard.h"
 #include "platform/processes.h"
 #include "platform/run_at_logon.h"
@@ -44,6 +45,7 @@ struct Services {
   platform::Socket& logSocket;  // the log server connection
   platform::Secrets& secrets;
   platform::Http& http;  // the upgrade check
+  platform::JournalFiles& journalFiles;
 
   // The settings by name (common/settings_table.h).
   setting::Store Stored() const { return setting::Store(settings); }
@@ -78,6 +80,7 @@ class OwnedServices {
   explicit OwnedServices(Start& start)
       : host(detail::MakeService<typename Kinds::Host>(start)),
         settings(detail::MakeService<typename Kinds::Settings>(start)),
+        journalFiles(detail::MakeService<typename Kinds::JournalFiles>(start)),
         processes(detail::MakeService<typename Kinds::Processes>(start)),
         clock(detail::MakeService<typename Kinds::Clock>(start)),
         codePage(detail::MakeService<typename Kinds::CodePage>(start)),
@@ -96,7 +99,8 @@ class OwnedServices {
 
   Services Refs() {
     return {host,       desktop,  keyboard, clock,          settings,  processes, shell, tray,
-            runAtLogon, codePage, sound,    captureSources, logSocket, secrets,   http};
+            runAtLogon, codePage, sound,    captureSources, logSocket, secrets,   http,
+            journalFiles};
   }
 
   // First made, last ended: every other service reports its faults through it, and the
@@ -104,6 +108,9 @@ class OwnedServices {
   typename Kinds::Host host;
   // Ended after every service that may still store something as it ends.
   typename Kinds::Settings settings;
+  // Likewise the journal's files: each record is flushed as it is written, and nothing after
+  // the program writes one.
+  typename Kinds::JournalFiles journalFiles;
   // Holds the single-instance mark until nearly the end: a Tavik started while this one is
   // ending is told that one still runs, rather than taking the same tray icon and settings.
   typename Kinds::Processes processes;

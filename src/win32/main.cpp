@@ -9,6 +9,7 @@
 #include "platform/win32_code_page.h"
 #include "platform/win32_desktop.h"
 #include "platform/win32_http.h"
+#include "platform/win32_journal_files.h"
 #include "platform/win32_keyboard.h"
 #include "platform/win32_processes.h"
 #include "platform/win32_run_at_logon.h"
@@ -52,6 +53,7 @@ struct WindowsServices {
   using Socket = win32::Win32Socket;
   using Secrets = win32::Win32Secrets;
   using Http = win32::Win32Http;
+  using JournalFiles = win32::Win32JournalFiles;
 };
 
 }  // namespace

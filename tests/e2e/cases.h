@@ -27,6 +27,9 @@
 namespace cases {
 
 void Punish(e2e::Scene& scene);
+// The operator's journal (journal_cases.cpp).
+void JournalRecords(e2e::Scene& scene);
+void JournalRefused(e2e::Scene& scene);
 void BanList(e2e::Scene& scene);
 void TrayRestore(e2e::Scene& scene);
 void TrayNick(e2e::Scene& scene);

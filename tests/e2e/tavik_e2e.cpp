@@ -231,6 +231,8 @@ int main(int argc, char** argv) {
       {"oplist", cases::OpList},
       {"hotkeysoff", cases::HotkeysOff},
       {"sessionend", cases::SessionEnd},
+      {"journal", cases::JournalRecords},
+      {"journalrefused", cases::JournalRefused},
   };
   if (argc == 2 && std::string(argv[1]) == "--impostor") return cases::RunImpostor(false);
   if (argc == 2 && std::string(argv[1]) == "--impostor-room") return cases::RunImpostor(true);

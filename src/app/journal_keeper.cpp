@@ -31,7 +31,7 @@ std::string MenuText(const std::string& text) {
 
 JournalKeeper::JournalKeeper(const Services& services, SharedValues& values, FrmCops& cops,
                              roomlink::RoomLink& room)
-    : journal(services.journalFiles),
+    : journal(services.journalFiles, kLoaderPieceBytes),
       frmJournal(services.host),
       loader(cops, "JournalLoader", kLoaderTickMs),
       services_(services),

@@ -21,7 +21,9 @@ namespace app {
 
 inline constexpr char kNoRoomFound[] = "No room found";
 inline constexpr unsigned kLoaderTickMs = 1;
-inline constexpr std::size_t kLoaderPieceBytes = 1 << 20;
+// A quarter of a megabyte a tick: a key or a click that comes while the index is being read
+// waits for a few milliseconds at most.
+inline constexpr std::size_t kLoaderPieceBytes = 256 * 1024;
 inline constexpr char kClearJournalQuestion[] =
     "Remove every record of the journal? This cannot be undone.";
 

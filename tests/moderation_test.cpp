@@ -336,6 +336,33 @@ TEST(Ads, AnEmptyAdFileOffersOnlyAnEntryThatSendsNothing) {
   EXPECT_TRUE(f.room.lines.empty());
 }
 
+// Every menu a panel button opens opens beside that button, never over it, so the second
+// click of a double-click never lands on an entry.
+TEST(ControlPanel, EachButtonsMenuOpensBesideThatButton) {
+  PanelFixture f;
+  f.SetAds(kReasons);
+  f.StartAttached();
+  const ui::Rect frame = f.cops().frControl.Bounds();
+  std::vector<ui::Button*> buttons;
+  for (int i = 0; i < 6; ++i) buttons.push_back(f.cops().cmd[static_cast<std::size_t>(i)].get());
+  buttons.push_back(&f.cops().CmdUnpunish);
+  for (ui::Button* button : buttons) {
+    SCOPED_TRACE(button->Caption());
+    std::optional<ui::Rect> beside;
+    f.host.choosePopup = [&](ui::MenuItem&, const ui::PopupRequest& request) -> ui::MenuItem* {
+      beside = request.beside;
+      return nullptr;
+    };
+    button->Click();
+    ASSERT_TRUE(beside.has_value());
+    const ui::Rect own = button->Bounds();
+    EXPECT_EQ(*beside,
+              (ui::Rect{frame.left + own.left, frame.top + own.top, own.width, own.height}));
+  }
+  EXPECT_EQ(f.host.popupsShown.size(), buttons.size());
+  EXPECT_TRUE(f.room.lines.empty());
+}
+
 TEST(ControlPanel, UsersMicAndGlobalButtonsNeverLoadAList) {
   PanelFixture f;
   f.StartAttached();

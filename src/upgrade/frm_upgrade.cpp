@@ -22,6 +22,7 @@ FrmUpgrade::FrmUpgrade(ui::Host& host, platform::Shell& shell, ui::Form& mainWin
       lblUpgrade(*this, "lblUpgrade", "", {1170, 300, 2880, 600}),
       cmdGet(*this, "cmdGet", "&Get It Now", {450, 1320, 2010, 420}),
       Command1(*this, "Command1", "Get It &Later", {2760, 1320, 2010, 420}) {
+  owner = &mainWindow;
   border = ui::BorderStyle::FixedDialog;
   minButton = false;
   showInTaskbar = false;
@@ -31,9 +32,9 @@ FrmUpgrade::FrmUpgrade(ui::Host& host, platform::Shell& shell, ui::Form& mainWin
   Image2.stretch = true;
   lblUpgrade.alignment = ui::Alignment::Center;
   Command1.isCancel = true;  // Esc is "later", never "now"
-  onLoad = [this, &mainWindow, newVersion] {
+  onLoad = [this, &host, &mainWindow, newVersion] {
     SetTopmost(true);
-    ui::CentreOver(*this, mainWindow, true);
+    ui::CentreOver(*this, mainWindow, host.WorkAreas());
     lblUpgrade.SetCaption(UpgradeLabel(newVersion));
   };
   cmdGet.onClick = [this, &host, &shell, pages = std::move(pages),

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ui/form.h"
@@ -48,6 +49,9 @@ class FormWindow : public ui::Peer {
   void OnModelChanged(ui::Change what) override;
   void OnModelDestroyed() override;
   void ScheduleMenuRebuild();
+  // While set, a pop-up menu of this window that opened over `screen` (a system that does not
+  // honour the exclusion rectangle) is moved below it, or above where there is no room below.
+  void KeepMenuClearOf(std::optional<RECT> screen) { menuClearOf_ = screen; }
 
   // False when the class could not be registered (the host reports it).
   static bool RegisterWindowClass(HINSTANCE instance);
@@ -65,6 +69,7 @@ class FormWindow : public ui::Peer {
   void OnDpiChanged(int dpi, const RECT& suggested);
   bool OnGetDpiScaledSize(int dpi, SIZE& size) const;
   void PaintBackground(HDC dc);
+  void MoveMenuClear(HWND menuWindow) const;
 
   void CreateControls(const ui::Container& container);
   void RebuildMenuBar();
@@ -94,6 +99,7 @@ class FormWindow : public ui::Peer {
   bool inMenuLoop_ = false;
   bool menuRebuildPending_ = false;
   bool endSessionAgreed_ = false;
+  std::optional<RECT> menuClearOf_;
 };
 
 }  // namespace win32

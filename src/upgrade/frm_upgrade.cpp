@@ -1,6 +1,7 @@
-// The upgrade window: topmost, centred over the main window but never off the screen's top or
-// left edge. "&Get It Now" hands the download page to the operator's default browser and ends
-// Tavik (so the new version can be installed over it), whether or not a browser came up.
+// The upgrade window: topmost, over the main window and inside the work area. "&Get It Now"
+// hands the download page to the operator's default browser and ends Tavik (so the new version
+// can be installed over it); when no browser came up it says so and shows the page's address,
+// which Ctrl+C copies from the message, and Tavik carries on.
 #include "upgrade/frm_upgrade.h"
 
 #include <utility>
@@ -8,6 +9,11 @@
 #include "common/product.h"
 
 namespace upgrade {
+
+std::string NoBrowserMessage(const UpgradePages& pages) {
+  return "The download page could not be opened in a browser.\r\nPlease Visit " + pages.download +
+         "\r\n(Ctrl+C copies this message.)";
+}
 
 std::string UpgradeLabel(const std::string& newVersion) {
   return "A Newer Version Of Tavik Is\r\nAvailable. Ver " + newVersion;
@@ -42,8 +48,11 @@ FrmUpgrade::FrmUpgrade(ui::Host& host, platform::Shell& shell, ui::Form& mainWin
     if (leaving_) return;  // a second click that the pending events below would run
     leaving_ = true;
     if (!shell.OpenAddress(pages.download)) {
-      host.MsgBox("Please Visit " + pages.product, ui::MsgButtons::Ok, ui::MsgIcon::Information,
+      // Ending now would leave the operator with neither the page nor Tavik.
+      host.MsgBox(NoBrowserMessage(pages), ui::MsgButtons::Ok, ui::MsgIcon::Exclamation,
                   product::kTitle);
+      host.Unload(*this);
+      return;
     }
     host.DoEvents();
     host.Unload(*this);

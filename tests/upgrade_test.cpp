@@ -35,7 +35,7 @@ TEST(UpgradePage, TheStarThenFourCharactersReadAsAVersionWithAPoint) {
       {"*6.00", true, "6.00", true},
       {"*5.03", true, "5.03", false},
       {"*5.10 the spring release", true, "5.10", true},  // as written; the rest is ignored
-      {"*5.041", true, "5.04", false},                  // a sixth character is not read
+      {"*5.041", true, "5.04", false},                   // a sixth character is not read
       {"*5.05\r\n<html>", true, "5.05", true},
       {"* 6.0", true, "6.0", true},  // blanks around the number
       {"*6   ", true, "6", true},

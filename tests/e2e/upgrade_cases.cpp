@@ -488,13 +488,13 @@ void UpgradeGetNow(Scene& scene) {
       CHECK_EQ(e2e::TextOf(box), std::string("Tavik"));
       const std::string address = site.Address() + "downloadtavik.asp";
       CHECK_EQ(e2e::MessageOf(box),
-               "The download page could not be opened in a browser.\r\nPlease Visit " +
-                   address + "\r\n(Ctrl+C copies this message.)");
+               "The download page could not be opened in a browser.\r\nPlease Visit " + address +
+                   "\r\n(Ctrl+C copies this message.)");
       CHECK(e2e::FindChild(box, "Button", "OK") != nullptr);
       REQUIRE(e2e::BringToFront(box));
       e2e::SendKeys({{VK_CONTROL, false}, {'C', false}, {'C', true}, {VK_CONTROL, true}});
-      CHECK(e2e::WaitUntil(
-          [&] { return ClipboardText().find(address) != std::string::npos; }, 3000));
+      CHECK(
+          e2e::WaitUntil([&] { return ClipboardText().find(address) != std::string::npos; }, 3000));
       e2e::Tap(VK_RETURN);
       CHECK(e2e::WaitUntil([&] { return !IsWindow(box) && !IsWindow(window); }, 5000));
       // Tavik carries on: it ends only when the operator ends it.

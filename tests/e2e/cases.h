@@ -26,6 +26,10 @@
 namespace cases {
 
 void Punish(e2e::Scene& scene);
+// A double-click on each panel button, and every window with Tavik at the screen's right edge
+// (safety_cases.cpp).
+void DoubleClick(e2e::Scene& scene);
+void WindowsPlaced(e2e::Scene& scene);
 void BanList(e2e::Scene& scene);
 void TrayRestore(e2e::Scene& scene);
 void TrayNick(e2e::Scene& scene);

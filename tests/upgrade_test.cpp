@@ -313,6 +313,7 @@ TEST(UpgradeWindow, GetItNowOpensTheDownloadPageAndEndsTavikOnlyWhenABrowserCame
     UpgradeFixture f;
     f.Store("Site", "http://127.0.0.1:18080");
     f.shell.fails = !browser;
+    f.host.clipboard = "what the operator copied";
     f.StartAndAnswer("*5.05", [&](upgrade::FrmUpgrade& w) {
       f.cops().Move(2400, 1800);  // where the operator left the main window
       w.cmdGet.Click();
@@ -331,7 +332,8 @@ TEST(UpgradeWindow, GetItNowOpensTheDownloadPageAndEndsTavikOnlyWhenABrowserCame
       EXPECT_EQ(f.host.messages[0].text,
                 "The download page could not be opened in a browser.\r\n"
                 "Please Visit http://127.0.0.1:18080/downloadtavik.asp\r\n"
-                "(Ctrl+C copies this message.)");
+                "(The address is on the clipboard.)");
+      EXPECT_EQ(f.host.clipboard, "http://127.0.0.1:18080/downloadtavik.asp");
       EXPECT_EQ(f.host.messages[0].icon, ui::MsgIcon::Exclamation);
       EXPECT_EQ(f.host.messages[0].buttons, ui::MsgButtons::Ok);
       EXPECT_FALSE(f.host.quit);

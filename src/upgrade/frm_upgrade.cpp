@@ -1,7 +1,7 @@
 // The upgrade window: topmost, over the main window and inside the work area. "&Get It Now"
 // hands the download page to the operator's default browser and ends Tavik (so the new version
-// can be installed over it); when no browser came up it says so and shows the page's address,
-// which Ctrl+C copies from the message, and Tavik carries on.
+// can be installed over it); when no browser came up it says so, shows the page's address and
+// puts it on the clipboard, and Tavik carries on.
 #include "upgrade/frm_upgrade.h"
 
 #include <utility>
@@ -12,7 +12,7 @@ namespace upgrade {
 
 std::string NoBrowserMessage(const UpgradePages& pages) {
   return "The download page could not be opened in a browser.\r\nPlease Visit " + pages.download +
-         "\r\n(Ctrl+C copies this message.)";
+         "\r\n(The address is on the clipboard.)";
 }
 
 std::string UpgradeLabel(const std::string& newVersion) {
@@ -49,6 +49,7 @@ FrmUpgrade::FrmUpgrade(ui::Host& host, platform::Shell& shell, ui::Form& mainWin
     leaving_ = true;
     if (!shell.OpenAddress(pages.download)) {
       // Ending now would leave the operator with neither the page nor Tavik.
+      host.SetClipboardText(pages.download);
       host.MsgBox(NoBrowserMessage(pages), ui::MsgButtons::Ok, ui::MsgIcon::Exclamation,
                   product::kTitle);
       host.Unload(*this);

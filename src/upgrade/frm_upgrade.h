@@ -31,7 +31,8 @@ class FrmUpgrade : public ui::Form {
 
 // The label's two lines for `newVersion`.
 std::string UpgradeLabel(const std::string& newVersion);
-// What "&Get It Now" says when no browser could be started: the download page's address.
+// What "&Get It Now" says when no browser could be started: the download page's address, which
+// it puts on the clipboard.
 std::string NoBrowserMessage(const UpgradePages& pages);
 
 }  // namespace upgrade

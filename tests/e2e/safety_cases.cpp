@@ -108,6 +108,39 @@ void DoubleClick(Scene& scene) {
     e2e::Tap(VK_ESCAPE);
     CHECK(e2e::WaitUntil([&] { return !IsWindow(opened) || !IsWindowVisible(opened); }, 5000));
   }
+  // Moved down (as a drag of its caption would) until "&Kick" is just above the taskbar: its
+  // menu has no room below and opens above the button, still clear of it.
+  {
+    HWND main = scene.tavikWindow();
+    HWND button = scene.PanelButton("&Kick");
+    REQUIRE(button != nullptr);
+    const RECT area = WorkArea();
+    const RECT mainRect = e2e::ScreenRectOf(main);
+    const int down = (area.bottom - 30) - e2e::ScreenRectOf(button).bottom;
+    SetWindowPos(main, nullptr, mainRect.left, mainRect.top + down, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CHECK(
+        e2e::WaitUntil([&] { return e2e::ScreenRectOf(button).bottom == area.bottom - 30; }, 3000));
+    REQUIRE(e2e::BringToFront(main));
+    const RECT buttonRect = e2e::ScreenRectOf(button);
+    e2e::ClickAt(e2e::CenterOf(button));
+    HWND menu = nullptr;
+    CHECK(e2e::WaitUntil([&] { return (menu = e2e::VisiblePopupMenu(scene.tavik().Id())); }, 5000));
+    REQUIRE(menu != nullptr);
+    e2e::WaitUntil([] { return false; }, 100);
+    const RECT menuRect = e2e::ScreenRectOf(menu);
+    std::printf("at the bottom: menu %s, button %s\n", Describe(menuRect).c_str(),
+                Describe(buttonRect).c_str());
+    CHECK(!Overlap(menuRect, buttonRect));
+    CHECK(menuRect.bottom <= buttonRect.top);
+    e2e::ClickAt(e2e::CenterOf(button));
+    CHECK(e2e::WaitUntil([&] { return !IsWindowVisible(menu); }, 3000));
+    CHECK(NoMenuFor(scene, 700));
+    e2e::DoubleClickAt(e2e::CenterOf(button));
+    CHECK(
+        e2e::WaitUntil([&] { return e2e::VisiblePopupMenu(scene.tavik().Id()) == nullptr; }, 3000));
+    CHECK(NoMenuFor(scene, 700));
+  }
   // A follow-up kick would come 1.25 s after its line; give it the time.
   e2e::WaitUntil([&] { return !scene.Transcript().empty(); }, 2500);
   const std::vector<std::string> lines = scene.Transcript();

@@ -458,8 +458,8 @@ static std::string ClipboardText() {
 }
 
 // "&Get It Now": the download page in the browser, exactly once, and Tavik ends with 0; when
-// no browser opens, a message box says so and names the download page (Ctrl+C copies it), and
-// Tavik carries on.
+// no browser opens, a message box says so and names the download page, which is on the
+// clipboard, and Tavik carries on.
 void UpgradeGetNow(Scene& scene) {
   REQUIRE(!g_recorderExe.empty());
   Site site;
@@ -489,12 +489,10 @@ void UpgradeGetNow(Scene& scene) {
       const std::string address = site.Address() + "downloadtavik.asp";
       CHECK_EQ(e2e::MessageOf(box),
                "The download page could not be opened in a browser.\r\nPlease Visit " + address +
-                   "\r\n(Ctrl+C copies this message.)");
+                   "\r\n(The address is on the clipboard.)");
       CHECK(e2e::FindChild(box, "Button", "OK") != nullptr);
+      CHECK_EQ(ClipboardText(), address);
       REQUIRE(e2e::BringToFront(box));
-      e2e::SendKeys({{VK_CONTROL, false}, {'C', false}, {'C', true}, {VK_CONTROL, true}});
-      CHECK(
-          e2e::WaitUntil([&] { return ClipboardText().find(address) != std::string::npos; }, 3000));
       e2e::Tap(VK_RETURN);
       CHECK(e2e::WaitUntil([&] { return !IsWindow(box) && !IsWindow(window); }, 5000));
       // Tavik carries on: it ends only when the operator ends it.

@@ -158,8 +158,11 @@ void DropPressesInside(const RECT& screen) {
   for (const auto& [first, last] : {std::pair<UINT, UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK},
                                     std::pair<UINT, UINT>{WM_RBUTTONDOWN, WM_RBUTTONDBLCLK}}) {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, first, last, PM_NOREMOVE) && msg.message != first + 1 &&
-           PtInRect(&screen, msg.pt)) {
+    // A press and a double-click at most; the bound only guards against a queue that would
+    // not give the message up.
+    for (int dropped = 0; dropped < 4 && PeekMessageW(&msg, nullptr, first, last, PM_NOREMOVE) &&
+                          msg.message != first + 1 && PtInRect(&screen, msg.pt);
+         ++dropped) {
       PeekMessageW(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE);
     }
   }

@@ -3,6 +3,7 @@
 // follow-up kicks, and the ban list window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -334,6 +335,20 @@ TEST(Ads, AnEmptyAdFileOffersOnlyAnEntryThatSendsNothing) {
   f.Choose(5, "Reasons");
   f.host.RunFor(100);
   EXPECT_TRUE(f.room.lines.empty());
+}
+
+// Tab runs from the nick box through the panel in reading order, "&Mic" last.
+TEST(ControlPanel, TabGoesThroughTheButtonsInReadingOrder) {
+  PanelFixture f;
+  std::vector<std::string> captions;
+  for (const ui::Control* control : f.cops().frControl.Controls()) {
+    captions.push_back(control->Caption());
+  }
+  EXPECT_EQ(captions, (std::vector<std::string>{"&Kick", "&Punish", "&Ban", "&Warn", "U&sers",
+                                                "&Ads", "&G Msg", "&Mic"}));
+  const auto& top = f.cops().Controls();
+  const auto at = [&](const ui::Control& c) { return std::find(top.begin(), top.end(), &c); };
+  EXPECT_LT(at(f.cops().txtName), at(f.cops().frControl));
 }
 
 // Every menu a panel button opens opens beside that button, never over it, so the second

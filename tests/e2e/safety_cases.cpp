@@ -226,6 +226,14 @@ void WindowsPlaced(Scene& scene) {
     }
     CHECK(IsWindow(main) && IsWindowVisible(main));
   }
+  // Esc in the main window does not end Tavik.
+  const std::optional<POINT> free = e2e::UncoveredPointOf(main);
+  REQUIRE(free.has_value());
+  e2e::ClickAt(*free);
+  CHECK(e2e::WaitUntil([&] { return GetForegroundWindow() == main; }, 3000));
+  e2e::Tap(VK_ESCAPE);
+  CHECK(!scene.WaitForTavikEnd(1000).has_value());
+  CHECK(IsWindowVisible(main));
   CHECK(scene.Transcript().empty());
 }
 

@@ -1,5 +1,5 @@
 // The four composer windows (global message, op list, topic, signature) share one shape: a
-// text box, a button, the logo and two decorative rules on the panel grey, centred over the
+// text box, a button, the logo and two decorative rules on the panel grey, placed over the
 // main window. The global message and op list windows add a choice box with its label and an
 // always-on-top box, whose state and last choice they keep in the settings.
 #pragma once

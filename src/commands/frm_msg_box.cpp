@@ -1,6 +1,6 @@
-// The custom-entry window: topmost, centred over the main window, focus in the text box. Only
-// Ok gives an answer; a window closed any other way (Cancel, Esc, or unloaded from outside
-// when the panel comes back from the tray) answers nothing.
+// The custom-entry window: topmost, over the main window and inside the work area, focus in the
+// text box. Only Ok gives an answer; a window closed any other way (Cancel, Esc, or unloaded from
+// outside when the panel comes back from the tray) answers nothing.
 #include "commands/frm_msg_box.h"
 
 #include "common/product.h"

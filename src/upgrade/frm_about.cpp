@@ -1,5 +1,5 @@
-// The About window: topmost, centred over the main window but never off the screen's top or
-// left edge; the donation label opens the donation page and closes the window.
+// The About window: topmost, over the main window and inside the work area; "&Ok" (Enter or Esc)
+// closes it, the donation label opens the donation page and closes the window.
 #include "upgrade/frm_about.h"
 
 #include <algorithm>

@@ -220,6 +220,27 @@ TEST(Composers, AlwaysOnTopFollowsItsStoredValue) {
   }
 }
 
+// Tab follows the rows as they are read: the choice row at the top, then the message and its
+// button; the topic's window, without a choice, starts at the message.
+TEST(Composers, TabRunsThroughTheRowsFromTheTop) {
+  ComposerFixture f;
+  const auto tabOrder = [](const ui::Form& form) {
+    std::vector<std::string> names;
+    for (const ui::Control* control : form.Controls()) {
+      if (control->Name() != "Shape1" && control->Name() != "Shape2") {
+        names.push_back(control->Name());
+      }
+    }
+    return names;
+  };
+  commands::FrmGlobal& g = f.OpenGlobal();
+  EXPECT_EQ(tabOrder(g), (std::vector<std::string>{"lblSendTo", "cobSendTo", "ckAlwaysOnTop",
+                                                   "txtMsg", "CmdSend", "Image1"}));
+  f.cops().menus.mnuTopic.Click();
+  commands::FrmTopic& t = Must(f.composers().frmTopic.Get(), "topic");
+  EXPECT_EQ(tabOrder(t), (std::vector<std::string>{"txtMsg", "CmdSend", "Image1"}));
+}
+
 // With the main window mostly past the screen's top left corner, its middle is off the screen:
 // each composer opens beside it, right of it, at the screen's top.
 TEST(Composers, EveryOneOpensInsideTheWorkAreaWhereverTheMainWindowIs) {

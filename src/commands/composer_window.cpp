@@ -58,6 +58,8 @@ ChoiceComposer::ChoiceComposer(ComposerContext context, std::string name, std::s
       ckAlwaysOnTop(*this, "ckAlwaysOnTop", "&Always On Top", {4440, 150, 1710, 255}),
       onTopSetting_(onTopSetting),
       choiceSetting_(choiceSetting) {
+  // The choice row is the window's top one: Tab starts there, then the message and its button.
+  PutFirst({&lblSendTo, &cobSendTo, &ckAlwaysOnTop});
   ckAlwaysOnTop.onClick = [this] {
     // The window and the box show what was stored: a write that fails takes the tick back.
     const bool on = setting::Store(context_.settings).SetOn(onTopSetting_, ckAlwaysOnTop.Value());

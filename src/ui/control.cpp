@@ -1,4 +1,4 @@
-// Property setters of the controls: each one changes the model and tells the peer.
+// The controls' behaviour beyond their plain properties: each change tells the peer.
 #include "ui/control.h"
 
 #include <algorithm>
@@ -10,11 +10,10 @@ namespace ui {
 
 Control::Control(Container& parent, ControlKind kind, std::string name, std::string caption,
                  Rect bounds, int index)
-    : parent_(parent),
+    : Element(std::move(caption), bounds, true),
+      parent_(parent),
       kind_(kind),
       name_(std::move(name)),
-      caption_(std::move(caption)),
-      bounds_(bounds),
       index_(index) {
   parent_.controls_.push_back(this);
 }
@@ -38,56 +37,6 @@ Control::~Control() {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-void Control::SetCaption(std::string caption) {
-  if (caption == caption_) return;
-  caption_ = std::move(caption);
-  Notify(Change::Caption);
-}
-
-void Control::SetBounds(Rect bounds) {
-  if (bounds == bounds_) return;
-  bounds_ = bounds;
-  Notify(Change::Bounds);
-}
-
-void Control::Move(int left, int top) { SetBounds({left, top, bounds_.width, bounds_.height}); }
-
-void Control::SetVisible(bool visible) {
-  if (visible == visible_) return;
-  visible_ = visible;
-  Notify(Change::Visible);
-}
-
-void Control::SetEnabled(bool enabled) {
-  if (enabled == enabled_) return;
-  enabled_ = enabled;
-  Notify(Change::Enabled);
-}
-
-void Control::SetBackColor(Color color) {
-  if (backColor_ == color) return;
-  backColor_ = color;
-  Notify(Change::Colors);
-}
-
-void Control::SetForeColor(Color color) {
-  if (foreColor_ == color) return;
-  foreColor_ = color;
-  Notify(Change::Colors);
-}
-
-void Control::SetMousePointer(Cursor cursor) {
-  if (cursor == cursor_) return;
-  cursor_ = cursor;
-  Notify(Change::Cursor);
-}
-
-void Control::SetToolTip(std::string text) {
-  if (text == toolTip_) return;
-  toolTip_ = std::move(text);
-  Notify(Change::ToolTip);
-}
-
 void Control::SetFocus() {
   if (kind_ == ControlKind::TextBox && static_cast<TextBox*>(this)->selectOnFocus) {
     static_cast<TextBox*>(this)->SelectAll();
@@ -102,9 +51,7 @@ void Control::Click() {
 }
 
 void TextBox::SetText(std::string text) {
-  if (text == text_) return;
-  text_ = std::move(text);
-  Notify(Change::Text);
+  if (!Assign(text_, std::move(text), Change::Text)) return;
   if (onChange) onChange();
 }
 
@@ -155,10 +102,7 @@ void TextBox::Paste(std::string text) {
 }
 
 void CheckBox::SetValue(bool value) {
-  if (value == value_) return;
-  value_ = value;
-  Notify(Change::Value);
-  Click();
+  if (Assign(value_, value, Change::Value)) Click();
 }
 
 void OptionButton::SetValue(bool value) {
@@ -243,12 +187,6 @@ void ComboBox::ListIndexChanged() {
   // No item selected empties the edit, as it does in the window.
   text_ = ListIndex() >= 0 ? Items()[static_cast<std::size_t>(ListIndex())] : "";
   Notify(Change::Text);
-}
-
-void Image::SetPicture(std::string picture) {
-  if (picture == picture_) return;
-  picture_ = std::move(picture);
-  Notify(Change::Picture);
 }
 
 }  // namespace ui

@@ -278,6 +278,11 @@ Section /o "un.Also remove my Tavik settings" UnSecSettings
   DeleteRegKey HKCU "${SETTINGS_KEY}\Vardex"
   DeleteRegKey HKCU "${SETTINGS_KEY}\Tavik"
   DeleteRegKey /ifempty HKCU "${SETTINGS_KEY}"
+  ; The operator's journal: only its month files, then its folders when they are empty.
+  SetShellVarContext current
+  Delete "$LOCALAPPDATA\Tavik\Journal\????-??.tsv"
+  RMDir "$LOCALAPPDATA\Tavik\Journal"
+  RMDir "$LOCALAPPDATA\Tavik"
 SectionEnd
 
 Function un.onInit

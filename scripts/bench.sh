@@ -4,7 +4,8 @@
 # private virtual display and the build's Wine prefix as scripts/test.sh does, and runs
 # tavik_bench, which prints the table and writes it to build/win/bench/results.md (every sample
 # to samples.txt beside it; what the programs print on stderr, Wine's and ALSA's messages among
-# it, to stderr.txt). Not part of the test command.
+# it, to stderr.txt), then the journal's figures (scripts/bench_journal.sh). Not part of the test
+# command.
 #
 #   scripts/bench.sh [--runs N] [--only startup,variants,attach,menu,list,idle,countdown,walk,logs]
 #                    [--idle-seconds S] [--walk-seconds S]
@@ -64,3 +65,5 @@ if [ "$status" -ne 0 ]; then
   exit "$status"
 fi
 echo "written to $OUT/results.md"
+# The journal's figures, on the host with real files.
+"$ROOT/scripts/bench_journal.sh"

@@ -14,18 +14,23 @@
 # bans; the scene types "bob" into Tavik's nick box, logs in through "AdvCmds > Connect To
 # Quibbet", searches, and places the "Retrieve Logs" window beside the room. Its screenshot is
 # build/win/demo/tavik-logs.png (with --update-docs also docs/screenshot-logs.png).
+# With --journal it writes a month of made-up journal records, poses the punish, and opens the
+# journal window ("AdvCmds > Journal…") over the room: build/win/demo/tavik-journal.png (with
+# --update-docs also docs/screenshot-journal.png).
 # What the room received is in build/win/demo/transcript.txt.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 update_docs=0
 logs=0
+journal=0
 for argument in "$@"; do
   case "$argument" in
     --update-docs) update_docs=1 ;;
     --logs) logs=1 ;;
+    --journal) journal=1 ;;
     *)
-      echo "usage: demo.sh [--logs] [--update-docs]" >&2
+      echo "usage: demo.sh [--logs | --journal] [--update-docs]" >&2
       exit 2
       ;;
   esac
@@ -46,6 +51,10 @@ DOCS_SCREENSHOT="$ROOT/docs/screenshot.png"
 if [ "$logs" -eq 1 ]; then
   SCREENSHOT="$DEMO_DIR/tavik-logs.png"
   DOCS_SCREENSHOT="$ROOT/docs/screenshot-logs.png"
+fi
+if [ "$journal" -eq 1 ]; then
+  SCREENSHOT="$DEMO_DIR/tavik-journal.png"
+  DOCS_SCREENSHOT="$ROOT/docs/screenshot-journal.png"
 fi
 LOGSERVER="$WIN_BUILD/tools/logserver/logserver.exe"
 LOG_FILE="$DEMO_DIR/bob-log.txt"
@@ -156,6 +165,7 @@ if [ "$logs" -eq 1 ]; then
   done
   scene_args+=(--logs "$LOG_FILE")
 fi
+[ "$journal" -eq 0 ] || scene_args+=(--journal)
 [ "$virtual" -eq 1 ] || scene_args+=(--until-closed)
 "$WIN_BUILD/wine-run.sh" explorer "/desktop=$DESKTOP_NAME,$DESKTOP_SIZE" "$SCENE" \
   "${scene_args[@]}" &

@@ -36,6 +36,8 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
   f.settings.Store("Vardex", "Reason", "Lists", "");  // the reason menus then hold one entry
   f.Start();
   const char* const expected = R"(&File
+   [hidden] [grey]
+  - [hidden]
   &HELP
   &Warn [hidden]
     
@@ -87,6 +89,7 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
       &UnLock Room
     S&ervers Status
     C&onnect To Quibbet
+    &Journal…
     -
     -
   - [hidden]
@@ -132,6 +135,9 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
     &Ban Ip
     Ban &Nick
     B&an Nick / Ip [checked]
+  -
+  Keep &Journal [checked]
+  Clear Journal…
   -
   S&et Snapshot Delay
   &Set HotKeys
@@ -188,6 +194,7 @@ TEST(Menus, TheMainWindowsMenusInTheirOrderWithTheirStates) {
     &UnLock Room
   S&ervers Status
   C&onnect To Quibbet
+  &Journal…
   - [hidden]
   - [hidden]
 &Users [hidden]

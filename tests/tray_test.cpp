@@ -27,17 +27,30 @@ const std::vector<std::string> kWindowMode = {
 const std::vector<std::string> kTrayMode = {
     "MNUWARNS",   "MNUKICK",  "MNNU_PUNISH", "Mnu_BAN",      "MNUWATCER", "mnuAdvCmds_", "b5",
     "mnuGlobal_", "NewLineG", "mnuShow",     "mnuShowLineS", "mnuCancel", "PanicLine",   "mnuExit"};
-const std::vector<std::string> kNickPopup = {
-    "MNUWARNS", "MNUKICK",      "MNNU_PUNISH",      "Mnu_BAN", "MNUWATCER",    "mnuAdvCmds_",
-    "b5",       "MnuUsersNick", "MnuUsersNickLine", "mnuShow", "mnuShowLineS", "mnuCancel"};
+const std::vector<std::string> kNickPopup = {"MnuUsersHistory",
+                                             "MnuUsersHistoryLine",
+                                             "MNUWARNS",
+                                             "MNUKICK",
+                                             "MNNU_PUNISH",
+                                             "Mnu_BAN",
+                                             "MNUWATCER",
+                                             "mnuAdvCmds_",
+                                             "b5",
+                                             "MnuUsersNick",
+                                             "MnuUsersNickLine",
+                                             "mnuShow",
+                                             "mnuShowLineS",
+                                             "mnuCancel"};
 const std::vector<std::string> kAllAdvanced = {
-    "mnuAddOp__",    "mnuAddOpPlus__",     "mnu_AddFriend__",     "mnuDeOp__",   "mnuSTATS___",
-    "mnu_OpLists1",  "AdvCmdLine1",        "mnuSetConnections__", "AdvCmdLine2", "mnuSetTalkTime__",
-    "AdvCmdLine3",   "mnuPunishTimeout__", "AdvCmdLine4",         "MODERATE__",  "AdvCmdLine6",
-    "mnuLockRoom__", "mnuServerStatus__",  "mnuQuibbet__",        "AdvCmdLine7", "AdvCmdLine8"};
-const std::vector<std::string> kNickAdvanced = {"mnuAddOp__", "mnuAddOpPlus__", "mnu_AddFriend__",
-                                                "mnuDeOp__",  "mnuSTATS___",    "mnuQuibbet__",
-                                                "AdvCmdLine8"};
+    "mnuAddOp__",        "mnuAddOpPlus__",   "mnu_AddFriend__", "mnuDeOp__",
+    "mnuSTATS___",       "mnu_OpLists1",     "AdvCmdLine1",     "mnuSetConnections__",
+    "AdvCmdLine2",       "mnuSetTalkTime__", "AdvCmdLine3",     "mnuPunishTimeout__",
+    "AdvCmdLine4",       "MODERATE__",       "AdvCmdLine6",     "mnuLockRoom__",
+    "mnuServerStatus__", "mnuQuibbet__",     "mnuJournal__",    "AdvCmdLine7",
+    "AdvCmdLine8"};
+const std::vector<std::string> kNickAdvanced = {"mnuAddOp__",   "mnuAddOpPlus__", "mnu_AddFriend__",
+                                                "mnuDeOp__",    "mnuSTATS___",    "mnuQuibbet__",
+                                                "mnuJournal__", "AdvCmdLine8"};
 
 // Captures `nick` through the client's user menu while Tavik watches.
 void Capture(ProgramFixture& f, const std::string& nick) {
@@ -78,6 +91,8 @@ TEST(TrayMenu, TheFileMenuSwitchesConfigurationsWithTheTrayAndTheNickPopup) {
   EXPECT_EQ(popupSeen, kNickPopup);
   EXPECT_EQ(defaultSeen, &m.mnuCancel);
   EXPECT_EQ(m.MnuUsersNick.Caption(), "'alice, '");
+  EXPECT_EQ(m.MnuUsersHistory.Caption(), "alice: nothing in 30 days");
+  EXPECT_FALSE(m.MnuUsersHistory.Enabled());
   EXPECT_EQ(Visible(m.mnuAdvCmds_), kNickAdvanced);
   EXPECT_EQ(f.tray.tip, "alice");
   EXPECT_TRUE(f.cops().CheckForName.Enabled());

@@ -46,6 +46,7 @@ AdvancedCommands::AdvancedCommands(MenuItem& root, bool copy)
       mnuLockRoom_UnLock(mnuLockRoom, Named("mnuLockRoom_UnLock", copy), "&UnLock Room"),
       mnuServerStatus(root, Named("mnuServerStatus", copy), "S&ervers Status"),
       mnuQuibbet(root, Named("mnuQuibbet", copy), "C&onnect To Quibbet"),
+      mnuJournal(root, Named("mnuJournal", copy), "&Journal\u2026"),
       line7(root, Line(7, copy), "-"),
       line8(root, Line(8, copy), "-") {
   if (!copy) {
@@ -56,6 +57,8 @@ AdvancedCommands::AdvancedCommands(MenuItem& root, bool copy)
 
 CopsMenus::CopsMenus(ui::Form& form)
     : mnuFile(form, "mnuFile", "&File"),
+      MnuUsersHistory(mnuFile, "MnuUsersHistory", ""),
+      MnuUsersHistoryLine(mnuFile, "MnuUsersHistoryLine", "-"),
       mnu_help(mnuFile, "mnu_help", "&HELP"),
       MNUWARNS(mnuFile, "MNUWARNS", "&Warn"),
       MNUWARNSARRAY0(MNUWARNS, "MNUWARNSARRAY", "", 0),
@@ -109,12 +112,16 @@ CopsMenus::CopsMenus(ui::Form& form)
       Mnusignature(mnuEdit, "Mnusignature", "Edit &Signature"),
       mnuSetPunishTime(mnuPreferences, "mnuSetPunishTime", "&Set Punish Time"),
       mnu_BanSetting(mnuPreferences, "mnu_BanSetting", "Ba&n Settings"),
+      p4(mnuPreferences, "PrefLine4", "-"),
+      mnuKeepJournal(mnuPreferences, "mnuKeepJournal", "Keep &Journal"),
+      mnuClearJournal(mnuPreferences, "mnuClearJournal", "Clear Journal\u2026"),
       p2(mnuPreferences, "PrefLine2", "-"),
       mnuLoadSnapfrm(mnuPreferences, "mnuLoadSnapfrm", "S&et Snapshot Delay"),
       mnuSetHotKeys(mnuPreferences, "mnuSetHotKeys", "&Set HotKeys"),
       mnuDisableHotkeys(mnuPreferences, "mnuDisableHotkeys", "&Disable All &Hotkeys"),
       p3(mnuPreferences, "PrefLine3", "-"),
       mnuPc(mnuPreferences, "mnuPc", "Personnel &Caption"),
+
       mnu_Cmds(form, "mnu_Cmds", "&Cmds"),
       mnu__Ban(mnu_Cmds, "mnu__Ban", "&Ban"),
       mnu_BanNick(mnu__Ban, "mnu_BanNick", "&Nick"),
@@ -168,6 +175,8 @@ std::vector<FileMenuRow> FileMenuTable(CopsMenus& m) {
   AdvancedCommands& a = m.advCopy;
   // Entry, then: window mode, tray mode, nick pop-up, right-click on the icon.
   return {
+      {&m.MnuUsersHistory, Hide, Hide, Show, Hide},
+      {&m.MnuUsersHistoryLine, Hide, Hide, Show, Hide},
       {&m.mnu_help, Show, Hide, Keep, Keep},
       {&m.MNUWARNS, Hide, Show, Keep, Keep},
       {&m.MNUKICK, Hide, Show, Keep, Keep},
@@ -217,6 +226,7 @@ std::vector<FileMenuRow> FileMenuTable(CopsMenus& m) {
       {&a.mnuServerStatus, Keep, Keep, Hide, Show},
       {&a.line7, Keep, Keep, Hide, Show},
       {&a.mnuQuibbet, Keep, Keep, Keep, Show},
+      {&a.mnuJournal, Keep, Keep, Keep, Show},
       {&a.line8, Keep, Keep, Keep, Show},
   };
 }

@@ -25,7 +25,7 @@ struct AdvancedCommands {
   MenuItem mnuPunishTimeout, mmnu_2Hrs, mmnu_6Hrs, mmnu12Hrs, mmnu_24Hrs, line4;
   MenuItem MODERATE, ModON, ModOff, line6;
   MenuItem mnuLockRoom, mnuLockRoom_Lock, mnuLockRoom_UnLock;
-  MenuItem mnuServerStatus, mnuQuibbet, line7, line8;
+  MenuItem mnuServerStatus, mnuQuibbet, mnuJournal, line7, line8;
 };
 
 struct CopsMenus {
@@ -33,6 +33,8 @@ struct CopsMenus {
 
   // "&File" (window-mode configuration).
   MenuItem mnuFile;
+  // The nick pop-up's first entry: the captured nick's history, disabled.
+  MenuItem MnuUsersHistory, MnuUsersHistoryLine;
   MenuItem mnu_help;
   // The reason submenus; entry 0 of each list-driven entry array exists from the start.
   MenuItem MNUWARNS, MNUWARNSARRAY0, MNUKICK, Mnu_RREASONS0, MNNU_PUNISH, Mnu_PPUNISHS0;
@@ -56,6 +58,7 @@ struct CopsMenus {
   std::array<std::unique_ptr<MenuItem>, 9> mnuPunishTime;
   MenuItem mnu_BanSetting;
   std::array<std::unique_ptr<MenuItem>, 3> mnu_BanSettings;
+  MenuItem p4, mnuKeepJournal, mnuClearJournal;
   MenuItem p2, mnuLoadSnapfrm, mnuSetHotKeys, mnuDisableHotkeys, p3, mnuPc;
 
   // "&Cmds".

@@ -15,6 +15,9 @@ namespace app {
 
 namespace {
 
+// The status bar at the foot of the client area (5,280 twips high, 4,230 wide), below the
+// logo's line; like every control it scales with the DPI.
+constexpr int kStatusHeight = 330;
 constexpr ui::Rect kBounds{0, 0, 4320, 5940};
 constexpr const char* kButtonCaptions[7] = {"&Kick",  "&Punish", "&Ban",  "&Warn",
                                             "U&sers", "&Ads",    "&G Msg"};
@@ -52,6 +55,7 @@ FrmCops::FrmCops(const Services& services, SharedValues& values)
       lblBlend(*this, "lblBlend", "", {0, 4620, 4320, 60}),
       Line1(*this, "Line1", "", {90, 1500, 4050, 15}),
       Image1(*this, "Image1", "site", {3720, 4140, 360, 360}),
+      status(*this, "status", {0, 5280 - kStatusHeight, 4230, kStatusHeight}, {1200, 1560}),
       CheckForName(*this, "CheckForName", roomlink::kRoomSearchMs),
       TimerWink(*this, "TimerWink", 500),
       Kicker(*this, "Kicker", 1250),

@@ -43,6 +43,8 @@ class FrmCops : public ui::Form {
   ui::Label lblBlend;
   ui::Label Line1;
   ui::Image Image1;
+  // The attached room, the nick's history, the last line's outcome.
+  ui::StatusBar status;
 
   ui::Timer CheckForName;
   ui::Timer TimerWink;

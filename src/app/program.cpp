@@ -37,7 +37,8 @@ Program::Program(Services services)
                                   frmCops.txtName, processes.ProgramFolder()}),
       upgradeCheck(upgrade::UpgradeContext{host, settings, http, codePage, shell, frmCops,
                                            frmCops.menus.mnuCheckNew, NewVersion,
-                                           [this] { End(); }}) {
+                                           [this] { End(); }}),
+      journalKeeper(*this, *this, frmCops, room) {
   frmCops.menus.adv.mnuQuibbet.onClick = [this] { logSession.OpenLogin(); };
   frmCops.menus.advCopy.mnuQuibbet.onClick = [this] { logSession.OpenLogin(); };
   listMenus.onNoAdList = [this] { listEditors.OpenAds(); };
@@ -64,6 +65,7 @@ void Program::FirstShown() {
   upgradeCheck.AtStartup();
   frmCops.StartLogo();
   frmCops.watching.Begin();
+  journalKeeper.FirstShown();
 }
 
 // Ending, for every close: open list editors close first, the way their own Close does, and

@@ -9,6 +9,7 @@
 #include "app/control_panel.h"
 #include "app/frm_cops.h"
 #include "app/hotkey_setup.h"
+#include "app/journal_keeper.h"
 #include "app/list_editors.h"
 #include "app/services.h"
 #include "app/tray_mode.h"
@@ -65,6 +66,7 @@ class Program : public Services, public SharedValues {
   HotkeySetup hotkeySetup;
   logs::LogSession logSession;
   upgrade::UpgradeCheck upgradeCheck;
+  JournalKeeper journalKeeper;
 };
 
 }  // namespace app

@@ -14,6 +14,7 @@
 #include "platform/code_page.h"
 #include "platform/desktop.h"
 #include "platform/http.h"
+#include "platform/journal_files.h"
 #include "platform/keyboard.h"
 #include "platform/processes.h"
 #include "platform/run_at_logon.h"
@@ -43,6 +44,7 @@ struct Services {
   platform::Socket& logSocket;  // the log server connection
   platform::Secrets& secrets;
   platform::Http& http;  // the upgrade check
+  platform::JournalFiles& journalFiles;
 
   // The settings by name (common/settings_table.h).
   setting::Store Stored() const { return setting::Store(settings); }

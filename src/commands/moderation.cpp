@@ -50,7 +50,8 @@ void Moderation::Kick(int index, const std::string& caption) {
   const std::string nick = Nick();
   const auto reason = TakeReason(ListMenu::Kick, index);
   if (!reason) return;
-  Send(lines::KickWithReason(nick, *reason, context_.signatureText));
+  Send(lines::KickWithReason(nick, *reason, context_.signatureText),
+       {journal::Action::Kick, nick, *reason, false});
 }
 
 void Moderation::Punish(int index, const std::string& caption) {
@@ -59,7 +60,7 @@ void Moderation::Punish(int index, const std::string& caption) {
     if (Nick().empty()) {
       context_.room.SendText(lines::kUnpunishBlank, false, false);
     } else {
-      Send(lines::Unpunish(Nick()));
+      Send(lines::Unpunish(Nick()), {journal::Action::Unpunish, Nick(), "", false});
     }
     return;
   }
@@ -67,7 +68,7 @@ void Moderation::Punish(int index, const std::string& caption) {
   const std::string line = lines::Punish(Nick(), context_.punishTimeText);
   const auto reason = TakeReason(ListMenu::Punish, index);
   // A punish the room did not take stays in its box for the operator: no kick follows over it.
-  if (!Send(line)) return;
+  if (!Send(line, {journal::Action::Punish, Nick(), reason.value_or(""), false})) return;
   ReasonPending = true;
   if (reason) KickReason = *reason;  // without one, the kept reason stays
   context_.kicker.SetEnabled(true);
@@ -79,7 +80,7 @@ void Moderation::Warn(int index, const std::string& caption) {
   const std::string nick = Nick();
   const auto reason = TakeReason(ListMenu::Warn, index);
   if (!reason) return;
-  Send(lines::Warn(nick, *reason));
+  Send(lines::Warn(nick, *reason), {journal::Action::Warn, nick, *reason, false});
 }
 
 void Moderation::Ban(int index, const std::string& caption) {
@@ -91,17 +92,18 @@ void Moderation::Ban(int index, const std::string& caption) {
   switch (context_.banMode ? context_.banMode() : -1) {
     // A ban the room did not take stays in its box for the operator: nothing follows over it.
     case 0:
-      if (!Send(lines::BanIpOfNick(nick))) break;
+      if (!Send(lines::BanIpOfNick(nick), {journal::Action::BanAddress, nick, KickReason, false}))
+        break;
       BanNoticePending = true;
       context_.kicker.SetEnabled(true);
       break;
     case 1:
-      if (!Send(lines::Ban(nick))) break;
+      if (!Send(lines::Ban(nick), {journal::Action::Ban, nick, KickReason, false})) break;
       BanNoticePending = true;
       context_.kicker.SetEnabled(true);
       break;
     case 2:
-      if (!Send(lines::Ban(nick))) break;
+      if (!Send(lines::Ban(nick), {journal::Action::Ban, nick, KickReason, false})) break;
       context_.banban.SetEnabled(true);
       break;
     default:
@@ -116,12 +118,13 @@ void Moderation::Ad(int index) {
     context_.host.SetClipboardText(*text);
     return;
   }
-  Send(*text);
+  Send(*text, {journal::Action::Ad, "", "", false});
 }
 
 void Moderation::BanbanFired() {
   context_.banban.SetEnabled(false);
-  if (!Send(lines::BanIpOfNick(Nick()))) return;
+  if (!Send(lines::BanIpOfNick(Nick()), {journal::Action::BanAddress, Nick(), KickReason, false}))
+    return;
   BanNoticePending = true;
   context_.kicker.SetEnabled(true);
 }
@@ -135,17 +138,18 @@ void Moderation::KickerFired() {
     std::string reason;
     reason.swap(KickReason);
     BanNoticePending = ReasonPending = false;
-    Send(lines::KickBannedWithReason(nick, reason));
+    Send(lines::KickBannedWithReason(nick, reason), {journal::Action::Kick, nick, reason, true});
   } else if (BanNoticePending) {
     BanNoticePending = false;
-    Send(lines::KickBanned(nick));
+    Send(lines::KickBanned(nick), {journal::Action::Kick, nick, "", true});
   } else if (ReasonPending) {
     std::string reason;
     reason.swap(KickReason);
     ReasonPending = false;
-    Send(lines::KickPunished(nick, reason, context_.signatureText));
+    Send(lines::KickPunished(nick, reason, context_.signatureText),
+         {journal::Action::Kick, nick, reason, true});
   } else {
-    Send(lines::KickPlain(nick));
+    Send(lines::KickPlain(nick), {journal::Action::Kick, nick, "", true});
   }
 }
 

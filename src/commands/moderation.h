@@ -69,8 +69,8 @@ class Moderation {
   bool OpensReasonEditor(const std::string& caption);
   // False when the room did not take the line: it then stays in the room's box, and no
   // follow-up may be typed over it.
-  bool Send(const std::string& line) {
-    return context_.room.SendText(line, false, true) != roomlink::Sent::NotTaken;
+  bool Send(const std::string& line, journal::Note note) {
+    return context_.room.SendText(line, false, true, std::move(note)) != roomlink::Sent::NotTaken;
   }
   std::string Nick() const { return context_.nickBox.Text(); }
 

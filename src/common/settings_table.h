@@ -89,6 +89,13 @@ inline constexpr Key kPanicOff{kVardex, "Disable", "Panic", Form::Switch, "", Sh
 inline constexpr Key kSnapShotOff{kVardex, "Disable", "SnapShot", Form::Switch, "", Shown};
 inline constexpr Key kAllKeysOff{kVardex, "Disable", "AllKeys", Form::Switch, "", Shown};
 inline constexpr Key kSnapShotDelay{kVardex, "SnapShot", "Delay", Form::Number, "10", Shown};
+// The operator's journal: kept unless switched off.
+inline constexpr Key kKeepJournal{kVardex, "Journal", "Keep", Form::OnUnlessZero, "", Shown};
+// The journal window's place and size, in twips.
+inline constexpr Key kJournalLeft{kVardex, "JournalWindow", "Left", Form::Number, "", Unseen};
+inline constexpr Key kJournalTop{kVardex, "JournalWindow", "Top", Form::Number, "", Unseen};
+inline constexpr Key kJournalWidth{kVardex, "JournalWindow", "Width", Form::Number, "", Unseen};
+inline constexpr Key kJournalHeight{kVardex, "JournalWindow", "Height", Form::Number, "", Unseen};
 // The log server's login, under the other application name.
 inline constexpr Key kLogServer{kLogin, "Quibbet", "Ip", Form::Text, "", Unseen};
 inline constexpr Key kLogUser{kLogin, "Quibbet", "UserName", Form::Text, "", Unseen};

@@ -22,6 +22,9 @@ class Tray {
   // than the field are cut.
   virtual void Show(const std::string& tip) = 0;
   virtual void Remove() = 0;
+  // A notification from the icon shown (when it is), with the warning icon: what the operator
+  // must know while the window is hidden.
+  virtual void Notify(const std::string& title, const std::string& text) = 0;
   // Removes the icon `id` that another program's window `window` put in the notification area
   // (a program that is about to be ended cannot remove its own).
   virtual void RemoveIconOf(std::uintptr_t window, unsigned id) = 0;

@@ -18,12 +18,22 @@ using platform::Reply;
 using platform::Ticks;
 using platform::Window;
 
+namespace {
+
+// "Lobby: Video Chat Room" or "Lobby, Topic: ...": the name before the marker.
+std::string RoomNameOf(const std::string& caption) {
+  return caption.substr(0, std::min(caption.find(kRoomMarker), caption.find(kTopicMarker)));
+}
+
+}  // namespace
+
 RoomLink::RoomLink(platform::Desktop& desktop, platform::Clock& clock, ui::Host& host,
                    Watching& watching, ui::TextBox& nickBox)
     : desktop_(desktop), clock_(clock), host_(host), watching_(watching), nickBox_(nickBox) {}
 
 void RoomLink::FindRoomWindow() {
   Window found = 0;
+  std::string foundCaption;
   Window window = desktop_.FirstTopLevel();
   for (int walked = 0; window != 0 && walked < kMaxTopLevelWalk;
        ++walked, window = desktop_.NextTopLevel(window)) {
@@ -34,8 +44,14 @@ void RoomLink::FindRoomWindow() {
     if (head.find(kRoomMarker) != std::string::npos ||
         head.find(kTopicMarker) != std::string::npos) {
       found = window;
+      foundCaption = caption;
       break;
     }
+  }
+  const std::string name = found == 0 ? "" : RoomNameOf(foundCaption);
+  if (name != RoomName || (found == 0 && RoomWindow != 0)) {
+    RoomName = name;
+    if (onRoomChanged) onRoomChanged();
   }
   if (found == 0) {
     RoomWindow = 0;
@@ -100,7 +116,7 @@ bool RoomLink::CaptureNick() {
     nickBox_.SetText(PreviousNick);
     return true;
   }
-  SendOne({"", true, true});
+  SendOne({"", true, true, std::nullopt});
   if (onNickTaken) onNickTaken(nickBox_.Text());
   return true;
 }
@@ -118,21 +134,26 @@ void RoomLink::WaitForNick() {
   }
   SendQueued(false);
   busy_ = false;
+  HandOnDone();
   TellOfLinesNotSent();
 }
 
-Sent RoomLink::SendText(const std::string& text, bool clearAllText, bool send) {
+Sent RoomLink::SendText(const std::string& text, bool clearAllText, bool send,
+                        std::optional<journal::Note> note) {
   if (busy_) {
     // Called from inside the waits of the line being pressed: the box is that line's.
-    queue_.push_back({text, clearAllText, send});
+    queue_.push_back({text, clearAllText, send, std::move(note)});
     return Sent::Queued;
   }
   Sent first = Sent::Taken;
   {
     const Watching::Hold hold = watching_.Pause();
     busy_ = true;
-    const Line line{text, clearAllText, send};
+    const Line line{text, clearAllText, send, std::move(note)};
     const Outcome outcome = SendOne(line);
+    Done(line, outcome == Outcome::Taken       ? journal::Outcome::Taken
+               : outcome == Outcome::LeftInBox ? journal::Outcome::LeftInBox
+                                               : journal::Outcome::NoRoom);
     const bool stopped = outcome != Outcome::Taken;
     if (stopped) {
       first = Sent::NotTaken;
@@ -144,6 +165,7 @@ Sent RoomLink::SendText(const std::string& text, bool clearAllText, bool send) {
     busy_ = false;
   }
   // After the send and its hold: these message boxes run loops of their own.
+  HandOnDone();
   TellOfHigherRights();
   TellOfLinesNotSent();
   return first;
@@ -155,9 +177,13 @@ void RoomLink::SendQueued(bool stopped) {
     queue_.pop_front();
     if (stopped) {
       notSent_.push_back({next.text, true});
+      Done(next, journal::Outcome::NotTyped);
       continue;
     }
     const Outcome outcome = SendOne(next);
+    Done(next, outcome == Outcome::Taken       ? journal::Outcome::Taken
+               : outcome == Outcome::LeftInBox ? journal::Outcome::LeftInBox
+                                               : journal::Outcome::NoRoom);
     if (outcome != Outcome::Taken) {
       stopped = true;
       notSent_.push_back({next.text, true});
@@ -177,6 +203,19 @@ RoomLink::Outcome RoomLink::SendOne(const Line& line) {
   const Window button = FindRoomChild(kSendCaption, false);
   if (!line.send) return Outcome::Taken;
   return button != 0 && PressSend(box, button) ? Outcome::Taken : Outcome::LeftInBox;
+}
+
+void RoomLink::Done(const Line& line, journal::Outcome outcome) {
+  // Emptying the box, and lines typed for the operator to finish, are no actions.
+  if (line.clearAllText || !line.send || line.text.empty()) return;
+  done_.push_back({line.text, line.note, outcome, RoomName});
+}
+
+void RoomLink::HandOnDone() {
+  if (done_.empty()) return;
+  std::vector<LineDone> done;
+  done.swap(done_);
+  if (onLinesDone) onLinesDone(done);
 }
 
 // A line its caller sent itself is the caller's to report (a composer keeps its text); the

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/record.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "roomlink/watching.h"
@@ -57,6 +58,15 @@ inline constexpr char kHigherRightsMessage[] =
     "Windows does not let Tavik type into its room.\r\nStart the chat client without "
     "administrator rights.";
 
+// A line handed to the room that was meant to be sent, once its outcome is known: what the
+// journal keeps. Lines only typed for the operator to finish are none.
+struct LineDone {
+  std::string text;
+  std::optional<journal::Note> note;  // nothing: the line says what it is
+  journal::Outcome outcome;
+  std::string room;  // the room's name as its window's caption gave it
+};
+
 class RoomLink {
  public:
   // Watching is held off while a line is typed or a nick is taken; the nick box is the main
@@ -66,6 +76,10 @@ class RoomLink {
 
   // Called after a nick was taken into the nick box (the tray shows it when hidden there).
   std::function<void(const std::string& nick)> onNickTaken;
+  // Called after a send, outside its hold, with the lines it sent or gave up on, in order.
+  std::function<void(const std::vector<LineDone>& lines)> onLinesDone;
+  // Called when the attached room's name changed (another room, or none).
+  std::function<void()> onRoomChanged;
 
   void FindRoomWindow();
   platform::Window FindRoomChild(const std::string& name, bool byClass);
@@ -82,7 +96,9 @@ class RoomLink {
   // queued and sent in order as soon as the current one ends. When a line is not taken, the
   // lines queued behind it are not typed over it; the operator is told of them once the send
   // has ended.
-  Sent SendText(const std::string& text, bool clearAllText, bool send);
+  // `note` says what the line is, for the journal, when the sender knows more than its text.
+  Sent SendText(const std::string& text, bool clearAllText, bool send,
+                std::optional<journal::Note> note = std::nullopt);
   bool Sending() const { return busy_; }
   void FindMicHolder();
 
@@ -90,12 +106,14 @@ class RoomLink {
   platform::ProcessId RoomProcessId = 0;
   std::string MicNick;
   std::string PreviousNick;  // the nick box before the last capture
+  std::string RoomName;      // the attached room's name; empty when none is attached
 
  private:
   struct Line {
     std::string text;
     bool clearAllText;
     bool send;
+    std::optional<journal::Note> note;
   };
   // What became of one line: NotTaken is split in two, for the line that may still be in
   // the room's box.
@@ -105,6 +123,10 @@ class RoomLink {
   // kept for the notice.
   void SendQueued(bool stopped);
   void TellOfLinesNotSent();
+  // Keeps what became of a line meant to be sent, for onLinesDone; hands them on when the
+  // send is over.
+  void Done(const Line& line, journal::Outcome outcome);
+  void HandOnDone();
   bool PressSend(platform::Window box, platform::Window button);
   // The box's text length: nothing when the box is gone or its program does not answer.
   std::optional<std::int64_t> BoxLength(platform::Window box);
@@ -125,6 +147,7 @@ class RoomLink {
     bool queued;  // its caller was told Queued, so this notice is its only word
   };
   std::vector<NotSent> notSent_;
+  std::vector<LineDone> done_;
   bool firstLeftInBox_ = false;
   bool refused_ = false;       // this attachment's client dropped our messages
   bool toldOfRights_ = false;  // the operator has been told, for this attachment

@@ -28,7 +28,10 @@ enum class ControlKind {
   ComboBox,
   ListBox,
   Frame,
-  Image
+  Image,
+  StatusBar,
+  ListView,  // ui/report_controls.h
+  BarChart,  // ui/report_controls.h
 };
 
 enum class Alignment { Left, Center, Right };
@@ -266,6 +269,33 @@ class Image : public Control {
 
  private:
   std::string picture_;
+};
+
+// The standard status bar: parts side by side, each a text and, when it warns, the warning
+// icon before it. Widths are twips; the last part takes what is left.
+class StatusBar : public Control {
+ public:
+  struct Part {
+    std::string text;
+    bool warning = false;
+  };
+  StatusBar(Container& parent, std::string name, Rect bounds, std::vector<int> widths)
+      : Control(parent, ControlKind::StatusBar, std::move(name), "", bounds),
+        widths_(std::move(widths)),
+        parts_(widths_.size() + 1) {}
+  const std::vector<int>& Widths() const { return widths_; }
+  const std::vector<Part>& Parts() const { return parts_; }
+  void SetPart(std::size_t part, std::string text, bool warning = false) {
+    if (part >= parts_.size() || (parts_[part].text == text && parts_[part].warning == warning)) {
+      return;
+    }
+    parts_[part] = {std::move(text), warning};
+    Notify(Change::Text);
+  }
+
+ private:
+  std::vector<int> widths_;
+  std::vector<Part> parts_;
 };
 
 }  // namespace ui

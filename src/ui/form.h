@@ -68,6 +68,8 @@ class Form : public Container, public Element {
   std::function<void()> onUnload;
   // Mouse move over the form's background: buttons bit mask, x and y in twips.
   std::function<void(int buttons, int x, int y)> onMouseMove;
+  // The form's window has a new size: its client area's width and height in twips.
+  std::function<void(int width, int height)> onResize;
 
   // Raised by the host. Activation reports whether it is the form's first.
   void RaiseLoad();

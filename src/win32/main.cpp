@@ -8,6 +8,7 @@
 #include "platform/win32_code_page.h"
 #include "platform/win32_desktop.h"
 #include "platform/win32_http.h"
+#include "platform/win32_journal_files.h"
 #include "platform/win32_keyboard.h"
 #include "platform/win32_processes.h"
 #include "platform/win32_run_at_logon.h"
@@ -54,8 +55,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   win32::Win32Socket logSocket;
   win32::Win32Secrets secrets;
   win32::Win32Http http;
+  win32::Win32JournalFiles journalFiles;
   app::Program program({host, desktop, keyboard, clock, settings, processes, shell, tray,
-                        runAtLogon, codePage, sound, captureSources, logSocket, secrets, http});
+                        runAtLogon, codePage, sound, captureSources, logSocket, secrets, http,
+                        journalFiles});
   if (!program.Start()) return 0;
   return host.Run();
 }

@@ -30,6 +30,9 @@ void Punish(e2e::Scene& scene);
 // (safety_cases.cpp).
 void DoubleClick(e2e::Scene& scene);
 void WindowsPlaced(e2e::Scene& scene);
+// The operator's journal (journal_cases.cpp).
+void JournalRecords(e2e::Scene& scene);
+void JournalRefused(e2e::Scene& scene);
 void BanList(e2e::Scene& scene);
 void TrayRestore(e2e::Scene& scene);
 void TrayNick(e2e::Scene& scene);

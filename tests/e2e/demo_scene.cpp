@@ -10,16 +10,20 @@
 // demo.sh on 127.0.0.1 with the login below and answering with LOGFILE's bytes, is searched
 // for the nick typed into Tavik's nick box, through the login and "Retrieve Logs" windows,
 // until the log box holds the whole log; then the log window goes beside the room.
-// Run as "demo_scene TAVIK_EXE ROOMSIM_EXE OUTDIR [--logs LOGFILE] [--until-closed]".
+// With --journal it writes a month of made-up journal records first, poses the punish, then
+// opens "&Journal…" from "&AdvCmds" and places the journal window over the room.
+// Run as "demo_scene TAVIK_EXE ROOMSIM_EXE OUTDIR [--logs LOGFILE | --journal] [--until-closed]".
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "driver.h"
+#include "journal/record.h"
 #include "session.h"
 
 namespace {
@@ -114,6 +118,77 @@ void MoveTo(HWND window, int left, int top) {
   SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A month of a room's moderation, as the journal keeps it: in the current month's file, the
+// newest records today.
+bool WriteSampleJournal() {
+  const std::string folder = e2e::JournalFolder();
+  if (folder.empty()) return false;
+  CreateDirectoryA(folder.substr(0, folder.rfind('\\')).c_str(), nullptr);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  e2e::ClearJournal();
+  FILETIME ft;
+  GetSystemTimeAsFileTime(&ft);
+  const std::int64_t now =
+      static_cast<std::int64_t>(
+          (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) / 10000000ULL) -
+      11644473600LL;
+  const char* nicks[] = {"rita", "sam", "demo", "bob", "carol"};
+  const char* reasons[] = {"Please do not spam the room", "Flooding the text chat",
+                           "Hogging the mic", "Rude to other users", "Advertising another room"};
+  const journal::Action actions[] = {journal::Action::Warn,   journal::Action::Warn,
+                                     journal::Action::Kick,   journal::Action::Kick,
+                                     journal::Action::Punish, journal::Action::Ban};
+  std::map<std::string, std::string> files;
+  std::uint32_t seed = 7;
+  const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  std::vector<journal::Record> records;
+  for (int day = 29; day >= 0; --day) {
+    const int count = 1 + static_cast<int>(next() % 11);
+    for (int k = 0; k < count; ++k) {
+      journal::Record r;
+      r.time = now - day * 86400 - static_cast<std::int64_t>(next() % 80000) - 600;
+      r.room = "Lobby";
+      r.action = actions[next() % 6];
+      r.nick = nicks[next() % 5];
+      r.reason = reasons[next() % 5];
+      r.outcome = next() % 23 == 0 ? journal::Outcome::LeftInBox : journal::Outcome::Taken;
+      r.line = r.action == journal::Action::Warn
+                   ? "(st)" + r.nick + "(st), " + r.reason
+                   : "/" + std::string(journal::ActionWord(r.action)) + " " + r.nick;
+      records.push_back(r);
+    }
+  }
+  std::sort(records.begin(), records.end(),
+            [](const auto& a, const auto& b) { return a.time < b.time; });
+  for (const journal::Record& r : records) {
+    std::string& file = files[journal::MonthFile(r.time)];
+    if (file.empty()) file = std::string(journal::kHeader) + "\n";
+    file += journal::FormatLine(r);
+  }
+  for (const auto& [name, bytes] : files) {
+    if (!e2e::WriteFileBytes(folder + "\\" + name, bytes)) return false;
+  }
+  return true;
+}
+
+// The punish posed, then the journal window from the menu bar, over the room.
+std::string PoseJournal(Scene& scene) {
+  if (!WriteSampleJournal()) return "the journal could not be written";
+  const std::string trouble = Pose(scene);
+  if (!trouble.empty()) return trouble;
+  HWND window = nullptr;
+  const bool opened = Retried("the journal entry", [&] {
+    scene.ChooseFromMenuBar("AJ");
+    return (window = scene.WaitForWindow("Journal", 5000)) != nullptr;
+  });
+  if (!opened) return "no journal window";
+  const RECT room = e2e::ScreenRectOf(scene.room());
+  MoveTo(window, room.left + 20, room.top + 40);
+  e2e::BringToFront(window);
+  e2e::WaitUntilResponsive(window, 5000);
+  return "";
+}
+
 // Sets the log search up; "" when done, otherwise what went wrong.
 std::string PoseLogs(Scene& scene, const std::string& log) {
   if (!scene.StartRoomsim()) return "roomsim did not start";
@@ -206,12 +281,15 @@ std::string PoseLogs(Scene& scene, const std::string& log) {
 
 int main(int argc, char** argv) {
   bool untilClosed = false;
+  bool journalPose = false;
   std::string logFile;
   bool usage = argc < 4;
   for (int i = 4; i < argc && !usage; ++i) {
     const std::string argument = argv[i];
     if (argument == "--until-closed") {
       untilClosed = true;
+    } else if (argument == "--journal") {
+      journalPose = true;
     } else if (argument == "--logs" && i + 1 < argc) {
       logFile = argv[++i];
     } else {
@@ -219,8 +297,9 @@ int main(int argc, char** argv) {
     }
   }
   if (usage) {
-    std::fprintf(stderr,
-                 "usage: demo_scene TAVIK ROOMSIM OUTDIR [--logs LOGFILE] [--until-closed]\n");
+    std::fprintf(
+        stderr,
+        "usage: demo_scene TAVIK ROOMSIM OUTDIR [--logs LOGFILE | --journal] [--until-closed]\n");
     return 2;
   }
   const std::string out = e2e::WindowsPath(argv[3]);
@@ -229,7 +308,9 @@ int main(int argc, char** argv) {
   if (!std::freopen((out + "\\scene.log").c_str(), "w", stderr)) return 1;
   Scene scene(argv[1], argv[2]);
   std::string trouble;
-  if (logFile.empty()) {
+  if (journalPose) {
+    trouble = PoseJournal(scene);
+  } else if (logFile.empty()) {
     trouble = Pose(scene);
   } else {
     const std::string log = e2e::ReadWholeFile(e2e::WindowsPath(logFile));

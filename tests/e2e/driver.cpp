@@ -2,6 +2,8 @@
 // SendMessageTimeout so a hung program shows up as a failed check, not a stuck test.
 #include "driver.h"
 
+#include <shlobj.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -446,6 +448,24 @@ std::vector<std::string> FilesIn(const std::string& folder, const std::string& p
   FindClose(search);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string JournalFolder() {
+  PWSTR path = nullptr;
+  std::string folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path))) {
+    folder = Utf8(path) + "\\Tavik\\Journal";
+  }
+  CoTaskMemFree(path);
+  return folder;
+}
+
+void ClearJournal() {
+  const std::string folder = JournalFolder();
+  if (folder.empty()) return;
+  for (const std::string& name : FilesIn(folder, "????" "-??.tsv")) {
+    DeleteFileW(Utf16(folder + "\\" + name).c_str());
+  }
 }
 
 std::string TempFile(const std::string& name) {

@@ -113,6 +113,9 @@ bool FileExists(const std::string& path);
 // The names of the files in `folder` that match `pattern` ("*.r"), sorted.
 std::vector<std::string> FilesIn(const std::string& folder, const std::string& pattern);
 // A fresh path in the temporary folder (the file itself is removed if it exists).
+// The operator's journal: %LOCALAPPDATA%\\Tavik\\Journal, and its month files removed.
+std::string JournalFolder();
+void ClearJournal();
 std::string TempFile(const std::string& name);
 // Writes exactly these bytes (a list file in whatever encoding a case wants); false on failure.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -198,6 +198,8 @@ std::vector<std::unique_ptr<ui::Form>> EverySecondaryWindow(win32::Win32Host& ho
   forms.push_back(std::make_unique<lists::FrmListEditor>(lists::kAdEditor, lists));
   forms.push_back(std::make_unique<logs::FrmQuibbetLogin>());
   forms.push_back(std::make_unique<logs::FrmAccess>());
+  forms.push_back(std::make_unique<app::FrmJournal>(p.journalKeeper.journal, f.journalFiles,
+                                                    f.settings, host));
   return forms;
 }
 

@@ -52,6 +52,8 @@ void Scene::ResetSettings() {
   // The log server's login is kept apart from the other settings.
   ClearSettings(kLoginSettingsApp);
   WriteSetting("Vardex", "Check", "Version", "0");
+  // The journal of an earlier scene would show in this one's history lines.
+  ClearJournal();
   HKEY run = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &run) == ERROR_SUCCESS) {
     RegDeleteValueA(run, kRunValue);

@@ -232,6 +232,8 @@ int main(int argc, char** argv) {
       {"oneline", cases::OneLineFromElsewhere},
       {"oplist", cases::OpList},
       {"hotkeysoff", cases::HotkeysOff},
+      {"journal", cases::JournalRecords},
+      {"journalrefused", cases::JournalRefused},
   };
   if (argc == 2 && std::string(argv[1]) == "--impostor") return cases::RunImpostor(false);
   if (argc == 2 && std::string(argv[1]) == "--impostor-room") return cases::RunImpostor(true);

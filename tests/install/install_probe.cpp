@@ -136,6 +136,8 @@ std::string KnownFolder(REFKNOWNFOLDERID id) {
 
 // Where the installer puts Tavik for this user, and its shortcut.
 std::string InstallFolder() { return KnownFolder(FOLDERID_LocalAppData) + "\\Programs\\Tavik"; }
+// The operator's journal, kept apart from the program.
+std::string JournalFolder() { return KnownFolder(FOLDERID_LocalAppData) + "\\Tavik\\Journal"; }
 std::string InstalledExe() { return InstallFolder() + "\\tavik.exe"; }
 std::string Shortcut() { return KnownFolder(FOLDERID_Programs) + "\\Tavik.lnk"; }
 
@@ -586,6 +588,13 @@ void InstallAndRemove(const Variant& variant) {
            InstallFolder() + "\\" + kListFile);
   // A saved log-server login stands for the second settings branch.
   e2e::WriteSetting(product::kLoginSettingsApp, "Quibbet", "User", "operator");
+  // A month of the journal, and a file of the operator's own in its folder.
+  CreateDirectoryW(e2e::Utf16(KnownFolder(FOLDERID_LocalAppData) + "\\Tavik").c_str(), nullptr);
+  CreateDirectoryW(e2e::Utf16(JournalFolder()).c_str(), nullptr);
+  const std::string month = JournalFolder() + "\\2027-01.tsv";
+  const std::string mine = JournalFolder() + "\\my notes.txt";
+  REQUIRE(e2e::WriteFileBytes(month, "time\troom\n"));
+  REQUIRE(e2e::WriteFileBytes(mine, "kept\n"));
 
   std::string list = ZipFile(kListFile);
   std::vector<std::string> kept;
@@ -620,9 +629,15 @@ void InstallAndRemove(const Variant& variant) {
   if (variant.settingsGo) {
     CHECK(!KeyExists(SettingsKey(product::kSettingsApp)));
     CHECK(!KeyExists(SettingsKey(product::kLoginSettingsApp)));
+    CHECK(!e2e::FileExists(month));
   } else {
     CheckSettingsKept();
+    CHECK(e2e::FileExists(month));
   }
+  // Only the journal's month files are Tavik's to remove.
+  CHECK_EQ(e2e::ReadWholeFile(mine), std::string("kept\n"));
+  DeleteFileW(e2e::Utf16(month).c_str());
+  DeleteFileW(e2e::Utf16(mine).c_str());
 }
 
 // While Tavik runs from the installation folder, neither a second installation nor the

@@ -147,6 +147,10 @@ class FakeTray : public platform::Tray {
     this->tip = tip.substr(0, platform::kTrayTipChars);
   }
   void Remove() override { shown = false; }
+  void Notify(const std::string& title, const std::string& text) override {
+    notified.push_back(title + ": " + text);
+  }
+  std::vector<std::string> notified;
   void RemoveIconOf(std::uintptr_t window, unsigned id) override {
     removedOfOthers.emplace_back(window, id);
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/services.h"
+#include "support/fake_journal_files.h"
 #include "support/fakes.h"
 #include "support/headless_host.h"
 #include "support/sim_desktop.h"
@@ -17,7 +18,8 @@ struct ProgramDoubles {
   app::Services With(ui::Host& host) {
     return app::Services{host,     desktop,  keyboard,       clock,     settings,
                          processes, shell,   tray,           runAtLogon, codePage,
-                         sound,    captureSources, logSocket, secrets,   http};
+                         sound,    captureSources, logSocket, secrets,   http,
+                         journalFiles};
   }
 
   VirtualClock clock;
@@ -34,6 +36,7 @@ struct ProgramDoubles {
   FakeSocket logSocket;
   FakeSecrets secrets;
   FakeHttp http;
+  FakeJournalFiles journalFiles;
 };
 
 }  // namespace testing_support

@@ -80,6 +80,22 @@ void Win32Tray::Show(const std::string& tip) {
   shown_ = true;
 }
 
+void Win32Tray::Notify(const std::string& title, const std::string& text) {
+  if (!shown_) return;
+  NOTIFYICONDATAW data = Record();
+  data.uFlags |= NIF_INFO;
+  data.dwInfoFlags = NIIF_WARNING;
+  const std::wstring wideText = Wide(text);
+  const std::wstring wideTitle = Wide(title);
+  const std::wstring_view info = WholeUnits(wideText, 255);
+  const std::wstring_view infoTitle = WholeUnits(wideTitle, 63);
+  std::wmemcpy(data.szInfo, info.data(), info.size());
+  data.szInfo[info.size()] = L'\0';
+  std::wmemcpy(data.szInfoTitle, infoTitle.data(), infoTitle.size());
+  data.szInfoTitle[infoTitle.size()] = L'\0';
+  Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
 void Win32Tray::Remove() {
   if (!shown_) return;
   NOTIFYICONDATAW data = Record();

@@ -24,6 +24,7 @@ class Win32Tray : public platform::Tray {
 
   void Show(const std::string& tip) override;
   void Remove() override;
+  void Notify(const std::string& title, const std::string& text) override;
   void RemoveIconOf(std::uintptr_t window, unsigned id) override;
 
  private:

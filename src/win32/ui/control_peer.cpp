@@ -293,6 +293,12 @@ std::unique_ptr<ControlPeer> MakeControlPeer(FormWindow& form, ui::Control& cont
       return MakeFramePeer(form, static_cast<ui::Frame&>(control));
     case ui::ControlKind::Image:
       return MakeImagePeer(form, static_cast<ui::Image&>(control));
+    case ui::ControlKind::StatusBar:
+      return MakeStatusBarPeer(form, static_cast<ui::StatusBar&>(control));
+    case ui::ControlKind::ListView:
+      return MakeListViewPeer(form, static_cast<ui::ListView&>(control));
+    case ui::ControlKind::BarChart:
+      return MakeBarChartPeer(form, static_cast<ui::BarChart&>(control));
   }
   return nullptr;
 }

@@ -14,6 +14,7 @@
 
 #include "ui/control.h"
 #include "ui/peer.h"
+#include "ui/report_controls.h"
 #include "win32/ui/echo_guard.h"
 
 namespace win32 {
@@ -45,6 +46,8 @@ class ControlPeer : public ui::Peer {
   // set off is dropped here, before the kind-specific peer sees it.
   void Command(int code);
   virtual bool OnDrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
+  // A WM_NOTIFY from the control: true when handled, with the answer in `result`.
+  virtual bool OnNotify(const NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
   // nullptr: let the system colour the control.
   virtual HBRUSH OnCtlColor(HDC dc);
 
@@ -121,6 +124,9 @@ std::unique_ptr<ControlPeer> MakeComboBoxPeer(FormWindow& form, ui::ComboBox& co
 std::unique_ptr<ControlPeer> MakeListBoxPeer(FormWindow& form, ui::ListBox& listBox);
 std::unique_ptr<ControlPeer> MakeFramePeer(FormWindow& form, ui::Frame& frame);
 std::unique_ptr<ControlPeer> MakeImagePeer(FormWindow& form, ui::Image& image);
+std::unique_ptr<ControlPeer> MakeStatusBarPeer(FormWindow& form, ui::StatusBar& bar);
+std::unique_ptr<ControlPeer> MakeListViewPeer(FormWindow& form, ui::ListView& list);
+std::unique_ptr<ControlPeer> MakeBarChartPeer(FormWindow& form, ui::BarChart& chart);
 
 // The text a control's window shows now.
 std::string WindowText(HWND hwnd);

@@ -61,6 +61,14 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_COMMAND:
       return OnCommand(wParam, lParam);
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      LRESULT result = 0;
+      if (ControlPeer* peer = header ? PeerOf(header->hwndFrom) : nullptr) {
+        if (peer->OnNotify(*header, result)) return result;
+      }
+      break;
+    }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       ControlPeer* peer = item->CtlType == ODT_MENU ? nullptr : PeerOf(item->hwndItem);

@@ -39,6 +39,14 @@ DWORD FrameExStyle(const ui::Form& form) {
   return ex;
 }
 
+// Tells the form its client area's size (twips at `dpi`), when it asks to know.
+void RaiseResize(HWND hwnd, int dpi, ui::Form& form) {
+  if (!form.onResize || IsIconic(hwnd)) return;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  form.onResize(PixelsToTwips(client.right, dpi), PixelsToTwips(client.bottom, dpi));
+}
+
 }  // namespace
 
 FormWindow::FormWindow(Win32Host& host, ui::Form& form)
@@ -88,6 +96,8 @@ bool FormWindow::Create(HWND hiddenOwner) {
     timers_.emplace(id++, std::move(peer));
   }
   created_ = true;
+  // With its menu bar the client area has its final size.
+  RaiseResize(hwnd_, dpi_, *form_);
   return true;
 }
 
@@ -252,7 +262,10 @@ void FormWindow::RebuildMenuBar() {
 }
 
 void FormWindow::OnMovedOrSized(WPARAM sizeKind, bool isSize) {
-  if (!created_ || echo_.Writing() || !form_) return;
+  if (!created_ || !form_) return;
+  // Our own sizing too: the client area follows the model's bounds, the layout the client area.
+  if (isSize) RaiseResize(hwnd_, dpi_, *form_);
+  if (echo_.Writing() || !form_) return;
   EchoGuard passing(echo_, {ui::Change::Bounds, ui::Change::WindowState});
   if (isSize && sizeKind == SIZE_MINIMIZED) {
     if (form_->GetWindowState() != ui::WindowState::Minimized) {

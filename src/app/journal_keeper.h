@@ -1,0 +1,60 @@
+// Keeps the operator's journal: every line a send handed to the room becomes a record once its
+// outcome is known (written after the send, never while a line is typed), and the main
+// window's status bar shows the attached room, the history of the nick in the nick box, and
+// what became of the last line: a line not taken is shown at once, with the warning icon, and
+// as a tray notification while the window is hidden. Prefs > "Keep &Journal" and
+// "Clear Journal…" are handled here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/frm_cops.h"
+#include "app/frm_journal.h"
+#include "app/services.h"
+#include "journal/journal.h"
+#include "roomlink/room_link.h"
+#include "ui/timer.h"
+#include "ui/window_slot.h"
+
+namespace app {
+
+inline constexpr char kNoRoomFound[] = "No room found";
+inline constexpr unsigned kLoaderTickMs = 1;
+inline constexpr std::size_t kLoaderPieceBytes = 1 << 20;
+inline constexpr char kClearJournalQuestion[] =
+    "Remove every record of the journal? This cannot be undone.";
+
+class JournalKeeper {
+ public:
+  JournalKeeper(const Services& services, SharedValues& values, FrmCops& cops,
+                roomlink::RoomLink& room);
+
+  // After the main window's first paint: the index starts to be read.
+  void FirstShown() { loader.SetEnabled(!journal.Loaded()); }
+  // The history line of `nick` in the attached room; empty for an empty nick.
+  std::string HistoryOf(const std::string& nick);
+  // The status bar's words for one line's outcome: "Kick bob: taken".
+  static std::string OutcomeText(const roomlink::LineDone& line, const journal::Note& note);
+
+  journal::Journal journal;
+  ui::WindowSlot<FrmJournal> frmJournal;
+  // Reads the journal's index after the window is first shown, a piece a tick, and stops.
+  ui::Timer loader;
+  void OpenJournalWindow();
+
+ private:
+  void LinesDone(const std::vector<roomlink::LineDone>& lines);
+  void ShowRoom();
+  void ShowHistory();
+  void ToggleKeep();
+  void Clear();
+  void TellOfUnreadable();
+
+  Services services_;
+  SharedValues& values_;
+  FrmCops& cops_;
+  roomlink::RoomLink& room_;
+};
+
+}  // namespace app

@@ -232,6 +232,7 @@ int main(int argc, char** argv) {
       {"oneline", cases::OneLineFromElsewhere},
       {"oplist", cases::OpList},
       {"hotkeysoff", cases::HotkeysOff},
+      {"sessionend", cases::SessionEnd},
       {"journal", cases::JournalRecords},
       {"journalrefused", cases::JournalRefused},
   };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ui/form.h"
+#include "ui/host.h"
 #include "ui/peer.h"
 #include "win32/ui/control_peer.h"
 #include "win32/ui/echo_guard.h"
@@ -73,6 +74,7 @@ class FormWindow : public ui::Peer {
 
   void CreateControls(const ui::Container& container);
   void RebuildMenuBar();
+  void QueueMenuRebuild();
   void ApplyVisible();
   void ApplyBounds();
   void ApplyState();
@@ -98,8 +100,8 @@ class FormWindow : public ui::Peer {
   bool shownSinceActivation_ = false;  // the window appeared and has not been activated since
   bool inMenuLoop_ = false;
   bool menuRebuildPending_ = false;
-  bool endSessionAgreed_ = false;
   std::optional<RECT> menuClearOf_;
+  ui::LaterOwner later_;  // last: its work goes before anything it uses
 };
 
 }  // namespace win32

@@ -151,7 +151,7 @@ TEST(MicCommands, BlockFindsTheHolderEachTimeAndUnblockRepeatsTheLastBlocked) {
   EXPECT_EQ(f.program->room.MicNick, "");
 }
 
-TEST(MicCommands, TheMicButtonPopsUpTheMicMenuAtTheMiddleOfTheWindow) {
+TEST(MicCommands, TheMicButtonPopsUpTheMicMenuBesideItself) {
   ProgramFixture f;
   f.StartAttached();
   ui::PopupRequest seen;
@@ -161,10 +161,12 @@ TEST(MicCommands, TheMicButtonPopsUpTheMicMenuAtTheMiddleOfTheWindow) {
   };
   f.cops().CmdUnpunish.Click();
   ASSERT_EQ(f.host.popupsShown, std::vector<std::string>{"MnuBlockMic"});
-  ASSERT_TRUE(seen.at.has_value());
-  EXPECT_EQ(seen.at->x, f.cops().Width() / 2);
-  EXPECT_EQ(seen.at->y, f.cops().Height() / 2);
-  EXPECT_TRUE(seen.centerOnPoint);
+  // The button's rectangle in the window's client area: inside the control panel's frame.
+  const ui::Rect frame = f.cops().frControl.Bounds();
+  const ui::Rect button = f.cops().CmdUnpunish.Bounds();
+  ASSERT_TRUE(seen.beside.has_value());
+  EXPECT_EQ(*seen.beside, (ui::Rect{frame.left + button.left, frame.top + button.top, button.width,
+                                    button.height}));
   EXPECT_EQ(Texts(f), std::vector<std::string>{"/blockmic mikey"});
 }
 

@@ -51,8 +51,8 @@ TEST(Composers, EachGlobalRecipientTypesItsPrefixAndTheMessageInCapitals) {
     g.cobSendTo.SetText(choice);
     g.txtMsg.TypeText("  room closes at 9, caf\xC3\xA9 ");
     g.CmdSend.Click();
-    EXPECT_EQ(f.Lines(), std::vector<std::string>{std::string(prefix) +
-                                                  "  ROOM CLOSES AT 9, CAF\xC3\x89 "});
+    EXPECT_EQ(f.Lines(),
+              std::vector<std::string>{std::string(prefix) + "  ROOM CLOSES AT 9, CAF\xC3\x89 "});
     EXPECT_EQ(g.txtMsg.Text(), "");
     EXPECT_EQ(f.settings.Read("Vardex", "GlobalMsg", "Handle"), choice);
     EXPECT_NE(f.composers().frmGlobal.Get(), nullptr);  // open for the next message
@@ -61,8 +61,10 @@ TEST(Composers, EachGlobalRecipientTypesItsPrefixAndTheMessageInCapitals) {
 
 TEST(Composers, EachOpListActionTypesItsLineWithTheTrimmedNick) {
   const std::pair<const char*, const char*> cases[] = {
-      {"View Op List", "/oplist list bob"},     {"Add Op+", "/oplist add bob +"},
-      {"Add Op", "/oplist add bob"},            {"Add Friend", "/addfriend bob"},
+      {"View Op List", "/oplist list bob"},
+      {"Add Op+", "/oplist add bob +"},
+      {"Add Op", "/oplist add bob"},
+      {"Add Friend", "/addfriend bob"},
       {"Demote To User", "/oplist remove bob"},
   };
   for (const auto& [choice, line] : cases) {
@@ -196,8 +198,10 @@ TEST(Composers, AlwaysOnTopFollowsItsStoredValue) {
     bool ticked, pinned;
     const char* afterwards;
   };
-  const Case cases[] = {
-      {"1", true, true, "1"}, {"0", false, false, "0"}, {"", true, true, "1"}, {"x", false, false, "x"}};
+  const Case cases[] = {{"1", true, true, "1"},
+                        {"0", false, false, "0"},
+                        {"", true, true, "1"},
+                        {"x", false, false, "x"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     for (const char* section : {"GWindow", "OpWindow"}) {
@@ -216,18 +220,40 @@ TEST(Composers, AlwaysOnTopFollowsItsStoredValue) {
   }
 }
 
-TEST(Composers, CentredOverTheMainWindowAndHeldOnScreenByTheTwoWithAChoice) {
+// Tab follows the rows as they are read: the choice row at the top, then the message and its
+// button; the topic's window, without a choice, starts at the message.
+TEST(Composers, TabRunsThroughTheRowsFromTheTop) {
+  ComposerFixture f;
+  const auto tabOrder = [](const ui::Form& form) {
+    std::vector<std::string> names;
+    for (const ui::Control* control : form.Controls()) {
+      if (control->Name() != "Shape1" && control->Name() != "Shape2") {
+        names.push_back(control->Name());
+      }
+    }
+    return names;
+  };
+  commands::FrmGlobal& g = f.OpenGlobal();
+  EXPECT_EQ(tabOrder(g), (std::vector<std::string>{"lblSendTo", "cobSendTo", "ckAlwaysOnTop",
+                                                   "txtMsg", "CmdSend", "Image1"}));
+  f.cops().menus.mnuTopic.Click();
+  commands::FrmTopic& t = Must(f.composers().frmTopic.Get(), "topic");
+  EXPECT_EQ(tabOrder(t), (std::vector<std::string>{"txtMsg", "CmdSend", "Image1"}));
+}
+
+// With the main window mostly past the screen's top left corner, its middle is off the screen:
+// each composer opens beside it, right of it, at the screen's top.
+TEST(Composers, EveryOneOpensInsideTheWorkAreaWhereverTheMainWindowIs) {
   ComposerFixture f;
   f.cops().Move(-3000, -2000);
+  const int rightOfMain = f.cops().Left() + f.cops().Width();
   commands::FrmGlobal& g = f.OpenGlobal();
-  EXPECT_EQ(g.Left(), 0);
+  EXPECT_EQ(g.Left(), rightOfMain);
   EXPECT_EQ(g.Top(), 0);
   f.cops().menus.mnuTopic.Click();
   commands::FrmTopic& t = Must(f.composers().frmTopic.Get(), "topic");
-  const ui::Point centred = ui::CentredOver(f.cops().Bounds(), {t.Width(), t.Height()});
-  EXPECT_EQ(t.Left(), centred.x);
-  EXPECT_EQ(t.Top(), centred.y);
-  EXPECT_LT(t.Left(), 0);
+  EXPECT_EQ(t.Left(), rightOfMain);
+  EXPECT_EQ(t.Top(), 0);
 }
 
 TEST(Composers, TheLogoOpensTheSiteAndMinimisesItsWindow) {
@@ -294,7 +320,11 @@ TEST(Signature, ASignatureSavedWhileSwitchedOffStaysOff) {
 
 TEST(Signature, StoredValuesThatCannotBeUnwrappedShowSafely) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""}, {")", ""}, {" (", ""}, {" ()", ""}, {" (\xC3\xA9)", "\xC3\xA9"},
+      {"", ""},
+      {")", ""},
+      {" (", ""},
+      {" ()", ""},
+      {" (\xC3\xA9)", "\xC3\xA9"},
       // A hand-made value ending in a two-byte character loses that character whole.
       {"ab\xC3\xA9\xC3\xA9", "\xC3\xA9"},
   };

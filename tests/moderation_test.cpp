@@ -3,6 +3,7 @@
 // follow-up kicks, and the ban list window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -333,6 +334,47 @@ TEST(Ads, AnEmptyAdFileOffersOnlyAnEntryThatSendsNothing) {
   EXPECT_EQ(f.MenuOf(5), std::vector<std::string>{"Reasons"});
   f.Choose(5, "Reasons");
   f.host.RunFor(100);
+  EXPECT_TRUE(f.room.lines.empty());
+}
+
+// Tab runs from the nick box through the panel in reading order, "&Mic" last.
+TEST(ControlPanel, TabGoesThroughTheButtonsInReadingOrder) {
+  PanelFixture f;
+  std::vector<std::string> captions;
+  for (const ui::Control* control : f.cops().frControl.Controls()) {
+    captions.push_back(control->Caption());
+  }
+  EXPECT_EQ(captions, (std::vector<std::string>{"&Kick", "&Punish", "&Ban", "&Warn", "U&sers",
+                                                "&Ads", "&G Msg", "&Mic"}));
+  const auto& top = f.cops().Controls();
+  const auto at = [&](const ui::Control& c) { return std::find(top.begin(), top.end(), &c); };
+  EXPECT_LT(at(f.cops().txtName), at(f.cops().frControl));
+}
+
+// Every menu a panel button opens opens beside that button, never over it, so the second
+// click of a double-click never lands on an entry.
+TEST(ControlPanel, EachButtonsMenuOpensBesideThatButton) {
+  PanelFixture f;
+  f.SetAds(kReasons);
+  f.StartAttached();
+  const ui::Rect frame = f.cops().frControl.Bounds();
+  std::vector<ui::Button*> buttons;
+  for (int i = 0; i < 6; ++i) buttons.push_back(f.cops().cmd[static_cast<std::size_t>(i)].get());
+  buttons.push_back(&f.cops().CmdUnpunish);
+  for (ui::Button* button : buttons) {
+    SCOPED_TRACE(button->Caption());
+    std::optional<ui::Rect> beside;
+    f.host.choosePopup = [&](ui::MenuItem&, const ui::PopupRequest& request) -> ui::MenuItem* {
+      beside = request.beside;
+      return nullptr;
+    };
+    button->Click();
+    ASSERT_TRUE(beside.has_value());
+    const ui::Rect own = button->Bounds();
+    EXPECT_EQ(*beside,
+              (ui::Rect{frame.left + own.left, frame.top + own.top, own.width, own.height}));
+  }
+  EXPECT_EQ(f.host.popupsShown.size(), buttons.size());
   EXPECT_TRUE(f.room.lines.empty());
 }
 

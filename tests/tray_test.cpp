@@ -277,7 +277,11 @@ TEST(About, OkClosesItAndTheDonationLinkOpensClosesAndMinimisesEvenWithoutABrows
     EXPECT_EQ(about.lblDonation.Caption(),
               "Make A Donation To Tavik's\r\nDeveloper For His Hard Work.\r\n[Click Here]");
     EXPECT_EQ(about.lblDonation.MousePointer(), ui::Cursor::Custom);
-    (shown++ == 0 ? about.Label8 : about.lblDonation).Click();
+    if (shown++ == 0) {
+      about.Label8.Click();
+    } else {
+      about.lblDonation.Click();
+    }
   };
   f.cops().menus.mnuAbout.Click();
   EXPECT_EQ(f.program->frmAbout.Get(), nullptr);

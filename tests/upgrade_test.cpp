@@ -32,15 +32,15 @@ TEST(UpgradePage, TheStarThenFourCharactersReadAsAVersionWithAPoint) {
   const PageCase cases[] = {
       {"*5.04", true, "5.04", false},  // the same version is not newer
       {"*5.05", true, "5.05", true},
-      {"*6.00", true, "6", true},
+      {"*6.00", true, "6.00", true},
       {"*5.03", true, "5.03", false},
-      {"*5.10 the spring release", true, "5.1", true},  // shortest form; the rest is ignored
-      {"*5.041", true, "5.04", false},                  // a sixth character is not read
+      {"*5.10 the spring release", true, "5.10", true},  // as written; the rest is ignored
+      {"*5.041", true, "5.04", false},                   // a sixth character is not read
       {"*5.05\r\n<html>", true, "5.05", true},
-      {"* 6.0", true, "6", true},  // blanks around the number
+      {"* 6.0", true, "6.0", true},  // blanks around the number
       {"*6   ", true, "6", true},
-      {"*.5  ", true, "0.5", false},
-      {"*0005", true, "5", false},
+      {"*.5  ", true, ".5", false},
+      {"*0005", true, "0005", false},
       {"*9999", true, "9999", true},
       {"5.05", false, "", false},  // no star
       {"<html><body>500 Internal Server Error</body></html>", false, "", false},
@@ -243,7 +243,7 @@ TEST(UpgradeStartup, ANewerVersionShowsTheUpgradeWindowModallyOverTheMainWindow)
   f.StartAndAnswer("*5.10 released", [&](upgrade::FrmUpgrade& w) {
     seen = &w;
     EXPECT_EQ(w.Caption(), "Tavik Upgrade Available");
-    EXPECT_EQ(w.lblUpgrade.Caption(), "A Newer Version Of Tavik Is\r\nAvailable. Ver 5.1");
+    EXPECT_EQ(w.lblUpgrade.Caption(), "A Newer Version Of Tavik Is\r\nAvailable. Ver 5.10");
     EXPECT_EQ(w.cmdGet.Caption(), "&Get It Now");
     EXPECT_EQ(w.Command1.Caption(), "Get It &Later");
     EXPECT_TRUE(w.Topmost());
@@ -254,7 +254,7 @@ TEST(UpgradeStartup, ANewerVersionShowsTheUpgradeWindowModallyOverTheMainWindow)
   });
   EXPECT_NE(seen, nullptr);
   EXPECT_EQ(f.shownModal, "frmUpgrade");
-  EXPECT_EQ(f.program->NewVersion, "5.1");
+  EXPECT_EQ(f.program->NewVersion, "5.10");
 }
 
 TEST(UpgradeStartup, NoOfferAndNoMessageForAnythingButANewerVersion) {
@@ -305,12 +305,15 @@ TEST(UpgradeWindow, GetItLaterClosesItAndTavikCarriesOn) {
   }
 }
 
-TEST(UpgradeWindow, GetItNowOpensTheDownloadPageAndEndsTavikWithOrWithoutABrowser) {
+// With a browser, Tavik ends so the new version can be installed over it; without one, Tavik
+// says so, names the download page and carries on.
+TEST(UpgradeWindow, GetItNowOpensTheDownloadPageAndEndsTavikOnlyWhenABrowserCameUp) {
   for (const bool browser : {true, false}) {
     SCOPED_TRACE(browser ? "the browser opens" : "the shell fails");
     UpgradeFixture f;
     f.Store("Site", "http://127.0.0.1:18080");
     f.shell.fails = !browser;
+    f.host.clipboard = "what the operator copied";
     f.StartAndAnswer("*5.05", [&](upgrade::FrmUpgrade& w) {
       f.cops().Move(2400, 1800);  // where the operator left the main window
       w.cmdGet.Click();
@@ -318,18 +321,24 @@ TEST(UpgradeWindow, GetItNowOpensTheDownloadPageAndEndsTavikWithOrWithoutABrowse
     EXPECT_EQ(f.http.requests[0].address, "http://127.0.0.1:18080/Tavik/TavikUpgradeCheck.html");
     ASSERT_EQ(f.shell.opened.size(), 1u);
     EXPECT_EQ(f.shell.opened[0], "http://127.0.0.1:18080/downloadtavik.asp");
+    EXPECT_EQ(f.window(), nullptr);
     if (browser) {
       EXPECT_TRUE(f.host.messages.empty());
+      EXPECT_TRUE(f.host.quit);
+      // It ends the way Exit does: the window's place is kept for the next start.
+      EXPECT_EQ(f.settings.Read("Vardex", "StartUpPosition", "Left"), "2400");
     } else {
       ASSERT_EQ(f.host.messages.size(), 1u);
-      EXPECT_EQ(f.host.messages[0].text, "Please Visit http://127.0.0.1:18080/tavik.asp");
-      EXPECT_EQ(f.host.messages[0].icon, ui::MsgIcon::Information);
+      EXPECT_EQ(f.host.messages[0].text,
+                "The download page could not be opened in a browser.\r\n"
+                "Please Visit http://127.0.0.1:18080/downloadtavik.asp\r\n"
+                "(The address is on the clipboard.)");
+      EXPECT_EQ(f.host.clipboard, "http://127.0.0.1:18080/downloadtavik.asp");
+      EXPECT_EQ(f.host.messages[0].icon, ui::MsgIcon::Exclamation);
       EXPECT_EQ(f.host.messages[0].buttons, ui::MsgButtons::Ok);
+      EXPECT_FALSE(f.host.quit);
+      EXPECT_TRUE(f.host.IsLoaded(f.cops()));
     }
-    EXPECT_TRUE(f.host.quit);
-    EXPECT_EQ(f.window(), nullptr);
-    // It ends the way Exit does: the window's place is kept for the next start.
-    EXPECT_EQ(f.settings.Read("Vardex", "StartUpPosition", "Left"), "2400");
   }
 }
 

@@ -16,16 +16,19 @@ ControlPanel::ControlPanel(FrmCops& cops, const Services& services, lists::ListM
       {ListMenu::Warn, &m.MNUWARNS},
   };
   for (int i = 0; i < 4; ++i) {
-    cops_.cmd[static_cast<std::size_t>(i)]->onClick = [this, &lists, button = reasonButtons[i]] {
-      lists.Load(button.first);  // the menu pops up whatever the load found
-      cops_.PopupAtMiddle(*button.second);
+    ui::Button& button = *cops_.cmd[static_cast<std::size_t>(i)];
+    button.onClick = [this, &lists, &button, menu = reasonButtons[i]] {
+      lists.Load(menu.first);  // the menu pops up whatever the load found
+      cops_.PopupBeside(button, *menu.second);
     };
   }
-  cops_.cmd[4]->onClick = [this] { cops_.PopupAtMiddle(cops_.menus.mnuWatch); };
+  cops_.cmd[4]->onClick = [this] { cops_.PopupBeside(*cops_.cmd[4], cops_.menus.mnuWatch); };
   cops_.cmd[5]->onClick = [this, &lists] {
-    if (lists.Load(ListMenu::Ads)) cops_.PopupAtMiddle(cops_.menus.MnuAdds);
+    if (lists.Load(ListMenu::Ads)) cops_.PopupBeside(*cops_.cmd[5], cops_.menus.MnuAdds);
   };
-  cops_.CmdUnpunish.onClick = [this] { cops_.PopupAtMiddle(cops_.menus.MnuBlockMic); };
+  cops_.CmdUnpunish.onClick = [this] {
+    cops_.PopupBeside(cops_.CmdUnpunish, cops_.menus.MnuBlockMic);
+  };
 
   m.mnu_BanNick.onClick = [this] { OpenBanWindow(commands::kModeBanNick, true); };
   m.mnu_BanIp.onClick = [this] { OpenBanWindow(commands::kModeBanIp, false); };
@@ -43,8 +46,10 @@ ControlPanel::ControlPanel(FrmCops& cops, const Services& services, lists::ListM
   };
   m.mnu_BlackJack.onClick = [this, &trayMode] {
     auto& blackJack = windows_.frmBlackJack.Open([this, &trayMode] {
-      return std::make_unique<commands::FrmBlackJack>(services_.host, room_,
-                                                      [&trayMode] { trayMode.SendToTray(); });
+      auto window = std::make_unique<commands::FrmBlackJack>(
+          services_.host, room_, [&trayMode] { trayMode.SendToTray(); });
+      window->owner = &cops_;
+      return window;
     });
     services_.host.Show(blackJack);
   };

@@ -1,5 +1,5 @@
-// The control panel's buttons (each loads its list and pops its menu up at the middle of the
-// main window) and the menu entries that open the secondary windows: the ban list window, the
+// The control panel's buttons (each loads its list and pops its menu up beside itself, never
+// over it) and the menu entries that open the secondary windows: the ban list window, the
 // About window and the BlackJack remote.
 #pragma once
 

@@ -28,6 +28,15 @@ ui::Rect ButtonCell(int index) {
   return {150 + column * 1860, 330 + row * 510, 1740, 420};
 }
 
+// The seven buttons before "&Mic": Tab goes from the nick box through them in reading order.
+std::array<std::unique_ptr<ui::Button>, 7> PanelButtons(ui::Frame& frame) {
+  std::array<std::unique_ptr<ui::Button>, 7> buttons;
+  for (int i = 0; i < 7; ++i) {
+    buttons[i] = std::make_unique<ui::Button>(frame, "cmd", kButtonCaptions[i], ButtonCell(i), i);
+  }
+  return buttons;
+}
+
 }  // namespace
 
 FrmCops::FrmCops(const Services& services, SharedValues& values)
@@ -37,6 +46,7 @@ FrmCops::FrmCops(const Services& services, SharedValues& values)
       Label1(*this, "Label1", "&User:", {150, 1170, 600, 255}),
       txtName(*this, "txtName", {780, 1125, 3330, 330}),
       frControl(*this, "frControl", "Control Panel", {90, 1560, 4050, 2460}),
+      cmd(PanelButtons(frControl)),
       CmdUnpunish(frControl, "CmdUnpunish", "&Mic", ButtonCell(7)),
       imgMic(*this, "imgMic", "mic", {1980, 4140, 360, 360}),
       imgWave(*this, "imgWave", "wave", {1980, 4140, 360, 360}),
@@ -57,9 +67,7 @@ FrmCops::FrmCops(const Services& services, SharedValues& values)
       menus(*this),
       services_(services),
       values_(values) {
-  for (int i = 0; i < 7; ++i) {
-    cmd[i] = std::make_unique<ui::Button>(frControl, "cmd", kButtonCaptions[i], ButtonCell(i), i);
-  }
+  escapeCloses = false;  // Esc must never end the program
   wink.SetVisible(false);
   imgWave.SetVisible(false);
   imgMic.SetToolTip("SWITCH TO WAVE");
@@ -236,10 +244,16 @@ void FrmCops::WinkTick() {
   }
 }
 
-void FrmCops::PopupAtMiddle(ui::MenuItem& menu) {
+void FrmCops::PopupBeside(const ui::Control& button, ui::MenuItem& menu) {
+  // The button's rectangle in the window's client area: its frames' offsets added.
+  ui::Rect bounds = button.Bounds();
+  for (const auto* frame = dynamic_cast<const ui::Frame*>(&button.Parent()); frame;
+       frame = dynamic_cast<const ui::Frame*>(&frame->Parent())) {
+    bounds.left += frame->Left();
+    bounds.top += frame->Top();
+  }
   ui::PopupRequest request;
-  request.at = ui::Point{Width() / 2, Height() / 2};
-  request.centerOnPoint = true;
+  request.beside = bounds;
   services_.host.PopupMenu(*this, menu, request);
 }
 

@@ -90,8 +90,9 @@ class FrmCops : public ui::Form {
   void WinkTick();
   // The ban mode: 0 ban ip, 1 ban nick, 2 ban nick and ip; its menu's marks show it.
   int BanMode() const;
-  // Pops `menu` up at the middle of the window, centred on that point.
-  void PopupAtMiddle(ui::MenuItem& menu);
+  // Pops `menu` up beside `button` (below it, or above where there is no room below), never
+  // over it, so the second click of a double-click on the button chooses nothing.
+  void PopupBeside(const ui::Control& button, ui::MenuItem& menu);
   // Minimises the window and opens a page of the maker's site.
   void OpenWebPage(const char* address);
 

@@ -98,6 +98,13 @@ void FrmJournal::Loaded() {
       *top < 200000) {
     SetBounds({static_cast<int>(*left), static_cast<int>(*top), *width, *height});
   }
+  // Where the operator left it, but wholly inside the work area it is on (a monitor since
+  // unplugged or a smaller screen would leave its caption out of reach).
+  if (const std::vector<ui::Rect> areas = host_.WorkAreas(); !areas.empty()) {
+    const ui::Point at =
+        ui::HeldInside({Left(), Top()}, {Width(), Height()}, ui::WorkAreaOf(Bounds(), areas));
+    Move(at.x, at.y);
+  }
   now_ = files_.UtcNow();
   offset_ = files_.LocalOffset(now_);
   starts_.assign(journal_.Count() + 1, 0);

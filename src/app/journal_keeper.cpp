@@ -145,8 +145,10 @@ void JournalKeeper::LinesDone(const std::vector<roomlink::LineDone>& lines) {
 
 void JournalKeeper::OpenJournalWindow() {
   FrmJournal& window = frmJournal.Open([this] {
-    return std::make_unique<FrmJournal>(journal, services_.journalFiles, services_.settings,
-                                        services_.host);
+    auto made = std::make_unique<FrmJournal>(journal, services_.journalFiles, services_.settings,
+                                             services_.host);
+    made->owner = &cops_;
+    return made;
   });
   services_.host.Show(window);
   TellOfUnreadable();

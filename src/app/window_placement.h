@@ -1,5 +1,5 @@
 // Where the main window starts: the stored position, or the middle of the screen (a secondary
-// window over the middle of the main window is ui::CentredOver). All in twips; the
+// window over or beside the main window is ui::PlaceOver). All in twips; the
 // arithmetic cannot overflow whatever was stored.
 #pragma once
 

@@ -19,6 +19,7 @@ ComposerWindow::ComposerWindow(ComposerContext context, std::string name, std::s
       Shape1(*this, "Shape1", "", {1080, size.height - 1710, size.width - 1230, 15}),
       Shape2(*this, "Shape2", "", {1080, size.height - 1170, size.width - 1230, 15}),
       context_(context) {
+  owner = &context_.mainWindow;
   border = ui::BorderStyle::FixedSingle;
   maxButton = false;
   CmdSend.isDefault = true;
@@ -37,8 +38,8 @@ bool ComposerWindow::Send(const std::string& line) {
   return context_.room.SendText(line, false, true) != roomlink::Sent::NotTaken;
 }
 
-void ComposerWindow::Place(bool keepOnScreen) {
-  ui::CentreOver(*this, context_.mainWindow, keepOnScreen);
+void ComposerWindow::Place() {
+  ui::CentreOver(*this, context_.mainWindow, context_.host.WorkAreas());
   SetBackColor(ui::kPanelGrey);
 }
 
@@ -58,6 +59,8 @@ ChoiceComposer::ChoiceComposer(ComposerContext context, std::string name, std::s
       ckAlwaysOnTop(*this, "ckAlwaysOnTop", "&Always On Top", {4440, 150, 1710, 255}),
       onTopSetting_(onTopSetting),
       choiceSetting_(choiceSetting) {
+  // The choice row is the window's top one: Tab starts there, then the message and its button.
+  PutFirst({&lblSendTo, &cobSendTo, &ckAlwaysOnTop});
   ckAlwaysOnTop.onClick = [this] {
     // The window and the box show what was stored: a write that fails takes the tick back.
     const bool on = setting::Store(context_.settings).SetOn(onTopSetting_, ckAlwaysOnTop.Value());
@@ -85,7 +88,7 @@ bool ChoiceComposer::ReadAlwaysOnTop() {
 
 void ChoiceComposer::LoadChoices(const char* const* items, int count) {
   if (ReadAlwaysOnTop()) SetTopmost(true);
-  Place(true);
+  Place();
   ckAlwaysOnTop.SetBackColor(ui::kPanelGrey);
   lblSendTo.SetBackColor(ui::kPanelGrey);
   for (int i = 0; i < count; ++i) cobSendTo.AddItem(items[i]);

@@ -1,5 +1,5 @@
 // The four composer windows (global message, op list, topic, signature) share one shape: a
-// text box, a button, the logo and two decorative rules on the panel grey, centred over the
+// text box, a button, the logo and two decorative rules on the panel grey, placed over the
 // main window. The global message and op list windows add a choice box with its label and an
 // always-on-top box, whose state and last choice they keep in the settings.
 #pragma once
@@ -45,9 +45,9 @@ class ComposerWindow : public ui::Form {
   // Types `line` into the room; false when the room did not take it (no room, a client that
   // did not answer), so the window keeps what the operator wrote.
   bool Send(const std::string& line);
-  // Centres the window over the main window (held inside the screen's top and left edges
-  // when `keepOnScreen`) and paints it.
-  void Place(bool keepOnScreen);
+  // Places the window over the main window, inside the work area (ui::PlaceOver), and
+  // paints it.
+  void Place();
   // The logo opens the maker's site; the window minimises itself before or after.
   void OpenSite(bool minimiseFirst);
 

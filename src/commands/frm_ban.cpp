@@ -34,6 +34,7 @@ FrmBan::FrmBan(ui::Host& host, const ui::Form& mainWindow, roomlink::RoomLink& r
       room_(room),
       settings_(settings),
       controlPanel_(controlPanel) {
+  owner = &mainWindow;
   border = ui::BorderStyle::FixedToolWindow;
   minButton = false;
   cmdOK.isDefault = true;
@@ -42,7 +43,7 @@ FrmBan::FrmBan(ui::Host& host, const ui::Form& mainWindow, roomlink::RoomLink& r
   lblBan.SetBackColor(ui::kPanelGrey);
   onLoad = [this, &mainWindow] {
     SetTopmost(true);
-    ui::CentreOver(*this, mainWindow, false);
+    ui::CentreOver(*this, mainWindow, host_.WorkAreas());
   };
   onActivate = [this] {
     if (lblBan.Caption() == kModePersonnelCaption) txtBan.SetText(controlPanel_.Caption());

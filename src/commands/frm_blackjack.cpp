@@ -32,7 +32,16 @@ FrmBlackJack::FrmBlackJack(ui::Host& host, roomlink::RoomLink& room,
     SetBackColor(ui::kPanelGrey);
     Frame1.SetBackColor(ui::kPanelGrey);
     Frame2.SetBackColor(ui::kPanelGrey);
-    Move(0, host.ScreenSize().height / 2);
+    // At the screen's left edge, half way down, and wholly inside the work area there.
+    const ui::Point wanted{0, host.ScreenSize().height / 2};
+    const std::vector<ui::Rect> areas = host.WorkAreas();
+    const ui::Size size{Width(), Height()};
+    const ui::Point at =
+        areas.empty()
+            ? wanted
+            : ui::HeldInside(wanted, size,
+                             ui::WorkAreaOf({wanted.x, wanted.y, size.width, size.height}, areas));
+    Move(at.x, at.y);
     if (sendMainToTray) sendMainToTray();
   };
 }

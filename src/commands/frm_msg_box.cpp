@@ -1,6 +1,6 @@
-// The custom-entry window: topmost, centred over the main window, focus in the text box. Only
-// Ok gives an answer; a window closed any other way (Cancel, Esc, or unloaded from outside
-// when the panel comes back from the tray) answers nothing.
+// The custom-entry window: topmost, over the main window and inside the work area, focus in the
+// text box. Only Ok gives an answer; a window closed any other way (Cancel, Esc, or unloaded from
+// outside when the panel comes back from the tray) answers nothing.
 #include "commands/frm_msg_box.h"
 
 #include "common/product.h"
@@ -13,6 +13,7 @@ FrmMsgBox::FrmMsgBox(ui::Host& host, const ui::Form& mainWindow)
       Text1(*this, "Text1", {120, 450, 4140, 315}),
       cmdOK(*this, "cmdOK", "&Ok", {1800, 930, 1140, 375}),
       cmdCancle(*this, "cmdCancle", "&Cancel", {3090, 930, 1140, 375}) {
+  owner = &mainWindow;
   border = ui::BorderStyle::FixedDialog;
   minButton = false;
   showInTaskbar = false;
@@ -20,9 +21,9 @@ FrmMsgBox::FrmMsgBox(ui::Host& host, const ui::Form& mainWindow)
   cmdCancle.isCancel = true;
   SetBackColor(ui::kPanelGrey);
   lblAction.SetBackColor(ui::kPanelGrey);
-  onLoad = [this, &mainWindow] {
+  onLoad = [this, &host, &mainWindow] {
     SetTopmost(true);
-    ui::CentreOver(*this, mainWindow, false);
+    ui::CentreOver(*this, mainWindow, host.WorkAreas());
   };
   onActivate = [this] { Text1.SetFocus(); };
   cmdOK.onClick = [this, &host] {

@@ -12,7 +12,7 @@ FrmTopic::FrmTopic(ComposerContext context)
     : ComposerWindow(context, "frmTopic", "New Topic", {6300, 1950}, "&Set") {
   onLoad = [this] {
     SetTopmost(true);
-    Place(false);
+    Place();
   };
   onActivate = [this] { txtMsg.SetFocus(); };
   Image1.onClick = [this] { OpenSite(true); };
@@ -86,7 +86,7 @@ FrmSignature::FrmSignature(ComposerContext context, Signature& signature)
       signature_(signature) {
   onLoad = [this] {
     SetTopmost(true);
-    Place(false);
+    Place();
     txtMsg.SetText(signature_.Unwrapped());
   };
   onActivate = [this] { txtMsg.SetFocus(); };

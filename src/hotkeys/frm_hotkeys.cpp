@@ -64,6 +64,7 @@ FrmHotKeys::FrmHotKeys(ui::Host& host, Hotkeys& hotkeys, const ui::Form& mainWin
       cmdSet(*this, "cmdSet", "&OK", {5880, 3240, 1200, 375}),
       host_(host),
       hotkeys_(hotkeys) {
+  owner = &mainWindow;
   maxButton = false;
   minButton = false;
   cmdSet.isDefault = true;
@@ -75,7 +76,7 @@ FrmHotKeys::FrmHotKeys(ui::Host& host, Hotkeys& hotkeys, const ui::Form& mainWin
   cmdSet.onClick = [this] { Ok(); };
   onLoad = [this, &mainWindow] {
     SetTopmost(true);
-    ui::CentreOver(*this, mainWindow, true);
+    ui::CentreOver(*this, mainWindow, host_.WorkAreas());
     SetBackColor(ui::kPanelGrey);
     for (ui::Control* c : std::initializer_list<ui::Control*>{
              &Frame1, &Frame2, &Frame3, &Frame4, &fraBlock, &fraUnblock, &fraMic, &fraWave,

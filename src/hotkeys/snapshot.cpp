@@ -66,6 +66,7 @@ FrmSnapShop::FrmSnapShop(ui::Host& host, platform::Settings& settings, const ui:
       cmdOK(*this, "cmdOK", "&Set", {2160, 420, 960, 375}),
       host_(host),
       settings_(settings) {
+  owner = &mainWindow;
   border = ui::BorderStyle::FixedToolWindow;
   minButton = false;
   cmdOK.isDefault = true;
@@ -75,7 +76,7 @@ FrmSnapShop::FrmSnapShop(ui::Host& host, platform::Settings& settings, const ui:
       c->SetBackColor(ui::kPanelGrey);
     }
     SetBackColor(ui::kPanelGrey);
-    ui::CentreOver(*this, mainWindow, true);
+    ui::CentreOver(*this, mainWindow, host_.WorkAreas());
     std::vector<std::string> items;
     for (int seconds = kFirstDelay; seconds <= kLastDelay; ++seconds) {
       items.push_back(std::to_string(seconds));

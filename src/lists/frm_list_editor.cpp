@@ -45,7 +45,8 @@ FrmListEditor::FrmListEditor(const ListEditorKind& kind, ListEditorContext conte
       cmdUpdate(*this, "cmdUpdate", "&Update", {2220, 3540, 975, 375}),
       cmdDelete(*this, "cmdDelete", "&Delete", {3270, 3540, 975, 375}),
       cmdClear(*this, "cmdClear", "&Clear", {4320, 3540, 975, 375}),
-      cmdClose(*this, "cmdClose", "&Close", {5385, 3540, 975, 375}),
+      // "C&lose": "&Clear" has the C.
+      cmdClose(*this, "cmdClose", "C&lose", {5385, 3540, 975, 375}),
       mnuFile(*this, "mnuFile", "&File"),
       mnuNew(mnuFile, "mnuNew", "&New"),
       mnuOpen(mnuFile, "mnuOpen", "&Open"),
@@ -53,8 +54,9 @@ FrmListEditor::FrmListEditor(const ListEditorKind& kind, ListEditorContext conte
       mnuExit(mnuFile, "mnuExit", "&Exit"),
       kind_(kind),
       context_(std::move(context)) {
+  owner = &context_.mainWindow;
   maxButton = false;
-  cmdClose.isCancel = true;  // Esc closes, as in any dialog ("&Close" shares its letter)
+  cmdClose.isCancel = true;  // Esc closes, as in any dialog
   cmdAdd.onClick = [this] { Add(); };
   cmdEdit.onClick = [this] { Edit(); };
   cmdUpdate.onClick = [this] { Update(); };
@@ -70,7 +72,7 @@ FrmListEditor::FrmListEditor(const ListEditorKind& kind, ListEditorContext conte
   onQueryUnload = [this](bool& cancel) { cancel = !MayClose(); };
   onLoad = [this] {
     SetTopmost(true);
-    ui::CentreOver(*this, context_.mainWindow, true);
+    ui::CentreOver(*this, context_.mainWindow, context_.host.WorkAreas());
     SetBackColor(ui::kPanelGrey);
     for (ui::Control* control : std::initializer_list<ui::Control*>{
              &LstReason, &txtReason, &txtShortName, &Label1, &Label2}) {

@@ -36,13 +36,14 @@ LogSession::LogSession(LogContext context)
 
 void LogSession::Place(ui::Form& form) {
   form.SetTopmost(true);
-  ui::CentreOver(form, context_.mainWindow, true);
+  ui::CentreOver(form, context_.mainWindow, context_.host.WorkAreas());
 }
 
 FrmQuibbetLogin& LogSession::Login() {
   return frmQuibbetLogin.Open([this] {
     auto window = std::make_unique<FrmQuibbetLogin>();
     FrmQuibbetLogin& w = *window;
+    w.owner = &context_.mainWindow;
     w.onLoad = [this, &w] {
       const setting::Store stored(context_.settings);
       w.txtQuibbetIp.SetText(stored.Text(setting::kLogServer));
@@ -72,6 +73,7 @@ FrmAccess& LogSession::Access() {
   return frmAccess.Open([this] {
     auto window = std::make_unique<FrmAccess>();
     FrmAccess& w = *window;
+    w.owner = &context_.mainWindow;
     w.onLoad = [this, &w] {
       w.opts[3]->SetValue(true);
       Place(w);

@@ -18,6 +18,20 @@ Control::Control(Container& parent, ControlKind kind, std::string name, std::str
   parent_.controls_.push_back(this);
 }
 
+void Container::PutFirst(const std::vector<Control*>& first) {
+  std::vector<Control*> order;
+  for (Control* control : first) {
+    if (std::find(controls_.begin(), controls_.end(), control) != controls_.end() &&
+        std::find(order.begin(), order.end(), control) == order.end()) {
+      order.push_back(control);
+    }
+  }
+  for (Control* control : controls_) {
+    if (std::find(order.begin(), order.end(), control) == order.end()) order.push_back(control);
+  }
+  controls_ = std::move(order);
+}
+
 Control::~Control() {
   auto& list = parent_.controls_;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -61,7 +75,8 @@ std::string TextBox::RaisePaste(std::string text) {
 }
 
 void TextBox::ReplaceSelection(const std::string& inserted) {
-  const std::size_t start = std::min(text_.size(), static_cast<std::size_t>(std::max(0, selStart_)));
+  const std::size_t start =
+      std::min(text_.size(), static_cast<std::size_t>(std::max(0, selStart_)));
   const std::size_t length =
       std::min(text_.size() - start, static_cast<std::size_t>(std::max(0, selLength_)));
   std::string next = text_.substr(0, start) + inserted + text_.substr(start + length);

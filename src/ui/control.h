@@ -42,6 +42,10 @@ class Container {
   virtual ~Container() = default;
   const std::vector<Control*>& Controls() const { return controls_; }
   virtual Form& OwnerForm() = 0;
+  // Puts `first` (controls of this container, in that order) ahead of the others, whose order
+  // stays: Tab follows this order. For a form that adds controls above those its base made;
+  // before the form is loaded.
+  void PutFirst(const std::vector<Control*>& first);
 
  private:
   friend class Control;

@@ -44,6 +44,12 @@ class Form : public Container, public Element {
   bool maxButton = false;
   bool showInTaskbar = true;
   std::string icon = "app";  // picture resource of the window's icon
+  // The window this one belongs to (the main window for every other): it stays above it, goes
+  // with it when it is minimised, and has no taskbar button of its own unless showInTaskbar.
+  // Read when the window is made.
+  const Form* owner = nullptr;
+  // Esc, where no cancel button takes it, does what the close box does.
+  bool escapeCloses = true;
 
   // The menu bar's top-level menus, in order (hidden ones are pop-up containers).
   const std::vector<MenuItem*>& Menus() const { return menus_; }
@@ -86,8 +92,22 @@ class Form : public Container, public Element {
   std::vector<Timer*> timers_;
 };
 
-// Puts `form` over the middle of `over`; with `keepOnScreen` not past the screen's top and left
-// edges.
-void CentreOver(Form& form, const Form& over, bool keepOnScreen);
+// Where a window of `size` opens for the window at `over` (all in twips, in the screen's plane):
+// over its middle when that lies wholly inside the work area of the monitor `over` is on (the
+// one it overlaps most, else the primary); else beside it, on the side with room, level with its
+// middle; and always held inside that work area. A window larger than the area keeps its left
+// and top edges inside, where its caption starts.
+Point PlaceOver(const Rect& over, Size size, const std::vector<Rect>& workAreas);
+
+// The work area `window` lies on most (the primary's when it overlaps none, or an empty rectangle
+// when there are no work areas).
+Rect WorkAreaOf(const Rect& window, const std::vector<Rect>& workAreas);
+
+// `at` moved as little as needed for a window of `size` to lie wholly inside `area` (the left
+// and top edges win when it is larger).
+Point HeldInside(Point at, Size size, const Rect& area);
+
+// Moves `form` to PlaceOver(over's bounds, form's size, workAreas).
+void CentreOver(Form& form, const Form& over, const std::vector<Rect>& workAreas);
 
 }  // namespace ui

@@ -27,6 +27,12 @@ struct PopupRequest {
   // pointer when empty.
   std::optional<Point> at;
   bool centerOnPoint = false;       // centre the menu horizontally on the point
+  // When set (a rectangle of the owner's client area, in twips, such as the button that opens
+  // the menu), the menu opens beside it instead, below it or above where there is no room
+  // below, and never covers it: no entry is under the pointer that clicked it. A click on that
+  // rectangle that closes the menu goes no further, so a second click on the button closes
+  // its menu and a double-click chooses nothing. `at` and `centerOnPoint` are then unused.
+  std::optional<Rect> beside;
   MenuItem* defaultItem = nullptr;  // shown bold
   bool rightButton = true;          // entries can also be chosen with the right button
 };

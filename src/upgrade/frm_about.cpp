@@ -1,5 +1,5 @@
-// The About window: topmost, centred over the main window but never off the screen's top or
-// left edge; the donation label opens the donation page and closes the window.
+// The About window: topmost, over the main window and inside the work area; "&Ok" (Enter or Esc)
+// closes it, the donation label opens the donation page and closes the window.
 #include "upgrade/frm_about.h"
 
 #include <algorithm>
@@ -33,20 +33,23 @@ FrmAbout::FrmAbout(ui::Host& host, platform::Shell& shell, ui::Form& mainWindow)
       lblThanks(Frame1, "lblThanks", "Special Thanks To:", Role(4)),
       // Two lines' room: a wide face wraps it.
       lblThanksNames(Frame1, "lblThanksNames", "Everyone who reported a bug", Names(4, 2)),
-      Label8(*this, "Label8", "  &Ok", {3600, 3600, 900, 300}),
+      Label8(*this, "Label8", "&Ok", {3600, 3600, 900, 375}),
       lblDonation(*this, "lblDonation", "", {150, 3540, 3300, 800}) {
+  owner = &mainWindow;
   border = ui::BorderStyle::FixedDialog;
   minButton = false;
   showInTaskbar = false;
   SetBackColor(ui::kPanelGrey);
   for (ui::Control* control : Controls()) control->SetBackColor(ui::kPanelGrey);
   for (ui::Control* control : Frame1.Controls()) control->SetBackColor(ui::kPanelGrey);
+  Label8.isDefault = true;
+  Label8.isCancel = true;
   lblDonation.underline = true;
   lblDonation.alignment = ui::Alignment::Center;
   lblDonation.SetMousePointer(ui::Cursor::Custom);
-  onLoad = [this, &mainWindow] {
+  onLoad = [this, &host, &mainWindow] {
     SetTopmost(true);
-    ui::CentreOver(*this, mainWindow, true);
+    ui::CentreOver(*this, mainWindow, host.WorkAreas());
     lblDonation.SetCaption(
         "Make A Donation To Tavik's\r\nDeveloper For His Hard Work.\r\n[Click Here]");
   };

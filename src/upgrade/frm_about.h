@@ -19,7 +19,7 @@ class FrmAbout : public ui::Form {
   ui::Frame Frame1;
   ui::Label lblDesigner, lblDesignerNames, lblProgrammer, lblProgrammerNames, lblGraphics,
       lblGraphicsNames, lblTester, lblTesterNames, lblThanks, lblThanksNames;
-  ui::Label Label8;
+  ui::Button Label8;  // "Ok": Enter and Esc press it
   ui::Label lblDonation;
 };
 

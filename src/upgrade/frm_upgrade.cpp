@@ -1,6 +1,7 @@
-// The upgrade window: topmost, centred over the main window but never off the screen's top or
-// left edge. "&Get It Now" hands the download page to the operator's default browser and ends
-// Tavik (so the new version can be installed over it), whether or not a browser came up.
+// The upgrade window: topmost, over the main window and inside the work area. "&Get It Now"
+// hands the download page to the operator's default browser and ends Tavik (so the new version
+// can be installed over it); when no browser came up it says so, shows the page's address and
+// puts it on the clipboard, and Tavik carries on.
 #include "upgrade/frm_upgrade.h"
 
 #include <utility>
@@ -8,6 +9,11 @@
 #include "common/product.h"
 
 namespace upgrade {
+
+std::string NoBrowserMessage(const UpgradePages& pages) {
+  return "The download page could not be opened in a browser.\r\nPlease Visit " + pages.download +
+         "\r\n(The address is on the clipboard.)";
+}
 
 std::string UpgradeLabel(const std::string& newVersion) {
   return "A Newer Version Of Tavik Is\r\nAvailable. Ver " + newVersion;
@@ -22,6 +28,7 @@ FrmUpgrade::FrmUpgrade(ui::Host& host, platform::Shell& shell, ui::Form& mainWin
       lblUpgrade(*this, "lblUpgrade", "", {1170, 300, 2880, 600}),
       cmdGet(*this, "cmdGet", "&Get It Now", {450, 1320, 2010, 420}),
       Command1(*this, "Command1", "Get It &Later", {2760, 1320, 2010, 420}) {
+  owner = &mainWindow;
   border = ui::BorderStyle::FixedDialog;
   minButton = false;
   showInTaskbar = false;
@@ -31,9 +38,9 @@ FrmUpgrade::FrmUpgrade(ui::Host& host, platform::Shell& shell, ui::Form& mainWin
   Image2.stretch = true;
   lblUpgrade.alignment = ui::Alignment::Center;
   Command1.isCancel = true;  // Esc is "later", never "now"
-  onLoad = [this, &mainWindow, newVersion] {
+  onLoad = [this, &host, &mainWindow, newVersion] {
     SetTopmost(true);
-    ui::CentreOver(*this, mainWindow, true);
+    ui::CentreOver(*this, mainWindow, host.WorkAreas());
     lblUpgrade.SetCaption(UpgradeLabel(newVersion));
   };
   cmdGet.onClick = [this, &host, &shell, pages = std::move(pages),
@@ -41,8 +48,12 @@ FrmUpgrade::FrmUpgrade(ui::Host& host, platform::Shell& shell, ui::Form& mainWin
     if (leaving_) return;  // a second click that the pending events below would run
     leaving_ = true;
     if (!shell.OpenAddress(pages.download)) {
-      host.MsgBox("Please Visit " + pages.product, ui::MsgButtons::Ok, ui::MsgIcon::Information,
+      // Ending now would leave the operator with neither the page nor Tavik.
+      host.SetClipboardText(pages.download);
+      host.MsgBox(NoBrowserMessage(pages), ui::MsgButtons::Ok, ui::MsgIcon::Exclamation,
                   product::kTitle);
+      host.Unload(*this);
+      return;
     }
     host.DoEvents();
     host.Unload(*this);

@@ -12,8 +12,7 @@
 namespace upgrade {
 
 struct UpgradePages {
-  std::string download;  // opened by "&Get It Now"
-  std::string product;   // named when the download page cannot be opened
+  std::string download;  // opened by "&Get It Now", named when it cannot be
 };
 
 class FrmUpgrade : public ui::Form {
@@ -32,5 +31,8 @@ class FrmUpgrade : public ui::Form {
 
 // The label's two lines for `newVersion`.
 std::string UpgradeLabel(const std::string& newVersion);
+// What "&Get It Now" says when no browser could be started: the download page's address, which
+// it puts on the clipboard.
+std::string NoBrowserMessage(const UpgradePages& pages);
 
 }  // namespace upgrade

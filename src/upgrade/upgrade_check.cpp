@@ -68,7 +68,7 @@ void UpgradeCheck::ShowUpgrade() {
   auto& window = frmUpgrade.Open([this, &site] {
     return std::make_unique<FrmUpgrade>(
         c_.host, c_.shell, c_.mainWindow, c_.NewVersion,
-        UpgradePages{site + web_links::kDownloadPage, site + web_links::kProductPage},
+        UpgradePages{site + web_links::kDownloadPage},
         c_.endProgram);
   });
   c_.host.Show(window, true);

@@ -27,7 +27,7 @@ struct UpgradeContext {
   platform::Shell& shell;
   ui::Form& mainWindow;
   ui::MenuItem& mnuCheckNew;
-  std::string& NewVersion;  // the number the page announced, in its shortest form
+  std::string& NewVersion;  // the number the page announced, as it wrote it
   std::function<void()> endProgram;
 };
 

@@ -51,11 +51,9 @@ std::optional<Announcement> ReadVersionPage(std::string_view page) {
   const auto read = std::from_chars(number.data(), end, value, std::chars_format::fixed);
   if (read.ec != std::errc() || read.ptr != end || !std::isfinite(value)) return std::nullopt;
 
-  char shortest[32];
-  const auto written =
-      std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::fixed);
-  if (written.ec != std::errc()) return std::nullopt;
-  return Announcement{value, std::string(shortest, written.ptr)};
+  // Shown as written: "5.10" is the version after 5.9, which a number's shortest form would
+  // show as "5.1".
+  return Announcement{value, number};
 }
 
 bool AnnouncesNewer(const std::optional<Announcement>& announcement) {

@@ -30,7 +30,7 @@ inline constexpr float kOwnVersion = VersionNumber(TAVIK_VERSION);
 
 struct Announcement {
   float version = 0;
-  std::string text;  // the number in its shortest form: "5.10" on the page reads "5.1"
+  std::string text;  // the number as the page wrote it, without the blanks around it: "5.10"
 };
 
 // What the page announces; nothing when it does not start with "*" followed by four characters

@@ -15,7 +15,6 @@ inline constexpr char kDonation[] =
 // The upgrade check's pages, under the maker's site.
 inline constexpr char kVersionPage[] = "Tavik/TavikUpgradeCheck.html";
 inline constexpr char kDownloadPage[] = "downloadtavik.asp";
-inline constexpr char kProductPage[] = "tavik.asp";
 
 // Where the upgrade check looks: the setting "Check"/"Site" (setting::kSite) when it holds an
 // https address (a mirror), or an http one to a loopback address (a test server), else

@@ -27,6 +27,10 @@
 namespace cases {
 
 void Punish(e2e::Scene& scene);
+// A double-click on each panel button, and every window with Tavik at the screen's right edge
+// (safety_cases.cpp).
+void DoubleClick(e2e::Scene& scene);
+void WindowsPlaced(e2e::Scene& scene);
 // The operator's journal (journal_cases.cpp).
 void JournalRecords(e2e::Scene& scene);
 void JournalRefused(e2e::Scene& scene);

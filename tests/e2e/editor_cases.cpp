@@ -296,8 +296,8 @@ void ReasonEditor(Scene& scene) {
            std::string("\"Flooding the room, stop\",\"Flood\"\r\n"));
   CHECK_EQ(e2e::ReadSetting("Vardex", "Reason", "Lists").value_or("<absent>"), saved.path);
 
-  // "&Close" shares its letter with "&Clear", so the operator closes with Esc (the Close
-  // button is the window's cancel button); saved, the list closes without a question.
+  // Esc presses "C&lose", the window's cancel button; saved, the list closes without a
+  // question.
   REQUIRE(e2e::BringToFront(editor));
   e2e::Tap(VK_ESCAPE);
   CHECK(e2e::WaitUntil([&] { return !IsWindow(editor); }, 5000));

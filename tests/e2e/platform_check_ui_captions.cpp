@@ -18,6 +18,7 @@
 // program does it all again with the system's message font set to a wider face, as another
 // machine's may be.
 #include <windows.h>
+#include <winsock2.h>  // before windows.h, for the socket's failure texts
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +45,7 @@
 #include "support/program_doubles.h"
 #include "upgrade/frm_about.h"
 #include "upgrade/frm_upgrade.h"
+#include "win32/platform/win32_socket.h"
 #include "win32/text.h"
 #include "win32/ui/twips.h"
 #include "win32/ui/win32_host.h"
@@ -188,8 +190,8 @@ std::vector<std::unique_ptr<ui::Form>> EverySecondaryWindow(win32::Win32Host& ho
       std::make_unique<commands::FrmBan>(host, cops, p.room, f.settings, cops.frControl));
   forms.push_back(std::make_unique<commands::FrmBlackJack>(host, p.room, [] {}));
   forms.push_back(std::make_unique<upgrade::FrmAbout>(host, f.shell, cops));
-  forms.push_back(std::make_unique<upgrade::FrmUpgrade>(
-      host, f.shell, cops, "5.10", upgrade::UpgradePages{"http://a/", "http://b/"}, [] {}));
+  forms.push_back(std::make_unique<upgrade::FrmUpgrade>(host, f.shell, cops, "5.10",
+                                                        upgrade::UpgradePages{"http://a/"}, [] {}));
   forms.push_back(std::make_unique<hotkeys::FrmHotKeys>(host, p.hotkeySetup.hotkeys, cops));
   forms.push_back(std::make_unique<hotkeys::FrmSnapShop>(host, f.settings, cops));
   forms.push_back(std::make_unique<lists::FrmListEditor>(lists::kReasonEditor, lists));
@@ -199,6 +201,41 @@ std::vector<std::unique_ptr<ui::Form>> EverySecondaryWindow(win32::Win32Host& ho
   forms.push_back(std::make_unique<app::FrmJournal>(p.journalKeeper.journal, f.journalFiles,
                                                     f.settings, host));
   return forms;
+}
+
+// Each text that one of the form's labels can show, as a step that gives it to the label: every
+// one is measured, not only the first. A form whose labels keep their texts has one empty step.
+std::vector<std::function<void()>> CaptionsOf(ui::Form& form) {
+  std::vector<std::function<void()>> captions;
+  const auto each = [&](ui::Label& label, const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+      captions.push_back([&label, text] { label.SetCaption(text); });
+    }
+  };
+  if (auto* ban = dynamic_cast<commands::FrmBan*>(&form)) {
+    each(ban->lblBan, {commands::kModeBanNick, commands::kModeUnbanNick, commands::kModeBanIp,
+                       commands::kModeUnbanIp, commands::kModeAllowNick, commands::kModeAllowIp,
+                       commands::kModePersonnelCaption});
+  }
+  if (auto* login = dynamic_cast<logs::FrmQuibbetLogin*>(&form)) {
+    std::vector<std::string> statuses{logs::kStatusIdle, logs::kStatusConnecting,
+                                      logs::kStatusAuthenticating, logs::kStatusRefused,
+                                      logs::kStatusTerminated};
+    // Every failure the socket names in words of its own.
+    for (int code : {WSAECONNREFUSED, WSAHOST_NOT_FOUND, WSATRY_AGAIN, WSANO_RECOVERY, WSAETIMEDOUT,
+                     WSAENETUNREACH, WSAEHOSTUNREACH, WSAENETDOWN, WSAECONNRESET, WSAECONNABORTED,
+                     WSAENETRESET, WSAEADDRNOTAVAIL, WSAENOBUFS}) {
+      statuses.push_back(logs::kStatusFailed + win32::Win32Socket::Describe(code));
+    }
+    each(login->lblStat, statuses);
+  }
+  if (auto* upgrade = dynamic_cast<upgrade::FrmUpgrade*>(&form)) {
+    // Four characters of the page, as it wrote them.
+    each(upgrade->lblUpgrade, {upgrade::UpgradeLabel("5.10"), upgrade::UpgradeLabel("9999"),
+                               upgrade::UpgradeLabel("0.05")});
+  }
+  if (captions.empty()) captions.push_back([] {});
+  return captions;
 }
 
 // How many texts of the form's window do not fit, at the DPI it is at (each is named); -1 when
@@ -332,16 +369,7 @@ void MeasureEveryWindow(const char* pass) {
     Settle(host);
     HWND window = host.WindowOf(*form);
     REQUIRE(window != nullptr);
-    std::vector<std::function<void()>> captions{[] {}};
-    if (auto* ban = dynamic_cast<commands::FrmBan*>(form)) {
-      captions.clear();
-      for (const char* mode :
-           {commands::kModeBanNick, commands::kModeUnbanNick, commands::kModeBanIp,
-            commands::kModeUnbanIp, commands::kModeAllowNick, commands::kModeAllowIp,
-            commands::kModePersonnelCaption}) {
-        captions.push_back([ban, mode] { ban->lblBan.SetCaption(mode); });
-      }
-    }
+    const std::vector<std::function<void()>> captions = CaptionsOf(*form);
     int dpiNow = kDpis[0];
     for (int dpi : kDpis) {
       if (dpi != dpiNow) {

@@ -187,6 +187,8 @@ int main(int argc, char** argv) {
       {"instance", SecondInstance},
       {"position", Position},
       {"punish", cases::Punish},
+      {"doubleclick", cases::DoubleClick},
+      {"windowsplaced", cases::WindowsPlaced},
       {"banlist", cases::BanList},
       {"tray", cases::TrayRestore},
       {"traynick", cases::TrayNick},

@@ -443,8 +443,23 @@ void UpgradeSilent(Scene& scene) {
   CHECK_EQ(code.value_or(static_cast<DWORD>(-1)), static_cast<DWORD>(0));
 }
 
+// The clipboard's text, as UTF-8; empty when it holds none.
+static std::string ClipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = e2e::Utf8(wide);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
 // "&Get It Now": the download page in the browser, exactly once, and Tavik ends with 0; when
-// no browser opens, first a message box names the product page.
+// no browser opens, a message box says so and names the download page, which is on the
+// clipboard, and Tavik carries on.
 void UpgradeGetNow(Scene& scene) {
   REQUIRE(!g_recorderExe.empty());
   Site site;
@@ -471,12 +486,21 @@ void UpgradeGetNow(Scene& scene) {
       HWND box = e2e::WaitForDialog(scene.tavik().Id(), 10000);
       REQUIRE(box != nullptr);
       CHECK_EQ(e2e::TextOf(box), std::string("Tavik"));
-      CHECK_EQ(e2e::MessageOf(box), "Please Visit " + site.Address() + "tavik.asp");
+      const std::string address = site.Address() + "downloadtavik.asp";
+      CHECK_EQ(e2e::MessageOf(box),
+               "The download page could not be opened in a browser.\r\nPlease Visit " + address +
+                   "\r\n(The address is on the clipboard.)");
       CHECK(e2e::FindChild(box, "Button", "OK") != nullptr);
-      // Tavik waits for the operator here.
-      CHECK(scene.tavik().Running());
+      CHECK_EQ(ClipboardText(), address);
       REQUIRE(e2e::BringToFront(box));
       e2e::Tap(VK_RETURN);
+      CHECK(e2e::WaitUntil([&] { return !IsWindow(box) && !IsWindow(window); }, 5000));
+      // Tavik carries on: it ends only when the operator ends it.
+      CHECK(!scene.WaitForTavikEnd(1000).has_value());
+      CHECK(scene.CloseTavik());
+      CHECK(!e2e::FileExists(opened));
+      DeleteFileA(opened.c_str());
+      continue;
     }
     const std::optional<DWORD> code = scene.WaitForTavikEnd(15000);
     CHECK(code.has_value());

@@ -34,10 +34,10 @@ void CheckPage(std::string_view page) {
     return;
   }
   FUZZ_CHECK(!page.empty() && page.front() == '*');
-  // Four characters hold at most "9999": the shortest form is plain digits with a point.
+  // Four characters hold at most "9999"; the text is those characters less their blanks.
   FUZZ_CHECK(read->version >= 0 && read->version <= 9999);
   FUZZ_CHECK(IsDecimalText(read->text));
-  FUZZ_CHECK(read->text.size() <= 9);
+  FUZZ_CHECK(!read->text.empty() && read->text.size() <= 4);
   // What the window shows, read back from a page, is the same version.
   if (read->text.size() <= 4) {
     std::string again = "*" + read->text;

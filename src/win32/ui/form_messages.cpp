@@ -86,6 +86,9 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENTERMENULOOP:
       inMenuLoop_ = true;
       return 0;
+    case WM_ENTERIDLE:
+      if (wParam == MSGF_MENU && menuClearOf_) MoveMenuClear(reinterpret_cast<HWND>(lParam));
+      return 0;
     case WM_EXITMENULOOP:
       inMenuLoop_ = false;
       if (menuRebuildPending_) QueueMenuRebuild();
@@ -148,10 +151,15 @@ LRESULT FormWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam))) peer->Command(code);
     return 0;
   }
-  // Enter and Esc in the dialog manager arrive as IDOK / IDCANCEL without a window.
+  // Enter and Esc in the dialog manager arrive as IDOK / IDCANCEL without a window. Esc
+  // without a cancel button closes the window as its close box does.
   if (id == IDOK || id == IDCANCEL) {
     ControlPeer* peer = ButtonWith(id == IDOK ? IsDefaultButton : IsCancelButton);
-    if (peer && peer->Model()) peer->Model()->Click();
+    if (peer && peer->Model()) {
+      peer->Model()->Click();
+    } else if (id == IDCANCEL && form_->escapeCloses) {
+      PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+    }
     return 0;
   }
   if (code == 0 || code == 1) {
@@ -222,6 +230,23 @@ void FormWindow::PaintBackground(HDC dc) {
     MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
     FillRect(dc, &r, BrushFor(*control->BackColor()));
   }
+}
+
+void FormWindow::MoveMenuClear(HWND menuWindow) const {
+  RECT menu{};
+  RECT overlap{};
+  if (!menuWindow || !GetWindowRect(menuWindow, &menu) ||
+      !IntersectRect(&overlap, &menu, &*menuClearOf_)) {
+    return;
+  }
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&*menuClearOf_, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const int height = menu.bottom - menu.top;
+  const bool roomBelow = menuClearOf_->bottom + height <= monitor.rcWork.bottom;
+  const int top = roomBelow ? menuClearOf_->bottom : menuClearOf_->top - height;
+  SetWindowPos(menuWindow, nullptr, menu.left, top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 ControlPeer* FormWindow::PeerOf(HWND hwnd) const {

@@ -71,7 +71,10 @@ bool FormWindow::Create(HWND hiddenOwner) {
   // Made hidden, at the system DPI: only the window itself can tell the DPI of the monitor it
   // lands on, and it takes its size there before anything inside it is made.
   const RECT r = WindowRectOf(form_->Bounds(), dpi_);
-  HWND owner = form_->showInTaskbar ? nullptr : hiddenOwner;
+  // Owned by its owner's window (above it always, minimised with it); else a window kept out of
+  // the taskbar is owned by the hidden window, which gives it no button.
+  HWND owner = form_->owner ? host_.WindowOf(*form_->owner) : nullptr;
+  if (!owner && !form_->showInTaskbar) owner = hiddenOwner;
   hwnd_ = CreateWindowExW(FrameExStyle(*form_), kClassName, Wide(form_->Caption()).c_str(),
                           FrameStyle(*form_), r.left, r.top, r.right - r.left, r.bottom - r.top,
                           owner, nullptr, ResourceInstance(), this);

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ui/form.h"
@@ -49,6 +50,9 @@ class FormWindow : public ui::Peer {
   void OnModelChanged(ui::Change what) override;
   void OnModelDestroyed() override;
   void ScheduleMenuRebuild();
+  // While set, a pop-up menu of this window that opened over `screen` (a system that does not
+  // honour the exclusion rectangle) is moved below it, or above where there is no room below.
+  void KeepMenuClearOf(std::optional<RECT> screen) { menuClearOf_ = screen; }
 
   // False when the class could not be registered (the host reports it).
   static bool RegisterWindowClass(HINSTANCE instance);
@@ -66,6 +70,7 @@ class FormWindow : public ui::Peer {
   void OnDpiChanged(int dpi, const RECT& suggested);
   bool OnGetDpiScaledSize(int dpi, SIZE& size) const;
   void PaintBackground(HDC dc);
+  void MoveMenuClear(HWND menuWindow) const;
 
   void CreateControls(const ui::Container& container);
   void RebuildMenuBar();
@@ -95,6 +100,7 @@ class FormWindow : public ui::Peer {
   bool shownSinceActivation_ = false;  // the window appeared and has not been activated since
   bool inMenuLoop_ = false;
   bool menuRebuildPending_ = false;
+  std::optional<RECT> menuClearOf_;
   ui::LaterOwner later_;  // last: its work goes before anything it uses
 };
 

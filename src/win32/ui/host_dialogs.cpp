@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/menu.h"
@@ -151,6 +152,22 @@ ui::MsgResult ResultOf(int answer) {
   }
 }
 
+// Takes out of the queue the presses and double-clicks of either button whose point is inside
+// `screen`, so no window sees them (a release without its press clicks nothing).
+void DropPressesInside(const RECT& screen) {
+  for (const auto& [first, last] : {std::pair<UINT, UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK},
+                                    std::pair<UINT, UINT>{WM_RBUTTONDOWN, WM_RBUTTONDBLCLK}}) {
+    MSG msg;
+    // A press and a double-click at most; the bound only guards against a queue that would
+    // not give the message up.
+    for (int dropped = 0; dropped < 4 && PeekMessageW(&msg, nullptr, first, last, PM_NOREMOVE) &&
+                          msg.message != first + 1 && PtInRect(&screen, msg.pt);
+         ++dropped) {
+      PeekMessageW(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE);
+    }
+  }
+}
+
 }  // namespace
 
 ui::MenuItem* Win32Host::PopupMenu(ui::Form& owner, ui::MenuItem& menu,
@@ -162,20 +179,42 @@ ui::MenuItem* Win32Host::PopupMenu(ui::Form& owner, ui::MenuItem& menu,
   const int dpi = hwnd ? window->Dpi() : SystemDpi();
   if (!hwnd) hwnd = hiddenOwner_;
   POINT at{};
-  if (request.at) {
+  UINT flags = TPM_RETURNCMD | TPM_TOPALIGN;
+  flags |= request.rightButton ? TPM_RIGHTBUTTON : TPM_LEFTBUTTON;
+  TPMPARAMS params{};
+  params.cbSize = sizeof params;
+  const bool beside = request.beside && window;
+  if (beside) {
+    // Below the rectangle at its left edge; the system puts it above instead where there is
+    // no room below (TPM_VERTICAL), and never over the rectangle.
+    const ui::Rect& r = *request.beside;
+    params.rcExclude =
+        RECT{TwipsToPixels(r.left, dpi), TwipsToPixels(r.top, dpi),
+             TwipsToPixels(r.left + r.width, dpi), TwipsToPixels(r.top + r.height, dpi)};
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&params.rcExclude), 2);
+    at = POINT{params.rcExclude.left, params.rcExclude.bottom};
+    flags |= TPM_LEFTALIGN | TPM_VERTICAL;
+  } else if (request.at) {
     at = POINT{TwipsToPixels(request.at->x, dpi), TwipsToPixels(request.at->y, dpi)};
     ClientToScreen(hwnd, &at);
+    flags |= request.centerOnPoint ? TPM_CENTERALIGN : TPM_LEFTALIGN;
   } else {
     GetCursorPos(&at);
+    flags |= request.centerOnPoint ? TPM_CENTERALIGN : TPM_LEFTALIGN;
   }
-  UINT flags = TPM_RETURNCMD | TPM_TOPALIGN;
-  flags |= request.centerOnPoint ? TPM_CENTERALIGN : TPM_LEFTALIGN;
-  flags |= request.rightButton ? TPM_RIGHTBUTTON : TPM_LEFTBUTTON;
   HMENU popup = menus_.BuildPopup(menu, request.defaultItem);
   // Without the foreground the menu would not close when the operator clicks elsewhere;
   // the WM_NULL afterwards is the documented companion of that fix.
   SetForegroundWindow(hwnd);
-  const UINT id = static_cast<UINT>(TrackPopupMenuEx(popup, flags, at.x, at.y, hwnd, nullptr));
+  if (beside) window->KeepMenuClearOf(params.rcExclude);
+  const UINT id = static_cast<UINT>(
+      TrackPopupMenuEx(popup, flags, at.x, at.y, hwnd, beside ? &params : nullptr));
+  if (beside) {
+    window->KeepMenuClearOf(std::nullopt);
+    // The click that closed the menu stays queued for the window under it; on the rectangle
+    // it would press the button again and open the menu anew.
+    DropPressesInside(params.rcExclude);
+  }
   PostMessageW(hwnd, WM_NULL, 0, 0);
   menus_.Destroy(popup);
   ui::MenuItem* chosen = id ? menus_.ItemOf(id) : nullptr;

@@ -37,18 +37,21 @@ class FakeSettings : public platform::Settings {
   }
   bool Store(const std::string& application, const std::string& section, const std::string& key,
              const std::string& value) override {
-    if (failWrites) return false;
+    if (failWrites || attempts++ == failAttempt) return false;
     values_[Address(application, section, key)] = value;
     ++writes;
     return true;
   }
   void Delete(const std::string& application, const std::string& section,
               const std::string& key) override {
+    if (failWrites || attempts++ == failAttempt) return;  // says nothing, as the registry's does
     values_.erase(Address(application, section, key));
   }
   std::size_t Count() const { return values_.size(); }
   int writes = 0;
   bool failWrites = false;  // every store fails, as a registry without write rights does
+  int attempts = 0;         // stores and deletes asked for, failed or not
+  int failAttempt = -1;     // the one of them (counted from 0) that fails
 
  private:
   static std::string Lower(std::string text) {

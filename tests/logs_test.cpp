@@ -3,6 +3,7 @@
 // double.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -597,6 +598,134 @@ TEST(LogSession, TheSavedPasswordIsFilledInAndSentOnlyForItsAddress) {
     EXPECT_EQ(f.Stored("SavedPassword").rfind("dpapi2:", 0), 0u);
     EXPECT_NE(logs::SavedPasswordFor(f.settings, f.secrets, step.savedFor), "");
     EXPECT_EQ(f.Stored("Password"), "");
+  }
+}
+
+// A registry that fails one write (or delete) and not the others, each in turn; one that
+// fails every write from one of them on; one that fails every write of one of the login's
+// values. Under every login an earlier version or this one may have left, no password is ever
+// filled in, saved for or sent to an address other than one it was typed for or saved beside
+// by that earlier version.
+TEST(LogSession, NoFailedWriteLetsAPasswordReachAnotherAddress) {
+  using Pair = std::pair<std::string, std::string>;  // address, password
+  struct Start {
+    const char* what;
+    std::vector<std::pair<const char*, std::string>> stored;  // under Tavik/Quibbet
+    std::vector<Pair> known;  // the passwords it holds and the addresses they are for
+  };
+  const Start starts[] = {
+      {"an earlier version's clear password",
+       {{"Ip", "10.0.0.5"}, {"UserName", "ann"}, {"Password", "clear one"}},
+       {{"10.0.0.5", "clear one"}}},
+      {"an earlier version's protected password without its address",
+       {{"Ip", "10.0.0.5"}, {"UserName", "ann"}, {"Password", Sealed("sealed one")}},
+       {{"10.0.0.5", "sealed one"}}},
+      {"an earlier version's password with its address",
+       {{"Ip", "10.0.0.6"}, {"UserName", "ann"}, {"Password", Sealed("six")},
+        {"PasswordIp", "10.0.0.6"}},
+       {{"10.0.0.6", "six"}}},
+      {"a saved password", {{"Ip", "10.0.0.5"}, {"UserName", "ann"},
+                            {"SavedPassword", Saved("10.0.0.5", "saved one")}},
+       {{"10.0.0.5", "saved one"}}},
+      {"nothing", {}, {}},
+  };
+  const char* const addresses[] = {"10.0.0.5", "10.0.0.6", "10.0.0.7"};
+
+  struct Failing {
+    int one = -1;   // the write numbered so (after start-up) fails
+    int from = -1;  // so does it and every one after it
+    const char* key = "";
+  };
+  // Runs the operator's steps; gives back how many writes they asked for.
+  const auto run = [&](const Start& start, Failing failing) {
+    SessionFixture f;
+    for (const auto& [key, value] : start.stored) f.settings.Store("Tavik", "Quibbet", key, value);
+    std::vector<Pair> known = start.known;
+    const auto isKnown = [&known](const std::string& address, const std::string& password) {
+      return std::find(known.begin(), known.end(), Pair{address, password}) != known.end();
+    };
+    const int first = f.settings.attempts;
+    f.settings.failAttempt = failing.one < 0 ? -1 : first + failing.one;
+    f.settings.failFrom = failing.from < 0 ? -1 : first + failing.from;
+    f.settings.failKey = failing.key;
+    const auto check = [&](logs::FrmQuibbetLogin& w, const char* step) {
+      SCOPED_TRACE(step);
+      if (!w.txtPass.Text().empty()) {
+        EXPECT_TRUE(isKnown(w.txtQuibbetIp.Text(), w.txtPass.Text()))
+            << "offered \"" << w.txtPass.Text() << "\" for " << w.txtQuibbetIp.Text();
+      }
+      for (const char* address : addresses) {
+        const std::string saved = logs::SavedPasswordFor(f.settings, f.secrets, address);
+        if (!saved.empty()) {
+          EXPECT_TRUE(isKnown(address, saved)) << "saved \"" << saved << "\" for " << address;
+        }
+      }
+    };
+    // Connect with what the boxes hold (the password typed first when `typed`), and the login
+    // the server is sent for that address.
+    const auto connect = [&](logs::FrmQuibbetLogin& w, const char* typed) {
+      if (typed) {
+        w.txtPass.SelectAll();
+        w.txtPass.TypeText(typed);
+        known.emplace_back(w.txtQuibbetIp.Text(), typed);
+      }
+      if (w.txtUserName.Text().empty()) w.txtUserName.TypeText("ann");
+      f.logSocket.sent.clear();
+      const std::size_t connects = f.logSocket.connects.size();
+      w.cmdConnect.Click();
+      if (f.logSocket.connects.size() == connects) return;  // an empty box: nothing goes
+      const std::string address = f.logSocket.connects.back().first;
+      f.logSocket.Connected();
+      for (const std::string& login : f.logSocket.sent) {
+        const std::string password = login.substr(login.find('*') + 1);
+        EXPECT_TRUE(isKnown(address, password)) << "sent \"" << password << "\" to " << address;
+      }
+      f.logSocket.Data("@@**~*`");  // refused: the window stays
+    };
+    const auto address = [&](logs::FrmQuibbetLogin& w, const char* typed) {
+      w.txtQuibbetIp.SelectAll();
+      w.txtQuibbetIp.TypeText(typed);
+    };
+
+    logs::FrmQuibbetLogin* w = &f.OpenLogin();
+    check(*w, "opened");
+    connect(*w, nullptr);
+    check(*w, "connected with what was filled in");
+    address(*w, "10.0.0.6");
+    check(*w, "another address");
+    connect(*w, "six");
+    check(*w, "a password typed for it");
+    address(*w, "10.0.0.5");
+    check(*w, "back to the first");
+    connect(*w, w->txtPass.Text().empty() ? "five" : nullptr);
+    check(*w, "connected to the first");
+    address(*w, "10.0.0.6");
+    check(*w, "the second again");
+    connect(*w, nullptr);
+    f.host.CloseBox(*w);
+    w = &f.OpenLogin();
+    check(*w, "opened again");
+    address(*w, "10.0.0.7");
+    check(*w, "an address never used");
+    connect(*w, "seven");
+    address(*w, "10.0.0.5");
+    check(*w, "the first once more");
+    return f.settings.attempts - first;
+  };
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.what);
+    const int writes = run(start, {});
+    ASSERT_GT(writes, 0);
+    for (int n = 0; n < writes; ++n) {
+      SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(writes) + " fails");
+      run(start, {.one = n});
+      SCOPED_TRACE("and every one after it");
+      run(start, {.from = n});
+    }
+    for (const char* key : {"Ip", "UserName", "Password", "PasswordIp", "SavedPassword"}) {
+      SCOPED_TRACE(std::string("every write of ") + key + " fails");
+      run(start, {.key = key});
+    }
   }
 }
 

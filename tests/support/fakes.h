@@ -37,14 +37,14 @@ class FakeSettings : public platform::Settings {
   }
   bool Store(const std::string& application, const std::string& section, const std::string& key,
              const std::string& value) override {
-    if (failWrites || attempts++ == failAttempt) return false;
+    if (Fails(key)) return false;
     values_[Address(application, section, key)] = value;
     ++writes;
     return true;
   }
   void Delete(const std::string& application, const std::string& section,
               const std::string& key) override {
-    if (failWrites || attempts++ == failAttempt) return;  // says nothing, as the registry's does
+    if (Fails(key)) return;  // says nothing, as the registry's does
     values_.erase(Address(application, section, key));
   }
   std::size_t Count() const { return values_.size(); }
@@ -52,8 +52,15 @@ class FakeSettings : public platform::Settings {
   bool failWrites = false;  // every store fails, as a registry without write rights does
   int attempts = 0;         // stores and deletes asked for, failed or not
   int failAttempt = -1;     // the one of them (counted from 0) that fails
+  int failFrom = -1;        // the first of them that fails, with every one after it
+  std::string failKey;      // every store and delete of this key fails
 
  private:
+  bool Fails(const std::string& key) {
+    const int attempt = attempts++;
+    return failWrites || attempt == failAttempt || (failFrom >= 0 && attempt >= failFrom) ||
+           (!failKey.empty() && Lower(key) == Lower(failKey));
+  }
   static std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

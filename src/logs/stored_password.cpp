@@ -111,7 +111,9 @@ bool SettleEarlierPassword(platform::Settings& settings, platform::Secrets& secr
       if (!StorePasswordFor(settings, secrets, earlier->first, earlier->second)) return false;
     }
   }
+  // Emptied first, as a delete says nothing of whether it worked; then gone.
   if (!store.SetText(setting::kLogPassword, "").empty()) return false;
+  store.Delete(setting::kLogPassword);
   store.Delete(setting::kLogPasswordFor);
   return true;
 }

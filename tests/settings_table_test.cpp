@@ -9,7 +9,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -260,10 +259,17 @@ TEST(SettingsTable, EveryWriteGivesBackWhatIsStoredAfterwards) {
   EXPECT_EQ(run.SetText(setting::kRunAtLogon, "\"C:\\Tavik\\tavik.exe\""), "");
 }
 
+// The text of the script's line `!define NAME "text"`.
 std::string InstallerDefine(const std::string& script, const std::string& name) {
-  const std::regex define("^!define " + name + " \"([^\"]*)\"\\s*$", std::regex::multiline);
-  std::smatch match;
-  return std::regex_search(script, match, define) ? match[1].str() : "(no !define " + name + ")";
+  const std::string start = "!define " + name + " \"";
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(start, 0) == 0 && line.size() > start.size() && line.back() == '"') {
+      return line.substr(start.size(), line.size() - start.size() - 1);
+    }
+  }
+  return "(no !define " + name + ")";
 }
 
 TEST(SettingsTable, TheInstallerStartsAtLogOnUnderTheNameTheProgramReads) {

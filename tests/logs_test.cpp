@@ -192,8 +192,10 @@ TEST(StoredPassword, SavedWithItsAddressInOneWriteAndNothingStoredWithoutProtect
   const int writes = settings.writes;
   EXPECT_TRUE(logs::StorePasswordFor(settings, secrets, "10.0.0.5", "n\xC3\xA9w:pass"));
   EXPECT_EQ(settings.writes, writes + 1);
-  EXPECT_EQ(settings.Read("Tavik", "Quibbet", "SavedPassword"), Saved("10.0.0.5", "n\xC3\xA9w:pass"));
-  EXPECT_EQ(settings.Read("Tavik", "Quibbet", "Password"), "") << "the earlier place is not written";
+  EXPECT_EQ(settings.Read("Tavik", "Quibbet", "SavedPassword"),
+            Saved("10.0.0.5", "n\xC3\xA9w:pass"));
+  EXPECT_EQ(settings.Read("Tavik", "Quibbet", "Password"), "")
+      << "the earlier place is not written";
   EXPECT_EQ(settings.Read("Tavik", "Quibbet", "PasswordIp"), "");
   EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, "10.0.0.5"), "n\xC3\xA9w:pass");
   EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, "10.0.0.50"), "");
@@ -214,11 +216,10 @@ TEST(StoredPassword, SavedWithItsAddressInOneWriteAndNothingStoredWithoutProtect
   EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, "10.0.0.5"), "");
   // Damaged or hand-made values give nothing.
   secrets.broken = false;
-  for (const std::string& value :
-       {std::string("dpapi2:!!!!"), "dpapi2:" + logs::Base64("foreign"),
-        "dpapi2:" + logs::Base64("sealed:" + Reversed("no colon")),
-        "dpapi2:" + logs::Base64("sealed:" + Reversed("!!:pw")), Sealed("s3cret"),
-        Saved("", "pw")}) {
+  for (const std::string& value : {std::string("dpapi2:!!!!"), "dpapi2:" + logs::Base64("foreign"),
+                                   "dpapi2:" + logs::Base64("sealed:" + Reversed("no colon")),
+                                   "dpapi2:" + logs::Base64("sealed:" + Reversed("!!:pw")),
+                                   Sealed("s3cret"), Saved("", "pw")}) {
     SCOPED_TRACE(value);
     settings.Store("Tavik", "Quibbet", "SavedPassword", value);
     EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, "10.0.0.5"), "");
@@ -621,22 +622,21 @@ TEST(LogSession, NoFailedWriteLetsAPasswordReachAnotherAddress) {
        {{"Ip", "10.0.0.5"}, {"UserName", "ann"}, {"Password", Sealed("sealed one")}},
        {{"10.0.0.5", "sealed one"}}},
       {"an earlier version's password with its address",
-       {{"Ip", "10.0.0.6"}, {"UserName", "ann"}, {"Password", Sealed("six")},
+       {{"Ip", "10.0.0.6"},
+        {"UserName", "ann"},
+        {"Password", Sealed("six")},
         {"PasswordIp", "10.0.0.6"}},
        {{"10.0.0.6", "six"}}},
-      {"a saved password", {{"Ip", "10.0.0.5"}, {"UserName", "ann"},
-                            {"SavedPassword", Saved("10.0.0.5", "saved one")}},
+      {"a saved password",
+       {{"Ip", "10.0.0.5"}, {"UserName", "ann"}, {"SavedPassword", Saved("10.0.0.5", "saved one")}},
        {{"10.0.0.5", "saved one"}}},
       {"nothing", {}, {}},
   };
   const char* const addresses[] = {"10.0.0.5", "10.0.0.6", "10.0.0.7"};
 
-  struct Failing {
-    int one = -1;   // the write numbered so (after start-up) fails
-    int from = -1;  // so does it and every one after it
-    const char* key = "";
-  };
-  // Runs the operator's steps; gives back how many writes they asked for.
+  // Runs the operator's steps with the writes `failing` numbers (from the end of start-up)
+  // failing; gives back how many writes they asked for.
+  using Failing = testing_support::FakeSettings::Failing;
   const auto run = [&](const Start& start, Failing failing) {
     SessionFixture f;
     for (const auto& [key, value] : start.stored) f.settings.Store("Tavik", "Quibbet", key, value);
@@ -645,9 +645,9 @@ TEST(LogSession, NoFailedWriteLetsAPasswordReachAnotherAddress) {
       return std::find(known.begin(), known.end(), Pair{address, password}) != known.end();
     };
     const int first = f.settings.attempts;
-    f.settings.failAttempt = failing.one < 0 ? -1 : first + failing.one;
-    f.settings.failFrom = failing.from < 0 ? -1 : first + failing.from;
-    f.settings.failKey = failing.key;
+    if (failing.one >= 0) failing.one += first;
+    if (failing.from >= 0) failing.from += first;
+    f.settings.failing = failing;
     const auto check = [&](logs::FrmQuibbetLogin& w, const char* step) {
       SCOPED_TRACE(step);
       if (!w.txtPass.Text().empty()) {
@@ -718,13 +718,19 @@ TEST(LogSession, NoFailedWriteLetsAPasswordReachAnotherAddress) {
     ASSERT_GT(writes, 0);
     for (int n = 0; n < writes; ++n) {
       SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(writes) + " fails");
-      run(start, {.one = n});
+      Failing one;
+      one.one = n;
+      run(start, one);
       SCOPED_TRACE("and every one after it");
-      run(start, {.from = n});
+      Failing from;
+      from.from = n;
+      run(start, from);
     }
     for (const char* key : {"Ip", "UserName", "Password", "PasswordIp", "SavedPassword"}) {
       SCOPED_TRACE(std::string("every write of ") + key + " fails");
-      run(start, {.key = key});
+      Failing every;
+      every.key = key;
+      run(start, every);
     }
   }
 }

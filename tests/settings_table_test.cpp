@@ -24,21 +24,37 @@ using testing_support::ProgramFixture;
 
 // A key is read and written only in its own form: each of these is a call that compiles.
 template <class K>
-concept ReadsAsText = requires(setting::Store s, K k) { s.Text(k); };
+concept ReadsAsText = requires(setting::Store s, K k) {
+  s.Text(k);
+};
 template <class K>
-concept ReadsAsSwitch = requires(setting::Store s, K k) { s.On(k); };
+concept ReadsAsSwitch = requires(setting::Store s, K k) {
+  s.On(k);
+};
 template <class K>
-concept ReadsAsNumber = requires(setting::Store s, K k) { s.Number(k); };
+concept ReadsAsNumber = requires(setting::Store s, K k) {
+  s.Number(k);
+};
 template <class K>
-concept WritesText = requires(setting::Store s, K k) { s.SetText(k, "1"); };
+concept WritesText = requires(setting::Store s, K k) {
+  s.SetText(k, "1");
+};
 template <class K>
-concept WritesSwitch = requires(setting::Store s, K k) { s.SetOn(k, true); };
+concept WritesSwitch = requires(setting::Store s, K k) {
+  s.SetOn(k, true);
+};
 template <class K>
-concept WritesNumber = requires(setting::Store s, K k) { s.SetNumber(k, 1); };
+concept WritesNumber = requires(setting::Store s, K k) {
+  s.SetNumber(k, 1);
+};
 template <class K>
-concept InTheSettings = requires(setting::Store s, K k) { s.Absent(k); };
+concept InTheSettings = requires(setting::Store s, K k) {
+  s.Absent(k);
+};
 template <class K>
-concept InTheRunList = requires(setting::RunList r, K k) { r.Text(k); };
+concept InTheRunList = requires(setting::RunList r, K k) {
+  r.Text(k);
+};
 
 template <class K, bool text, bool onOff, bool number>
 constexpr bool OnlyItsOwnForm() {
@@ -213,10 +229,14 @@ TEST(SettingsTable, ANumberOutsideItsRangeIsNeverWritten) {
     bool written;
   };
   const Case cases[] = {
-      {setting::kSnapShotDelay, 5, true},   {setting::kSnapShotDelay, 60, true},
-      {setting::kSnapShotDelay, 4, false},  {setting::kSnapShotDelay, 61, false},
-      {setting::kBanMode, 2, true},         {setting::kBanMode, 3, false},
-      {setting::kPunishChecked, -1, false}, {setting::kStartLeft, -1, false},
+      {setting::kSnapShotDelay, 5, true},
+      {setting::kSnapShotDelay, 60, true},
+      {setting::kSnapShotDelay, 4, false},
+      {setting::kSnapShotDelay, 61, false},
+      {setting::kBanMode, 2, true},
+      {setting::kBanMode, 3, false},
+      {setting::kPunishChecked, -1, false},
+      {setting::kStartLeft, -1, false},
       {setting::kButtonColor, 4294967296, false},
   };
   for (const Case& c : cases) {

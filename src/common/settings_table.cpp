@@ -36,8 +36,7 @@ bool Store::SetOn(const Key<Switch>& key, bool on) {
   return On(key);
 }
 
-std::optional<std::int64_t> Store::SetNumber(const Key<setting::Number>& key,
-                                             std::int64_t value) {
+std::optional<std::int64_t> Store::SetNumber(const Key<setting::Number>& key, std::int64_t value) {
   if (value >= key.low && value <= key.high) {
     settings_.Store(key.application, key.section, key.name, std::to_string(value));
   }

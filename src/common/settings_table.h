@@ -31,16 +31,16 @@
 namespace setting {
 
 // The forms, as the keys' types.
-struct Text {};    // the text as it stands
-struct Switch {};  // on or off, in the texts of its rule
-struct Number {};  // a whole number in a range, written as decimal text
+struct Text {};     // the text as it stands
+struct Switch {};   // on or off, in the texts of its rule
+struct Number {};   // a whole number in a range, written as decimal text
 struct Command {};  // a command line in the user's run-at-log-on list
 
 // How a switch's texts read and are written.
 enum class SwitchRule {
-  OneOrZero,    // "1" on, "0" off; on only when exactly "1"
-  OneOrEmpty,   // "1" on, the empty string off; on only when exactly "1"
-  UnlessZero,   // "1" on, "0" off; anything but exactly "0" (never written too) is on
+  OneOrZero,   // "1" on, "0" off; on only when exactly "1"
+  OneOrEmpty,  // "1" on, the empty string off; on only when exactly "1"
+  UnlessZero,  // "1" on, "0" off; anything but exactly "0" (never written too) is on
 };
 
 template <class Form>
@@ -147,8 +147,7 @@ class Store {
 
   // Whether nothing (or the empty string) is stored.
   template <class Form>
-    requires(!std::is_same_v<Form, Command>)
-  bool Absent(const Key<Form>& key) const {
+  requires(!std::is_same_v<Form, Command>) bool Absent(const Key<Form>& key) const {
     return Stored(key.application, key.section, key.name).empty();
   }
 

@@ -94,7 +94,8 @@ FrmSnapShop::FrmSnapShop(ui::Host& host, platform::Settings& settings, const ui:
   };
   cmdOK.onClick = [this] {
     if (Combo1.ListIndex() >= 0) {
-      setting::Store(settings_).SetNumber(setting::kSnapShotDelay, kFirstDelay + Combo1.ListIndex());
+      setting::Store(settings_).SetNumber(setting::kSnapShotDelay,
+                                          kFirstDelay + Combo1.ListIndex());
     }
     host_.Unload(*this);
   };

@@ -78,7 +78,7 @@ namespace {
 // The password an earlier version left, with the address it is known to be for; nothing when
 // there is none, it cannot be read, or its server is not known.
 std::optional<std::pair<std::string, std::string>> EarlierPassword(const setting::Store& store,
-                                                                  platform::Secrets& secrets) {
+                                                                   platform::Secrets& secrets) {
   const std::string stored = store.Text(setting::kLogPassword);
   const std::string server = store.Text(setting::kLogServer);
   const std::string savedFor = store.Text(setting::kLogPasswordFor);

@@ -9,68 +9,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "fuzz_check.h"
 #include "logs/log_dates.h"
 #include "logs/stored_password.h"
-#include "platform/secrets.h"
-#include "platform/settings.h"
+#include "support/fakes.h"
 
 namespace {
-
-// A store that fails the writes the run asks it to: every write of some of the login's
-// values, or the next few writes whatever they are.
-class FailingSettings : public platform::Settings {
- public:
-  std::string Read(const std::string& application, const std::string& section,
-                   const std::string& key) override {
-    const auto it = values_.find({application, section, key});
-    return it == values_.end() ? "" : it->second;
-  }
-  bool Store(const std::string& application, const std::string& section, const std::string& key,
-             const std::string& value) override {
-    if (Fails(key)) return false;
-    values_[{application, section, key}] = value;
-    return true;
-  }
-  void Delete(const std::string& application, const std::string& section,
-              const std::string& key) override {
-    if (!Fails(key)) values_.erase({application, section, key});
-  }
-  std::vector<std::string> failingKeys;
-  int failNext = 0;
-
- private:
-  bool Fails(const std::string& key) {
-    if (failNext > 0) {
-      --failNext;
-      return true;
-    }
-    return std::find(failingKeys.begin(), failingKeys.end(), key) != failingKeys.end();
-  }
-  std::map<std::tuple<std::string, std::string, std::string>, std::string> values_;
-};
-
-// Protection that can be undone only by itself, and that can be out of service.
-class Sealing : public platform::Secrets {
- public:
-  std::optional<std::string> Protect(std::string_view secret) override {
-    if (broken) return std::nullopt;
-    return "sealed:" + std::string(secret.rbegin(), secret.rend());
-  }
-  std::optional<std::string> Unprotect(std::string_view bytes) override {
-    if (broken || bytes.substr(0, 7) != "sealed:") return std::nullopt;
-    return std::string(bytes.rbegin(), bytes.rend() - 7);
-  }
-  bool broken = false;
-};
 
 constexpr const char* kAddresses[] = {"10.0.0.5", "10.0.0.6", "logs.example.net",
                                       "LOGS.Example.NET"};
@@ -78,8 +27,8 @@ constexpr const char* kPasswords[] = {"s3cret", "other:one", "x", "dpapi1:"};
 constexpr const char* kKeys[] = {"Ip", "UserName", "Password", "PasswordIp", "SavedPassword"};
 
 void LoginRun(std::string_view bytes) {
-  FailingSettings settings;
-  Sealing secrets;
+  testing_support::FakeSettings settings;
+  testing_support::FakeSecrets secrets;
   std::vector<std::pair<std::string, std::string>> used;  // address, password
   const auto wasUsed = [&used](std::string_view address, std::string_view password) {
     return std::any_of(used.begin(), used.end(), [&](const auto& pair) {
@@ -93,23 +42,21 @@ void LoginRun(std::string_view bytes) {
     const std::string address = kAddresses[next() % 4];
     const std::string password = kPasswords[next() % 4];
     switch (op % 7) {
-      case 0:  // an earlier version's Connect: the address and the clear password, together
+      case 0:    // an earlier version's Connect: the address and the clear password, together
       case 1: {  // one that protected it, with its address beside it or not
-        const auto saved = settings.failingKeys;
-        const int failNext = settings.failNext;
-        settings.failingKeys.clear();
-        settings.failNext = 0;
+        testing_support::FakeSettings::Failing failing = settings.failing;
+        settings.failing = {};
+        const std::string sealed = *testing_support::FakeSecrets().Protect(password);
         settings.Store("Tavik", "Quibbet", "Ip", address);
         if (op % 7 == 0) {
           // It knew no "PasswordIp": one a later version left stays as it was.
           settings.Store("Tavik", "Quibbet", "Password", password);
         } else {
           settings.Store("Tavik", "Quibbet", "Password",
-                         logs::kProtectedPrefix + logs::Base64(*Sealing().Protect(password)));
+                         logs::kProtectedPrefix + logs::Base64(sealed));
           settings.Store("Tavik", "Quibbet", "PasswordIp", op & 0x80 ? address : "");
         }
-        settings.failingKeys = saved;
-        settings.failNext = failNext;
+        settings.failing = failing;
         used.emplace_back(address, password);
         break;
       }
@@ -121,14 +68,12 @@ void LoginRun(std::string_view bytes) {
           logs::StorePasswordFor(settings, secrets, address, password);
         }
         break;
-      case 3:  // every write of some of the values fails from now on (or none)
-        settings.failingKeys.clear();
-        for (int k = 0; k < 5; ++k) {
-          if (op & (8 << k)) settings.failingKeys.push_back(kKeys[k]);
-        }
+      case 3:  // every write of one of the values fails from now on (or none)
+        settings.failing.key = op & 0x80 ? kKeys[(op >> 3) % 5] : "";
         break;
-      case 4:
-        settings.failNext = static_cast<int>(op >> 3);
+      case 4:  // one write a few writes on fails, or every write from there on
+        (op & 0x80 ? settings.failing.from : settings.failing.one) =
+            settings.attempts + static_cast<int>((op >> 3) & 0x0F);
         break;
       case 5:
         secrets.broken = !secrets.broken;

@@ -51,15 +51,19 @@ class FakeSettings : public platform::Settings {
   int writes = 0;
   bool failWrites = false;  // every store fails, as a registry without write rights does
   int attempts = 0;         // stores and deletes asked for, failed or not
-  int failAttempt = -1;     // the one of them (counted from 0) that fails
-  int failFrom = -1;        // the first of them that fails, with every one after it
-  std::string failKey;      // every store and delete of this key fails
+  // A registry that fails some writes and not others.
+  struct Failing {
+    int one = -1;     // the store or delete numbered so (counted from 0 in `attempts`) fails
+    int from = -1;    // so do it and every one after it
+    std::string key;  // every store and delete of this key fails
+  };
+  Failing failing;
 
  private:
   bool Fails(const std::string& key) {
     const int attempt = attempts++;
-    return failWrites || attempt == failAttempt || (failFrom >= 0 && attempt >= failFrom) ||
-           (!failKey.empty() && Lower(key) == Lower(failKey));
+    return failWrites || attempt == failing.one || (failing.from >= 0 && attempt >= failing.from) ||
+           (!failing.key.empty() && Lower(key) == Lower(failing.key));
   }
   static std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),

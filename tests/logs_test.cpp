@@ -687,29 +687,46 @@ TEST(LogSession, NoFailedWriteLetsAPasswordReachAnotherAddress) {
       w.txtQuibbetIp.TypeText(typed);
     };
 
+    // The operator's steps: an address typed over the box's, a Connect (with a password typed
+    // first, or only when none was filled in), the window closed and opened again.
+    enum class Do { Address, Connect, ConnectTypingIfEmpty, Reopen };
+    const struct {
+      Do what;
+      const char* text;
+      const char* step;
+    } steps[] = {
+        {Do::Connect, nullptr, "connected with what was filled in"},
+        {Do::Address, "10.0.0.6", "another address"},
+        {Do::Connect, "six", "a password typed for it"},
+        {Do::Address, "10.0.0.5", "back to the first"},
+        {Do::ConnectTypingIfEmpty, "five", "connected to the first"},
+        {Do::Address, "10.0.0.6", "the second again"},
+        {Do::Connect, nullptr, "connected to it with what was filled in"},
+        {Do::Reopen, nullptr, "opened again"},
+        {Do::Address, "10.0.0.7", "an address never used"},
+        {Do::Connect, "seven", "a password typed for it"},
+        {Do::Address, "10.0.0.5", "the first once more"},
+    };
     logs::FrmQuibbetLogin* w = &f.OpenLogin();
     check(*w, "opened");
-    connect(*w, nullptr);
-    check(*w, "connected with what was filled in");
-    address(*w, "10.0.0.6");
-    check(*w, "another address");
-    connect(*w, "six");
-    check(*w, "a password typed for it");
-    address(*w, "10.0.0.5");
-    check(*w, "back to the first");
-    connect(*w, w->txtPass.Text().empty() ? "five" : nullptr);
-    check(*w, "connected to the first");
-    address(*w, "10.0.0.6");
-    check(*w, "the second again");
-    connect(*w, nullptr);
-    f.host.CloseBox(*w);
-    w = &f.OpenLogin();
-    check(*w, "opened again");
-    address(*w, "10.0.0.7");
-    check(*w, "an address never used");
-    connect(*w, "seven");
-    address(*w, "10.0.0.5");
-    check(*w, "the first once more");
+    for (const auto& s : steps) {
+      switch (s.what) {
+        case Do::Address:
+          address(*w, s.text);
+          break;
+        case Do::Connect:
+          connect(*w, s.text);
+          break;
+        case Do::ConnectTypingIfEmpty:
+          connect(*w, w->txtPass.Text().empty() ? s.text : nullptr);
+          break;
+        case Do::Reopen:
+          f.host.CloseBox(*w);
+          w = &f.OpenLogin();
+          break;
+      }
+      check(*w, s.step);
+    }
     return f.settings.attempts - first;
   };
   for (const Start& start : starts) {

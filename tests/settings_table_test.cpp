@@ -22,39 +22,17 @@ using setting::Key;
 using testing_support::FakeSettings;
 using testing_support::ProgramFixture;
 
-// A key is read and written only in its own form: each of these is a call that compiles.
-template <class K>
-concept ReadsAsText = requires(setting::Store s, K k) {
-  s.Text(k);
-};
-template <class K>
-concept ReadsAsSwitch = requires(setting::Store s, K k) {
-  s.On(k);
-};
-template <class K>
-concept ReadsAsNumber = requires(setting::Store s, K k) {
-  s.Number(k);
-};
-template <class K>
-concept WritesText = requires(setting::Store s, K k) {
-  s.SetText(k, "1");
-};
-template <class K>
-concept WritesSwitch = requires(setting::Store s, K k) {
-  s.SetOn(k, true);
-};
-template <class K>
-concept WritesNumber = requires(setting::Store s, K k) {
-  s.SetNumber(k, 1);
-};
-template <class K>
-concept InTheSettings = requires(setting::Store s, K k) {
-  s.Absent(k);
-};
-template <class K>
-concept InTheRunList = requires(setting::RunList r, K k) {
-  r.Text(k);
-};
+// A key is read and written only in its own form: each of these says whether a call compiles.
+// clang-format off
+template <class K> concept ReadsAsText = requires(setting::Store s, K k) { s.Text(k); };
+template <class K> concept ReadsAsSwitch = requires(setting::Store s, K k) { s.On(k); };
+template <class K> concept ReadsAsNumber = requires(setting::Store s, K k) { s.Number(k); };
+template <class K> concept WritesText = requires(setting::Store s, K k) { s.SetText(k, "1"); };
+template <class K> concept WritesSwitch = requires(setting::Store s, K k) { s.SetOn(k, true); };
+template <class K> concept WritesNumber = requires(setting::Store s, K k) { s.SetNumber(k, 1); };
+template <class K> concept InTheSettings = requires(setting::Store s, K k) { s.Absent(k); };
+template <class K> concept InTheRunList = requires(setting::RunList r, K k) { r.Text(k); };
+// clang-format on
 
 template <class K, bool text, bool onOff, bool number>
 constexpr bool OnlyItsOwnForm() {

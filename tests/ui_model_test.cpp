@@ -97,3 +97,66 @@ TEST(UiModel, AWindowSlotHoldsOneWindowAndBuildsAFreshOneAfterUnload) {
   EXPECT_EQ(made, 2);
   EXPECT_FALSE(second.check.Value()) << "built afresh";
 }
+
+// Every plain property setter: a new value tells the object's peer once, with its own change
+// (a menu entry's also tells its form that the menu changed); the same value again tells no one.
+TEST(UiModel, APropertySetTellsThePeerOnceAndTheSameValueAgainNothing) {
+  struct Case {
+    const char* what;
+    ui::HasPeer& (*object)(Panel&);
+    void (*set)(Panel&);
+    ui::Change change;
+  };
+  const auto form = [](Panel& p) -> ui::HasPeer& { return p; };
+  const auto check = [](Panel& p) -> ui::HasPeer& { return p.check; };
+  const auto entry = [](Panel& p) -> ui::HasPeer& { return p.entry; };
+  const Case cases[] = {
+      {"form caption", form, [](Panel& p) { p.SetCaption("Other"); }, ui::Change::Caption},
+      {"form bounds", form, [](Panel& p) { p.Move(10, 20); }, ui::Change::Bounds},
+      {"form shown", form, [](Panel& p) { p.SetVisible(true); }, ui::Change::Visible},
+      {"form pointer", form, [](Panel& p) { p.SetMousePointer(ui::Cursor::Custom); },
+       ui::Change::Cursor},
+      {"form colour", form, [](Panel& p) { p.SetBackColor(ui::Rgb(1, 2, 3)); }, ui::Change::Colors},
+      {"form state", form, [](Panel& p) { p.SetWindowState(ui::WindowState::Minimized); },
+       ui::Change::WindowState},
+      {"control caption", check, [](Panel& p) { p.check.SetCaption("&Other"); },
+       ui::Change::Caption},
+      {"control bounds", check, [](Panel& p) { p.check.SetBounds({1, 2, 3, 4}); },
+       ui::Change::Bounds},
+      {"control hidden", check, [](Panel& p) { p.check.SetVisible(false); }, ui::Change::Visible},
+      {"control disabled", check, [](Panel& p) { p.check.SetEnabled(false); }, ui::Change::Enabled},
+      {"control back colour", check, [](Panel& p) { p.check.SetBackColor(ui::Rgb(1, 2, 3)); },
+       ui::Change::Colors},
+      {"control fore colour", check, [](Panel& p) { p.check.SetForeColor(ui::Rgb(1, 2, 3)); },
+       ui::Change::Colors},
+      {"control pointer", check, [](Panel& p) { p.check.SetMousePointer(ui::Cursor::Custom); },
+       ui::Change::Cursor},
+      {"control tooltip", check, [](Panel& p) { p.check.SetToolTip("tip"); }, ui::Change::ToolTip},
+      {"check box value", check, [](Panel& p) { p.check.SetValue(true); }, ui::Change::Value},
+      {"entry caption", entry, [](Panel& p) { p.entry.SetCaption("&Other"); }, ui::Change::Caption},
+      {"entry checked", entry, [](Panel& p) { p.entry.SetChecked(true); }, ui::Change::Value},
+      {"entry hidden", entry, [](Panel& p) { p.entry.SetVisible(false); }, ui::Change::Visible},
+      {"entry disabled", entry, [](Panel& p) { p.entry.SetEnabled(false); }, ui::Change::Enabled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Panel panel;
+    Recorder own, ofForm;
+    ui::HasPeer& object = c.object(panel);
+    const bool isForm = &object == static_cast<ui::HasPeer*>(&panel);
+    object.SetPeer(&own);
+    if (!isForm) panel.SetPeer(&ofForm);
+    c.set(panel);
+    EXPECT_EQ(own.changes, std::vector<ui::Change>{c.change});
+    const bool isEntry = &object == static_cast<ui::HasPeer*>(&panel.entry);
+    EXPECT_EQ(ofForm.changes,
+              isEntry ? std::vector<ui::Change>{ui::Change::Menu} : std::vector<ui::Change>{});
+    own.changes.clear();
+    ofForm.changes.clear();
+    c.set(panel);
+    EXPECT_TRUE(own.changes.empty()) << "the same value again";
+    EXPECT_TRUE(ofForm.changes.empty()) << "the same value again";
+    object.SetPeer(nullptr);
+    panel.SetPeer(nullptr);
+  }
+}

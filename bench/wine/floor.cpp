@@ -3,12 +3,17 @@
 // same work costs without the program around it (its model, renderer and services). Which
 // parts run is chosen on the command line:
 //
-//   --timer MS         a window timer of MS ms (Tavik's poll timer is 10 ms); the tick below
+//   --timer MS         a window timer of MS ms; the tick below. Tavik has no poll: it waits for
+//                      input events, its room search runs on a 1 s timer, and it reads the
+//                      keys' state on a 10 ms timer only while a window with higher rights has
+//                      the focus. 10 ms is that period, and the one of the poll it once had.
 //   --no-timer         no timer at all (as without --timer): the window only waits in
 //                      GetMessage, the floor of a program that waits for events
-//   --keys N           N GetAsyncKeyState calls a tick (the hotkey step reads four under Wine)
-//   --poll             the poll tick's own calls: Ctrl, the left button and, while it is down
-//                      over the room's pop-up menu, the nick capture (box read, then emptied)
+//   --keys N           N GetAsyncKeyState calls a tick (reading the hotkeys' keys from their
+//                      state takes four under Wine)
+//   --poll             the former poll tick's own calls: Ctrl, the left button and, while it is
+//                      down over the room's pop-up menu, the nick capture (box read, then
+//                      emptied)
 //   --walk-every N     the room search's walk over the top-level windows every Nth tick
 //   --menu             the main window's menu bar; "&AdvCmds > &Punish Timeout > &2 Hrs" types
 //                      "/setopt punish_timeout 7200" into the room and presses Send as Tavik does,
@@ -21,7 +26,7 @@
 //   --split N          ... in submenus of N entries each instead of one long pop-up
 //   --left X, --top Y  the window's top-left corner (80 and centred by default; Tavik centres
 //                      its window)
-//   --time-keys N      no window: times N rounds of the hotkey step's four GetAsyncKeyState
+//   --time-keys N      no window: times N rounds of those four GetAsyncKeyState
 //                      calls, appends "keys4 MICROSECONDS-A-ROUND" to the --log file and ends
 //   --controls         (floor_comctl.exe only) the child windows of Tavik's main window, empty:
 //                      a group box, eight buttons, a text box, seven picture and three label
@@ -37,7 +42,7 @@
 // Tavik's first window needs and all it loads at the start now that the rest is delay-loaded.
 // Side by side they show what loading the rest at the start would cost.
 //
-// The calls and their arguments follow src/roomlink/room_link.cpp, poll_tick.cpp,
+// The calls and their arguments follow src/roomlink/room_link.cpp, desktop_watch.cpp,
 // src/win32/platform/win32_desktop.cpp and src/win32/ui/host_dialogs.cpp; when those change,
 // this file follows, or the figures compare different work.
 #include <windows.h>

@@ -49,7 +49,4 @@ struct Memory {
 };
 std::optional<Memory> MemoryOf(DWORD processId);
 
-// A median (the mean of the two middle values for an even count); NaN for none.
-double Median(std::vector<double> values);
-
 }  // namespace bench

@@ -1,4 +1,4 @@
-// Property setters of the controls: each one changes the model and tells the peer.
+// The controls' behaviour beyond their plain properties: each change tells the peer.
 #include "ui/control.h"
 
 #include <algorithm>
@@ -10,11 +10,10 @@ namespace ui {
 
 Control::Control(Container& parent, ControlKind kind, std::string name, std::string caption,
                  Rect bounds, int index)
-    : parent_(parent),
+    : Element(std::move(caption), bounds, true),
+      parent_(parent),
       kind_(kind),
       name_(std::move(name)),
-      caption_(std::move(caption)),
-      bounds_(bounds),
       index_(index) {
   parent_.controls_.push_back(this);
 }
@@ -22,56 +21,6 @@ Control::Control(Container& parent, ControlKind kind, std::string name, std::str
 Control::~Control() {
   auto& list = parent_.controls_;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
-
-void Control::SetCaption(std::string caption) {
-  if (caption == caption_) return;
-  caption_ = std::move(caption);
-  Notify(Change::Caption);
-}
-
-void Control::SetBounds(Rect bounds) {
-  if (bounds == bounds_) return;
-  bounds_ = bounds;
-  Notify(Change::Bounds);
-}
-
-void Control::Move(int left, int top) { SetBounds({left, top, bounds_.width, bounds_.height}); }
-
-void Control::SetVisible(bool visible) {
-  if (visible == visible_) return;
-  visible_ = visible;
-  Notify(Change::Visible);
-}
-
-void Control::SetEnabled(bool enabled) {
-  if (enabled == enabled_) return;
-  enabled_ = enabled;
-  Notify(Change::Enabled);
-}
-
-void Control::SetBackColor(Color color) {
-  if (backColor_ == color) return;
-  backColor_ = color;
-  Notify(Change::Colors);
-}
-
-void Control::SetForeColor(Color color) {
-  if (foreColor_ == color) return;
-  foreColor_ = color;
-  Notify(Change::Colors);
-}
-
-void Control::SetMousePointer(Cursor cursor) {
-  if (cursor == cursor_) return;
-  cursor_ = cursor;
-  Notify(Change::Cursor);
-}
-
-void Control::SetToolTip(std::string text) {
-  if (text == toolTip_) return;
-  toolTip_ = std::move(text);
-  Notify(Change::ToolTip);
 }
 
 void Control::SetFocus() {
@@ -88,9 +37,7 @@ void Control::Click() {
 }
 
 void TextBox::SetText(std::string text) {
-  if (text == text_) return;
-  text_ = std::move(text);
-  Notify(Change::Text);
+  if (!Assign(text_, std::move(text), Change::Text)) return;
   if (onChange) onChange();
 }
 
@@ -140,10 +87,7 @@ void TextBox::Paste(std::string text) {
 }
 
 void CheckBox::SetValue(bool value) {
-  if (value == value_) return;
-  value_ = value;
-  Notify(Change::Value);
-  Click();
+  if (Assign(value_, value, Change::Value)) Click();
 }
 
 void OptionButton::SetValue(bool value) {
@@ -228,12 +172,6 @@ void ComboBox::ListIndexChanged() {
   // No item selected empties the edit, as it does in the window.
   text_ = ListIndex() >= 0 ? Items()[static_cast<std::size_t>(ListIndex())] : "";
   Notify(Change::Text);
-}
-
-void Image::SetPicture(std::string picture) {
-  if (picture == picture_) return;
-  picture_ = std::move(picture);
-  Notify(Change::Picture);
 }
 
 }  // namespace ui

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/element.h"
 #include "ui/geometry.h"
 #include "ui/peer.h"
 
@@ -30,10 +31,6 @@ enum class ControlKind {
   Image
 };
 
-// Mouse pointer over a control or form: the system default (arrow), or the program's own
-// custom cursor (pointer style 99 with the cursor stored with the window).
-enum class Cursor { Default, Custom };
-
 enum class Alignment { Left, Center, Right };
 
 // A form or a frame: something controls sit in.
@@ -48,7 +45,7 @@ class Container {
   std::vector<Control*> controls_;
 };
 
-class Control : public HasPeer {
+class Control : public Element {
  public:
   Control(Container& parent, ControlKind kind, std::string name, std::string caption, Rect bounds,
           int index = -1);
@@ -60,33 +57,17 @@ class Control : public HasPeer {
   Container& Parent() const { return parent_; }
   Form& OwnerForm() const { return parent_.OwnerForm(); }
 
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string caption);
-
-  Rect Bounds() const { return bounds_; }
-  void SetBounds(Rect bounds);
-  void Move(int left, int top);
-  int Left() const { return bounds_.left; }
-  int Top() const { return bounds_.top; }
-  int Width() const { return bounds_.width; }
-  int Height() const { return bounds_.height; }
-
-  bool Visible() const { return visible_; }
-  void SetVisible(bool visible);
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool enabled);
+  void SetEnabled(bool enabled) { Assign(enabled_, enabled, Change::Enabled); }
 
   std::optional<Color> BackColor() const { return backColor_; }
-  void SetBackColor(Color color);
+  void SetBackColor(Color color) { Assign(backColor_, color, Change::Colors); }
   std::optional<Color> ForeColor() const { return foreColor_; }
-  void SetForeColor(Color color);
-
-  Cursor MousePointer() const { return cursor_; }
-  void SetMousePointer(Cursor cursor);
+  void SetForeColor(Color color) { Assign(foreColor_, color, Change::Colors); }
 
   // Shown while the mouse rests on the control; empty: none.
   const std::string& ToolTip() const { return toolTip_; }
-  void SetToolTip(std::string text);
+  void SetToolTip(std::string text) { Assign(toolTip_, std::move(text), Change::ToolTip); }
 
   // Moves the keyboard focus here (the renderer follows).
   void SetFocus();
@@ -104,14 +85,10 @@ class Control : public HasPeer {
   Container& parent_;
   ControlKind kind_;
   std::string name_;
-  std::string caption_;
-  Rect bounds_;
   int index_;
-  bool visible_ = true;
   bool enabled_ = true;
   std::optional<Color> backColor_;
   std::optional<Color> foreColor_;
-  Cursor cursor_ = Cursor::Default;
   std::string toolTip_;
 };
 
@@ -280,7 +257,7 @@ class Image : public Control {
       : Control(parent, ControlKind::Image, std::move(name), "", bounds, index),
         picture_(std::move(picture)) {}
   const std::string& Picture() const { return picture_; }
-  void SetPicture(std::string picture);
+  void SetPicture(std::string picture) { Assign(picture_, std::move(picture), Change::Picture); }
   bool stretch = false;
 
  private:

@@ -9,51 +9,13 @@
 namespace ui {
 
 Form::Form(std::string name, std::string caption, Rect bounds)
-    : name_(std::move(name)), caption_(std::move(caption)), bounds_(bounds) {}
+    : Element(std::move(caption), bounds, false), name_(std::move(name)) {}
 
 Form::~Form() = default;
-
-void Form::SetCaption(std::string caption) {
-  if (caption == caption_) return;
-  caption_ = std::move(caption);
-  Notify(Change::Caption);
-}
-
-void Form::SetBounds(Rect bounds) {
-  if (bounds == bounds_) return;
-  bounds_ = bounds;
-  Notify(Change::Bounds);
-}
-
-void Form::Move(int left, int top) { SetBounds({left, top, bounds_.width, bounds_.height}); }
-
-void Form::SetBackColor(Color color) {
-  if (color == backColor_) return;
-  backColor_ = color;
-  Notify(Change::Colors);
-}
-
-void Form::SetVisible(bool visible) {
-  if (visible == visible_) return;
-  visible_ = visible;
-  Notify(Change::Visible);
-}
-
-void Form::SetWindowState(WindowState state) {
-  if (state == windowState_) return;
-  windowState_ = state;
-  Notify(Change::WindowState);
-}
 
 void Form::SetTopmost(bool topmost) {
   topmost_ = topmost;
   Notify(Change::Topmost);  // always applied, as SetWindowPos would be
-}
-
-void Form::SetMousePointer(Cursor cursor) {
-  if (cursor == cursor_) return;
-  cursor_ = cursor;
-  Notify(Change::Cursor);
 }
 
 MenuItem* Form::FindMenu(const std::string& name, int index) const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/control.h"
+#include "ui/element.h"
 #include "ui/geometry.h"
 #include "ui/peer.h"
 
@@ -20,7 +21,7 @@ class Timer;
 enum class WindowState { Normal, Minimized };
 enum class BorderStyle { Sizable, FixedSingle, FixedDialog, FixedToolWindow };
 
-class Form : public Container, public HasPeer {
+class Form : public Container, public Element {
  public:
   Form(std::string name, std::string caption, Rect bounds);
   ~Form() override;
@@ -30,29 +31,13 @@ class Form : public Container, public HasPeer {
   Form& OwnerForm() override { return *this; }
   const std::string& Name() const { return name_; }
 
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string caption);
-
-  Rect Bounds() const { return bounds_; }
-  void SetBounds(Rect bounds);
-  void Move(int left, int top);
-  int Left() const { return bounds_.left; }
-  int Top() const { return bounds_.top; }
-  int Width() const { return bounds_.width; }
-  int Height() const { return bounds_.height; }
-
   Color BackColor() const { return backColor_; }
-  void SetBackColor(Color color);
+  void SetBackColor(Color color) { Assign(backColor_, color, Change::Colors); }
 
-  bool Visible() const { return visible_; }
-  void SetVisible(bool visible);
   WindowState GetWindowState() const { return windowState_; }
-  void SetWindowState(WindowState state);
+  void SetWindowState(WindowState state) { Assign(windowState_, state, Change::WindowState); }
   bool Topmost() const { return topmost_; }
   void SetTopmost(bool topmost);
-
-  Cursor MousePointer() const { return cursor_; }
-  void SetMousePointer(Cursor cursor);
 
   BorderStyle border = BorderStyle::FixedSingle;
   bool minButton = true;
@@ -92,13 +77,9 @@ class Form : public Container, public HasPeer {
   friend class Timer;
 
   std::string name_;
-  std::string caption_;
-  Rect bounds_;
   Color backColor_ = Rgb(0xF0, 0xF0, 0xF0);
-  bool visible_ = false;
   WindowState windowState_ = WindowState::Normal;
   bool topmost_ = false;
-  Cursor cursor_ = Cursor::Default;
   std::vector<MenuItem*> menus_;
   std::vector<Timer*> timers_;
 };

@@ -32,33 +32,20 @@ MenuItem::~MenuItem() {
   }
 }
 
-void MenuItem::Changed(Change what) {
-  Notify(what);
-  form_.MenuChanged();
-}
-
 void MenuItem::SetCaption(std::string caption) {
-  if (caption == caption_) return;
-  caption_ = std::move(caption);
-  Changed(Change::Caption);
+  if (Assign(caption_, std::move(caption), Change::Caption)) form_.MenuChanged();
 }
 
 void MenuItem::SetChecked(bool checked) {
-  if (checked == checked_) return;
-  checked_ = checked;
-  Changed(Change::Value);
+  if (Assign(checked_, checked, Change::Value)) form_.MenuChanged();
 }
 
 void MenuItem::SetVisible(bool visible) {
-  if (visible == visible_) return;
-  visible_ = visible;
-  Changed(Change::Visible);
+  if (Assign(visible_, visible, Change::Visible)) form_.MenuChanged();
 }
 
 void MenuItem::SetEnabled(bool enabled) {
-  if (enabled == enabled_) return;
-  enabled_ = enabled;
-  Changed(Change::Enabled);
+  if (Assign(enabled_, enabled, Change::Enabled)) form_.MenuChanged();
 }
 
 MenuItem& MenuItem::Load(std::string name, std::string caption, int index) {

@@ -52,8 +52,6 @@ class MenuItem : public HasPeer {
   MenuItem* Find(const std::string& name, int index = -1);
 
  private:
-  void Changed(Change what);
-
   Form& form_;
   MenuItem* parent_ = nullptr;
   std::string name_;

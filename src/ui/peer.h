@@ -3,6 +3,8 @@
 // Without a renderer (tests) there is no peer and the model is the whole truth.
 #pragma once
 
+#include <utility>
+
 namespace ui {
 
 enum class Change {
@@ -49,6 +51,15 @@ class HasPeer {
  protected:
   void Notify(Change what) const {
     if (peer_) peer_->OnModelChanged(what);
+  }
+  // The shape of a property setter: unless `field` already equals `value`, assigns it and tells
+  // the peer `what`. True when it changed.
+  template <typename Field, typename Value>
+  bool Assign(Field& field, Value&& value, Change what) {
+    if (field == value) return false;
+    field = std::forward<Value>(value);
+    Notify(what);
+    return true;
   }
 
  private:

@@ -420,6 +420,16 @@ std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
+std::string WindowsPath(const std::string& path) {
+  std::string out = path;
+  for (char& c : out) {
+    if (c == '/') c = '\\';
+  }
+  // Wine shows the Unix file system as drive Z:.
+  if (!out.empty() && out[0] == '\\') out = "Z:" + out;
+  return out;
+}
+
 bool FileExists(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;

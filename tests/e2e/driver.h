@@ -104,6 +104,9 @@ std::string MessageOf(HWND messageBox);
 std::optional<POINT> UncoveredPointOf(HWND window);
 
 // Files.
+// A program path as ctest passes it ($<TARGET_FILE:...>, forward slashes; a Unix path under
+// Wine) made into one CreateProcess understands.
+std::string WindowsPath(const std::string& path);
 std::string ReadWholeFile(const std::string& path);           // "" when absent
 std::vector<std::string> ReadLines(const std::string& path);  // split on LF, CR dropped
 bool FileExists(const std::string& path);

@@ -65,15 +65,6 @@ std::string Show(const std::optional<std::string>& body) {
   return shown;
 }
 
-std::string WindowsPath(const std::string& path) {
-  std::string out = path;
-  for (char& c : out) {
-    if (c == '/') c = '\\';
-  }
-  if (!out.empty() && out[0] == '\\') out = "Z:" + out;
-  return out;
-}
-
 // One webserver child on a free port of 127.0.0.1, with its record file, ended with the check.
 class WebServer {
  public:
@@ -593,7 +584,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: platform_check_http PATH-TO-webserver.exe\n");
     return 2;
   }
-  g_webserver = WindowsPath(argv[1]);
+  g_webserver = e2e::WindowsPath(argv[1]);
   win32::SetFaultReporter([](const std::string& what) { ReportedFaults().push_back(what); });
   WSADATA data{};
   REQUIRE(WSAStartup(MAKEWORD(2, 2), &data) == 0);

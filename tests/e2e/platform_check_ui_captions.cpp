@@ -35,14 +35,13 @@
 #include "commands/frm_msg_box.h"
 #include "commands/frm_topic.h"
 #include "driver.h"
+#include "run_self.h"
 #include "hotkeys/frm_hotkeys.h"
 #include "hotkeys/snapshot.h"
 #include "lists/frm_list_editor.h"
 #include "logs/frm_access.h"
 #include "logs/frm_quibbet_login.h"
-#include "support/fakes.h"
-#include "support/headless_host.h"
-#include "support/sim_desktop.h"
+#include "support/program_doubles.h"
 #include "upgrade/frm_about.h"
 #include "upgrade/frm_upgrade.h"
 #include "win32/text.h"
@@ -166,25 +165,8 @@ std::optional<Cut> CutOf(HWND control, int dpi) {
 }
 
 // The program from the host tests' doubles, with the real renderer.
-struct Fixture {
-  explicit Fixture(win32::Win32Host& host)
-      : program(app::Services{host, desktop, keyboard, clock, settings, processes, shell, tray,
-                              runAtLogon, codePage, sound, captureSources, logSocket, secrets,
-                              http}) {}
-  VirtualClock clock;
-  SimDesktop desktop;
-  FakeKeyboard keyboard;
-  FakeSettings settings;
-  FakeProcesses processes;
-  FakeShell shell;
-  FakeTray tray;
-  FakeRunAtLogon runAtLogon;
-  FakeCodePage codePage;
-  FakeSound sound;
-  FakeCaptureSources captureSources;
-  FakeSocket logSocket;
-  FakeSecrets secrets;
-  FakeHttp http;
+struct Fixture : ProgramDoubles {
+  explicit Fixture(win32::Win32Host& host) : program(With(host)) {}
   app::Program program;
 };
 
@@ -402,35 +384,6 @@ bool FaceExists(const wchar_t* face) {
   return found;
 }
 
-// Runs this program again with `argument`, its output into ours; its exit code, or 100 and up
-// when it did not run or end within three minutes.
-DWORD RunSelfHere(const std::wstring& argument) {
-  wchar_t self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring commandLine = L"\"" + std::wstring(self) + L"\" " + argument;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  PROCESS_INFORMATION process{};
-  std::fflush(stdout);
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    return 100;
-  }
-  DWORD code = 101;
-  if (WaitForSingleObject(process.hProcess, 180000) == WAIT_OBJECT_0) {
-    GetExitCodeProcess(process.hProcess, &code);
-  } else {
-    TerminateProcess(process.hProcess, 102);
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return code;
-}
-
 void MeasureUnderWiderFace() {
   const wchar_t* face = nullptr;
   for (const wchar_t* wide : {L"Verdana", L"DejaVu Sans"}) {
@@ -447,7 +400,9 @@ void MeasureUnderWiderFace() {
   lstrcpynW(wider.lfMessageFont.lfFaceName, face, LF_FACESIZE);
   REQUIRE(SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof wider, &wider, 0));
   std::printf("the system's message font is %s for the second pass\n", win32::Utf8(face).c_str());
-  const DWORD code = RunSelfHere(L"--as-set");
+  // Its output into ours; it opens and measures every window again, which takes a while.
+  const DWORD code =
+      e2e::RunSelf("--as-set", nullptr, {.timeoutMs = 180000, .sharesOutput = true});
   CHECK(SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof before, &before, 0));
   CHECK_EQ(code, static_cast<DWORD>(0));
 }

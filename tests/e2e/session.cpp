@@ -26,16 +26,6 @@ std::string RoomNameIn(const std::string& caption) {
 
 }  // namespace
 
-std::string WindowsPath(const std::string& path) {
-  std::string out = path;
-  for (char& c : out) {
-    if (c == '/') c = '\\';
-  }
-  // Wine shows the Unix file system as drive Z:.
-  if (!out.empty() && out[0] == '\\') out = "Z:" + out;
-  return out;
-}
-
 Scene::Scene(std::string tavikExe, std::string roomsimExe, std::string logserverExe)
     : tavikExe_(WindowsPath(tavikExe)),
       roomsimExe_(WindowsPath(roomsimExe)),

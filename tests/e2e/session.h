@@ -43,9 +43,6 @@ inline constexpr const char* kLoginSettingsSection = "Quibbet";
 inline constexpr int kLogServerPort = 1979;
 inline constexpr const char* kLogServerAddress = "127.0.19.79";
 
-// A program path as ctest passes it ($<TARGET_FILE:...>, forward slashes; a Unix path under
-// Wine) made into one CreateProcess understands.
-std::string WindowsPath(const std::string& path);
 
 class Scene {
  public:

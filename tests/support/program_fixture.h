@@ -1,5 +1,5 @@
-// The whole program on the simulated desktop: one simulated room, the headless host on its
-// virtual clock, and the doubles; Start() runs the program's start-up and first activation,
+// The whole program on the simulated desktop: one simulated room, the headless host on the
+// doubles' virtual clock, and the doubles (ProgramDoubles); Start() runs the program's start-up and first activation,
 // and the work that waits for the first paint.
 #pragma once
 
@@ -8,15 +8,15 @@
 
 #include "app/frm_cops.h"
 #include "app/program.h"
-#include "support/fakes.h"
 #include "support/headless_host.h"
+#include "support/program_doubles.h"
 #include "support/sim_desktop.h"
 
 namespace testing_support {
 
-struct ProgramFixture {
+struct ProgramFixture : ProgramDoubles {
   explicit ProgramFixture(SimRoom::Options options = {}, platform::Ticks clockStart = 1000)
-      : clock(clockStart), host(clock), room(desktop, clock, std::move(options)) {
+      : ProgramDoubles(clockStart), host(clock), room(desktop, clock, std::move(options)) {
     desktop.onQuery = [this] {
       clock.Advance(1);
       this->room.React();
@@ -25,9 +25,7 @@ struct ProgramFixture {
       desktop.Pump();
       this->room.React();
     });
-    program = std::make_unique<app::Program>(app::Services{
-        host, desktop, keyboard, clock, settings, processes, shell, tray, runAtLogon, codePage,
-        sound, captureSources, logSocket, secrets, http});
+    program = std::make_unique<app::Program>(With(host));
   }
 
   // The start-up, and the first activation's work that follows the first paint.
@@ -54,22 +52,8 @@ struct ProgramFixture {
   }
   platform::Ticks Now() { return clock.TickCount(); }
 
-  VirtualClock clock;
   HeadlessHost host;
-  SimDesktop desktop;
   SimRoom room;
-  FakeKeyboard keyboard;
-  FakeSettings settings;
-  FakeProcesses processes;
-  FakeShell shell;
-  FakeTray tray;
-  FakeRunAtLogon runAtLogon;
-  FakeCodePage codePage;
-  FakeSound sound;
-  FakeCaptureSources captureSources;
-  FakeSocket logSocket;
-  FakeSecrets secrets;
-  FakeHttp http;
   std::unique_ptr<app::Program> program;
 };
 

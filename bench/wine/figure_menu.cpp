@@ -1,0 +1,108 @@
+// A menu command, from the first key to the line in the room.
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "driving.h"
+#include "figures.h"
+#include "measure.h"
+#include "results.h"
+#include "statistics.h"
+
+namespace bench {
+
+namespace {
+
+constexpr const char* kPunishLine = "/setopt punish_timeout 7200";
+
+struct CommandTimes {
+  double total = std::nan("");  // the Alt press to the line in the transcript
+  double toMenu = std::nan("");  // the Alt press to the first menu on the screen
+  double toShown = std::nan("");  // the last key to the line in the room's box
+  double toLine = std::nan("");  // the line in the box to the line taken
+};
+
+CommandTimes OneCommand(e2e::Scene& scene, HWND window) {
+  CommandTimes times;
+  const size_t before = scene.Transcript().size();
+  const auto path = MenuPath(window, "AP2");
+  if (!path) return times;
+  const auto shown = WaitFor([&] { return !e2e::TextOf(scene.box()).empty(); }, 5000, 1);
+  const auto arrived = WaitFor([&] { return scene.Transcript().size() > before; }, 10000, 1);
+  if (!arrived) {
+    Say("  the line did not arrive");
+    return times;
+  }
+  const auto lines = scene.Transcript();
+  if (lines.empty() || lines.back() != kPunishLine) {
+    Say("  an unexpected line arrived: %s", lines.empty() ? "" : lines.back().c_str());
+    return times;
+  }
+  times.total = *arrived - path->firstKey;
+  times.toMenu = path->firstMenu - path->firstKey;
+  if (shown) {
+    times.toShown = *shown - path->lastKey;
+    times.toLine = *arrived - *shown;
+  }
+  // The box is empty again and nothing else is coming before the next command.
+  WaitFor([&] { return e2e::TextOf(scene.box()).empty(); }, 5000, 10);
+  Sleep(300);
+  return times;
+}
+
+}  // namespace
+
+void MenuFigure(const Config& config, Results& results) {
+  Say("menu command: %d runs after a warm-up", config.runs);
+  e2e::Scene scene(config.tavik, config.roomsim, config.logserver);
+  if (!scene.StartRoomsim()) {
+    Say("  roomsim did not start");
+    return;
+  }
+  std::vector<double> tavik, floor;
+  std::map<std::string, std::vector<double>> parts;
+  for (int who = 0; who < 2; ++who) {
+    const bool isTavik = who == 0;
+    CleanSettings();
+    Running running;
+    const bool ok = isTavik ? Launch(TavikLine(config), kTavikCaption, running)
+                            : Launch(FloorLine(config, std::string(kWholeTick) + " --menu"), kFloorCaption,
+                                     running);
+    if (!ok || !WaitUntilAttached(scene, running.window)) {
+      Say("  %s did not attach to the room", isTavik ? "Tavik" : "the floor");
+      Close(running);
+      continue;
+    }
+    const char* name = isTavik ? "tavik" : "floor";
+    for (int run = 0; run <= config.runs; ++run) {
+      const CommandTimes times = OneCommand(scene, running.window);
+      if (run == 0) continue;
+      results.Sample("menu", name, times.total);
+      results.Sample("menu", std::string(name) + " to menu", times.toMenu);
+      results.Sample("menu", std::string(name) + " key to box", times.toShown);
+      results.Sample("menu", std::string(name) + " box to line", times.toLine);
+      (isTavik ? tavik : floor).push_back(times.total);
+      parts[std::string(name) + " to menu"].push_back(times.toMenu);
+      parts[std::string(name) + " key to box"].push_back(times.toShown);
+      parts[std::string(name) + " box to line"].push_back(times.toLine);
+    }
+    Close(running);
+  }
+  // One program after the other here (each must attach first); the ratio is of the medians.
+  const double t = bench::Median(tavik), f = bench::Median(floor);
+  char note[256];
+  std::snprintf(note, sizeof note,
+                "Alt, A, P, 2 to the line in the transcript; to the first menu %.0f / %.0f ms, "
+                "last key to the box %.0f / %.0f ms",
+                bench::Median(parts["tavik to menu"]), bench::Median(parts["floor to menu"]),
+                bench::Median(parts["tavik key to box"]), bench::Median(parts["floor key to box"]));
+  results.AddRow({"Menu command, keys to line", "ms", t, f, f > 0 ? t / f : std::nan(""), "<= 1.1",
+                  false, 1.1, note});
+}
+
+}  // namespace bench

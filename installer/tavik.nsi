@@ -47,9 +47,11 @@ ManifestDPIAware true
 !include Sections.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavik"
-; The log-on start is the very value Tavik's own Prefs > Run On Startup writes and reads
-; (src/app/tray_mode.cpp): the value "Tavik" in the user's run list, the program's full path
-; in double quotes. Written the same way, Tavik shows the menu entry ticked.
+; The log-on start is the very value Tavik's own Prefs > Run On Startup writes and reads: the
+; row kRunAtLogon of src/common/settings_table.h, the value "Tavik" in the user's run list, the
+; program's full path in double quotes. Written the same way, Tavik shows the menu entry
+; ticked. The host test SettingsTable.TheInstallerStartsAtLogOnUnderTheNameTheProgramReads
+; fails when RUN_KEY or RUN_VALUE here and that row disagree.
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define RUN_VALUE "Tavik"
 !define RUN_COMMAND '"$INSTDIR\tavik.exe"'

@@ -276,7 +276,7 @@ TEST(Snapshot, NothingStoredCountsTenAndAClosedWindowEndsItQuietly) {
 
 TEST(Snapshot, OneCountdownAtATimeAndAMessageWithoutTheWindow) {
   SnapshotFixture f;
-  f.settings.Store("Vardex", "SnapShot", "Delay", "3");
+  f.settings.Store("Vardex", "SnapShot", "Delay", "5");
   bool started = false;
   f.host.onEvents.push_back([&] {
     if (f.titles.size() == 2 && !started) {
@@ -288,7 +288,8 @@ TEST(Snapshot, OneCountdownAtATimeAndAMessageWithoutTheWindow) {
   f.Snap();
   f.keyboard.Release(0x72);
   f.host.RunFor(5);
-  EXPECT_EQ(f.Titles(), (std::vector<std::string>{"Snap Shot In 3 Secs", "Snap Shot In 2 Secs",
+  EXPECT_EQ(f.Titles(), (std::vector<std::string>{"Snap Shot In 5 Secs", "Snap Shot In 4 Secs",
+                                                  "Snap Shot In 3 Secs", "Snap Shot In 2 Secs",
                                                   "Snap Shot In 1 Secs", "Camfrog Snapshot"}));
   EXPECT_EQ(f.clicks.size(), 3u);
 
@@ -320,6 +321,22 @@ TEST(Snapshot, TheDelayWindowShowsTheStoredDelayAndStoresTheChosenOne) {
   EXPECT_EQ(again.Combo1.Text(), "15");
   f.host.CloseBox(again);  // the close box stores nothing
   EXPECT_EQ(f.settings.Read("Vardex", "SnapShot", "Delay"), "15");
+}
+
+TEST(Snapshot, AStoredDelayOutsideFiveToSixtyCountsTenAndTheWindowShowsTen) {
+  for (const char* stored : {"4", "61", "-5", "0", "4294967295", "ten"}) {
+    SCOPED_TRACE(stored);
+    SnapshotFixture f;
+    f.settings.Store("Vardex", "SnapShot", "Delay", stored);
+    f.Snap();
+    const std::vector<std::string> titles = f.Titles();
+    ASSERT_EQ(titles.size(), 11u);
+    EXPECT_EQ(titles.front(), "Snap Shot In 10 Secs");
+    EXPECT_EQ(titles.back(), "Camfrog Snapshot");
+    f.cops().menus.mnuLoadSnapfrm.Click();
+    hotkeys::FrmSnapShop& w = Must(f.program->hotkeySetup.frmSnapShop.Get(), "the delay window");
+    EXPECT_EQ(w.Combo1.Text(), "10");
+  }
 }
 
 }  // namespace

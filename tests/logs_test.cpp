@@ -3,6 +3,7 @@
 // double.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -111,57 +112,57 @@ TEST(LogStream, ACharacterCutBetweenPiecesWaitsForItsOtherBytes) {
   }
 }
 
-// The setting as protection through FakeSecrets leaves it.
+// The settings as protection through FakeSecrets leaves them: an earlier version's "Password",
+// and the saved password with its address.
+std::string Reversed(const std::string& text) { return std::string(text.rbegin(), text.rend()); }
 std::string Sealed(const std::string& password) {
-  return "dpapi1:" + logs::Base64("sealed:" + std::string(password.rbegin(), password.rend()));
+  return "dpapi1:" + logs::Base64("sealed:" + Reversed(password));
+}
+std::string Saved(const std::string& address, const std::string& password) {
+  return "dpapi2:" + logs::Base64("sealed:" + Reversed(logs::Base64(address) + ":" + password));
 }
 
-TEST(StoredPassword, GivenOutOnlyForTheAddressItWasSavedForAndAClearOneProtectedAtFirstRead) {
+TEST(StoredPassword, AnEarlierVersionsPasswordIsSettledAtFirstReadForTheAddressItIsKnownFor) {
   const std::string a = "logs.example.net";
   const std::string b = "10.0.0.6";
-  enum class After { Protected, Empty };
   struct Case {
     const char* what;
-    std::string password;  // as stored: Sealed(...) or an earlier version's clear text
+    std::string password;  // "Password": Sealed(...) or an earlier version's clear text
     std::string server;    // "Ip"
     std::string savedFor;  // "PasswordIp"
     std::string asked;     // the address box
     std::string given;
-    After passwordAfter;
-    std::string savedForAfter;
+    std::string savedAfter;  // "SavedPassword" afterwards
     bool secretsBroken = false;
   };
   const Case cases[] = {
-      {"saved for A, asked for A", Sealed("s3cret"), a, a, a, "s3cret", After::Protected, a},
-      {"saved for A, asked for B", Sealed("s3cret"), a, a, b, "", After::Protected, a},
+      {"saved for A, asked for A", Sealed("s3cret"), a, a, a, "s3cret", Saved(a, "s3cret")},
+      {"saved for A, asked for B", Sealed("s3cret"), a, a, b, "", Saved(a, "s3cret")},
       {"host names without case", Sealed("s3cret"), a, a, "LOGS.Example.NET", "s3cret",
-       After::Protected, a},
-      {"a blank makes another address", Sealed("s3cret"), a, a, " " + a, "", After::Protected, a},
-      {"an empty box", Sealed("s3cret"), a, a, "", "", After::Protected, a},
-      {"saved for B, asked for A", Sealed("other"), b, b, a, "", After::Protected, b},
+       Saved(a, "s3cret")},
+      {"a blank makes another address", Sealed("s3cret"), a, a, " " + a, "", Saved(a, "s3cret")},
+      {"an empty box", Sealed("s3cret"), a, a, "", "", Saved(a, "s3cret")},
+      {"saved for B, asked for A", Sealed("other"), b, b, a, "", Saved(b, "other")},
       // The earlier version that protected it recorded no address: it is the server's.
       {"no address recorded, asked for the server", Sealed("s3cret"), a, "", a, "s3cret",
-       After::Protected, a},
-      {"no address recorded, asked for another", Sealed("s3cret"), a, "", b, "", After::Protected,
-       a},
+       Saved(a, "s3cret")},
+      {"no address recorded, asked for another", Sealed("s3cret"), a, "", b, "",
+       Saved(a, "s3cret")},
       // An earlier version connected to B since: the password may be A's or B's.
-      {"saved for A, the server now B, asked for A", Sealed("s3cret"), b, a, a, "",
-       After::Protected, a},
-      {"saved for A, the server now B, asked for B", Sealed("s3cret"), b, a, b, "",
-       After::Protected, a},
-      {"an earlier version's clear text, asked for its server", "old clear one", a, "", a,
-       "old clear one", After::Protected, a},
-      {"an earlier version's clear text, asked for another", "old clear one", a, "", b, "",
-       After::Protected, a},
+      {"saved for A, the server now B, asked for A", Sealed("s3cret"), b, a, a, "", ""},
+      {"saved for A, the server now B, asked for B", Sealed("s3cret"), b, a, b, "", ""},
+      // The version that kept it in the clear wrote it and "Ip" together.
+      {"clear text, asked for its server", "old clear one", a, "", a, "old clear one",
+       Saved(a, "old clear one")},
+      {"clear text, asked for another", "old clear one", a, "", b, "", Saved(a, "old clear one")},
       {"clear text beside a stale address", "old clear one", a, b, a, "old clear one",
-       After::Protected, a},
-      {"clear text and no server", "old clear one", "", "", "", "", After::Protected, ""},
-      // Without the service it cannot stay: given out this once, then gone from the store.
-      {"clear text, nothing to protect it with", "old clear one", a, "", a, "old clear one",
-       After::Empty, a, true},
+       Saved(a, "old clear one")},
+      {"clear text and no server", "old clear one", "", "", "", "", ""},
+      // Without the service it cannot stay, and is not given out as if it had.
+      {"clear text, nothing to protect it with", "old clear one", a, "", a, "", "", true},
       // Another user's, or a damaged value: no password, never its bytes.
-      {"not base64", "dpapi1:!!!!", a, a, a, "", After::Protected, a},
-      {"not this user's", "dpapi1:" + logs::Base64("foreign"), a, a, a, "", After::Protected, a},
+      {"not base64", "dpapi1:!!!!", a, a, a, "", ""},
+      {"not this user's", "dpapi1:" + logs::Base64("foreign"), a, a, a, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -172,39 +173,58 @@ TEST(StoredPassword, GivenOutOnlyForTheAddressItWasSavedForAndAClearOneProtected
     settings.Store("Tavik", "Quibbet", "Ip", c.server);
     settings.Store("Tavik", "Quibbet", "PasswordIp", c.savedFor);
     EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, c.asked), c.given);
-    const std::string after = settings.Read("Tavik", "Quibbet", "Password");
-    if (c.passwordAfter == After::Empty) {
-      EXPECT_EQ(after, "");
-    } else {
-      EXPECT_EQ(after.rfind("dpapi1:", 0), 0u) << after;
-      EXPECT_EQ(after.find("clear"), std::string::npos) << after;
-    }
-    EXPECT_EQ(settings.Read("Tavik", "Quibbet", "PasswordIp"), c.savedForAfter);
+    EXPECT_EQ(settings.Read("Tavik", "Quibbet", "SavedPassword"), c.savedAfter);
+    EXPECT_EQ(settings.Read("Tavik", "Quibbet", "Password"), "");
+    EXPECT_EQ(settings.Read("Tavik", "Quibbet", "PasswordIp"), "");
     EXPECT_EQ(settings.Read("Tavik", "Quibbet", "Ip"), c.server);  // never the reader's to change
-    EXPECT_EQ(settings.Read("Vardex", "Quibbet", "PasswordIp"), "");
-    // A second read finds it as the first left it.
+    // A second read finds it as the first left it, and writes nothing.
     const int writes = settings.writes;
-    EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, c.asked),
-              c.passwordAfter == After::Empty ? "" : c.given);
+    EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, c.asked), c.given);
     EXPECT_EQ(settings.writes, writes);
   }
 }
 
-TEST(StoredPassword, SavedForOneAddressAndNothingStoredWithoutProtection) {
+TEST(StoredPassword, SavedWithItsAddressInOneWriteAndNothingStoredWithoutProtection) {
   testing_support::FakeSettings settings;
   testing_support::FakeSecrets secrets;
   EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, ""), "");
   settings.Store("Tavik", "Quibbet", "Ip", "10.0.0.5");
-  logs::StorePasswordFor(settings, secrets, "10.0.0.5", "n\xC3\xA9w pass");
-  EXPECT_EQ(settings.Read("Tavik", "Quibbet", "Password"), Sealed("n\xC3\xA9w pass"));
-  EXPECT_EQ(settings.Read("Tavik", "Quibbet", "PasswordIp"), "10.0.0.5");
-  EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, "10.0.0.5"), "n\xC3\xA9w pass");
+  const int writes = settings.writes;
+  EXPECT_TRUE(logs::StorePasswordFor(settings, secrets, "10.0.0.5", "n\xC3\xA9w:pass"));
+  EXPECT_EQ(settings.writes, writes + 1);
+  EXPECT_EQ(settings.Read("Tavik", "Quibbet", "SavedPassword"),
+            Saved("10.0.0.5", "n\xC3\xA9w:pass"));
+  EXPECT_EQ(settings.Read("Tavik", "Quibbet", "Password"), "")
+      << "the earlier place is not written";
+  EXPECT_EQ(settings.Read("Tavik", "Quibbet", "PasswordIp"), "");
+  EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, "10.0.0.5"), "n\xC3\xA9w:pass");
   EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, "10.0.0.50"), "");
+  // The address is the saved one, whatever "Ip" says.
+  settings.Store("Tavik", "Quibbet", "Ip", "10.0.0.50");
+  EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, "10.0.0.50"), "");
+  EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, "10.0.0.5"), "n\xC3\xA9w:pass");
+  // A write that fails keeps the password with the address it was saved for.
+  settings.failWrites = true;
+  EXPECT_FALSE(logs::StorePasswordFor(settings, secrets, "10.0.0.6", "other"));
+  EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, "10.0.0.6"), "");
+  EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, "10.0.0.5"), "n\xC3\xA9w:pass");
+  settings.failWrites = false;
   // Without the service nothing is stored rather than the clear text.
   secrets.broken = true;
   logs::StorePasswordFor(settings, secrets, "10.0.0.5", "s3cret");
-  EXPECT_EQ(settings.Read("Tavik", "Quibbet", "Password"), "");
+  EXPECT_EQ(settings.Read("Tavik", "Quibbet", "SavedPassword"), "");
   EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, "10.0.0.5"), "");
+  // Damaged or hand-made values give nothing.
+  secrets.broken = false;
+  for (const std::string& value : {std::string("dpapi2:!!!!"), "dpapi2:" + logs::Base64("foreign"),
+                                   "dpapi2:" + logs::Base64("sealed:" + Reversed("no colon")),
+                                   "dpapi2:" + logs::Base64("sealed:" + Reversed("!!:pw")),
+                                   Sealed("s3cret"), Saved("", "pw")}) {
+    SCOPED_TRACE(value);
+    settings.Store("Tavik", "Quibbet", "SavedPassword", value);
+    EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, "10.0.0.5"), "");
+    EXPECT_EQ(logs::SavedPasswordFor(settings, secrets, ""), "");
+  }
 }
 
 TEST(StoredPassword, Base64BothWays) {
@@ -536,8 +556,8 @@ TEST(LogSession, AClearPasswordIsProtectedWhenTheLoginWindowFirstReadsIt) {
   EXPECT_EQ(w.txtUserName.Text(), "ann");
   EXPECT_EQ(w.txtPass.Text(), "clear one");
   EXPECT_EQ(w.txtPass.GetStyle(), ui::TextBox::Style::Password);
-  EXPECT_EQ(f.Stored("Password"), Sealed("clear one"));
-  EXPECT_EQ(f.Stored("PasswordIp"), "10.0.0.5");
+  EXPECT_EQ(f.Stored("SavedPassword"), Saved("10.0.0.5", "clear one"));
+  EXPECT_EQ(f.Stored("Password"), "");
   EXPECT_TRUE(f.logSocket.connects.empty());
   EXPECT_EQ(w.lblPlain.Caption(), "The connection is not encrypted.");
   // One line under the status, as wide as the window's other rows.
@@ -556,7 +576,7 @@ TEST(LogSession, TheSavedPasswordIsFilledInAndSentOnlyForItsAddress) {
     const char* password;  // then typed over the password box's; nullptr: left
     std::string box;       // the password box before Connect
     const char* login;     // what Connect sends, once connected; nullptr: no connection
-    std::string savedFor;  // "PasswordIp" afterwards
+    std::string savedFor;  // the saved password's address afterwards
   };
   const Step steps[] = {
       {"the saved address", nullptr, nullptr, "clear one", "ann*clear one", "10.0.0.5"},
@@ -593,9 +613,160 @@ TEST(LogSession, TheSavedPasswordIsFilledInAndSentOnlyForItsAddress) {
       ASSERT_EQ(f.host.messages.size(), messages + 1);
       EXPECT_EQ(f.host.messages.back().text, logs::kMissingLogin);
     }
-    EXPECT_EQ(f.Stored("PasswordIp"), step.savedFor);
     EXPECT_EQ(f.Stored("Ip"), step.savedFor);
-    EXPECT_EQ(f.Stored("Password").rfind("dpapi1:", 0), 0u);
+    EXPECT_EQ(f.Stored("SavedPassword").rfind("dpapi2:", 0), 0u);
+    EXPECT_NE(logs::SavedPasswordFor(f.settings, f.secrets, step.savedFor), "");
+    EXPECT_EQ(f.Stored("Password"), "");
+  }
+}
+
+// A registry that fails one write (or delete) and not the others, each in turn; one that
+// fails every write from one of them on; one that fails every write of one of the login's
+// values. Under every login an earlier version or this one may have left, no password is ever
+// filled in, saved for or sent to an address other than one it was typed for or saved beside
+// by that earlier version.
+TEST(LogSession, NoFailedWriteLetsAPasswordReachAnotherAddress) {
+  using Pair = std::pair<std::string, std::string>;  // address, password
+  struct Start {
+    const char* what;
+    std::vector<std::pair<const char*, std::string>> stored;  // under Tavik/Quibbet
+    std::vector<Pair> known;  // the passwords it holds and the addresses they are for
+  };
+  const Start starts[] = {
+      {"an earlier version's clear password",
+       {{"Ip", "10.0.0.5"}, {"UserName", "ann"}, {"Password", "clear one"}},
+       {{"10.0.0.5", "clear one"}}},
+      {"an earlier version's protected password without its address",
+       {{"Ip", "10.0.0.5"}, {"UserName", "ann"}, {"Password", Sealed("sealed one")}},
+       {{"10.0.0.5", "sealed one"}}},
+      {"an earlier version's password with its address",
+       {{"Ip", "10.0.0.6"},
+        {"UserName", "ann"},
+        {"Password", Sealed("six")},
+        {"PasswordIp", "10.0.0.6"}},
+       {{"10.0.0.6", "six"}}},
+      {"a saved password",
+       {{"Ip", "10.0.0.5"}, {"UserName", "ann"}, {"SavedPassword", Saved("10.0.0.5", "saved one")}},
+       {{"10.0.0.5", "saved one"}}},
+      {"nothing", {}, {}},
+  };
+  const char* const addresses[] = {"10.0.0.5", "10.0.0.6", "10.0.0.7"};
+
+  // Runs the operator's steps with the writes `failing` numbers (from the end of start-up)
+  // failing; gives back how many writes they asked for.
+  using Failing = testing_support::FakeSettings::Failing;
+  const auto run = [&](const Start& start, Failing failing) {
+    SessionFixture f;
+    for (const auto& [key, value] : start.stored) f.settings.Store("Tavik", "Quibbet", key, value);
+    std::vector<Pair> known = start.known;
+    const auto isKnown = [&known](const std::string& address, const std::string& password) {
+      return std::find(known.begin(), known.end(), Pair{address, password}) != known.end();
+    };
+    const int first = f.settings.attempts;
+    if (failing.one >= 0) failing.one += first;
+    if (failing.from >= 0) failing.from += first;
+    f.settings.failing = failing;
+    const auto check = [&](logs::FrmQuibbetLogin& w, const char* step) {
+      SCOPED_TRACE(step);
+      if (!w.txtPass.Text().empty()) {
+        EXPECT_TRUE(isKnown(w.txtQuibbetIp.Text(), w.txtPass.Text()))
+            << "offered \"" << w.txtPass.Text() << "\" for " << w.txtQuibbetIp.Text();
+      }
+      for (const char* address : addresses) {
+        const std::string saved = logs::SavedPasswordFor(f.settings, f.secrets, address);
+        if (!saved.empty()) {
+          EXPECT_TRUE(isKnown(address, saved)) << "saved \"" << saved << "\" for " << address;
+        }
+      }
+    };
+    // Connect with what the boxes hold (the password typed first when `typed`), and the login
+    // the server is sent for that address.
+    const auto connect = [&](logs::FrmQuibbetLogin& w, const char* typed) {
+      if (typed) {
+        w.txtPass.SelectAll();
+        w.txtPass.TypeText(typed);
+        known.emplace_back(w.txtQuibbetIp.Text(), typed);
+      }
+      if (w.txtUserName.Text().empty()) w.txtUserName.TypeText("ann");
+      f.logSocket.sent.clear();
+      const std::size_t connects = f.logSocket.connects.size();
+      w.cmdConnect.Click();
+      if (f.logSocket.connects.size() == connects) return;  // an empty box: nothing goes
+      const std::string address = f.logSocket.connects.back().first;
+      f.logSocket.Connected();
+      for (const std::string& login : f.logSocket.sent) {
+        const std::string password = login.substr(login.find('*') + 1);
+        EXPECT_TRUE(isKnown(address, password)) << "sent \"" << password << "\" to " << address;
+      }
+      f.logSocket.Data("@@**~*`");  // refused: the window stays
+    };
+    const auto address = [&](logs::FrmQuibbetLogin& w, const char* typed) {
+      w.txtQuibbetIp.SelectAll();
+      w.txtQuibbetIp.TypeText(typed);
+    };
+
+    // The operator's steps: an address typed over the box's, a Connect (with a password typed
+    // first, or only when none was filled in), the window closed and opened again.
+    enum class Do { Address, Connect, ConnectTypingIfEmpty, Reopen };
+    const struct {
+      Do what;
+      const char* text;
+      const char* step;
+    } steps[] = {
+        {Do::Connect, nullptr, "connected with what was filled in"},
+        {Do::Address, "10.0.0.6", "another address"},
+        {Do::Connect, "six", "a password typed for it"},
+        {Do::Address, "10.0.0.5", "back to the first"},
+        {Do::ConnectTypingIfEmpty, "five", "connected to the first"},
+        {Do::Address, "10.0.0.6", "the second again"},
+        {Do::Connect, nullptr, "connected to it with what was filled in"},
+        {Do::Reopen, nullptr, "opened again"},
+        {Do::Address, "10.0.0.7", "an address never used"},
+        {Do::Connect, "seven", "a password typed for it"},
+        {Do::Address, "10.0.0.5", "the first once more"},
+    };
+    logs::FrmQuibbetLogin* w = &f.OpenLogin();
+    check(*w, "opened");
+    for (const auto& s : steps) {
+      switch (s.what) {
+        case Do::Address:
+          address(*w, s.text);
+          break;
+        case Do::Connect:
+          connect(*w, s.text);
+          break;
+        case Do::ConnectTypingIfEmpty:
+          connect(*w, w->txtPass.Text().empty() ? s.text : nullptr);
+          break;
+        case Do::Reopen:
+          f.host.CloseBox(*w);
+          w = &f.OpenLogin();
+          break;
+      }
+      check(*w, s.step);
+    }
+    return f.settings.attempts - first;
+  };
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.what);
+    const int writes = run(start, {});
+    ASSERT_GT(writes, 0);
+    for (int n = 0; n < writes; ++n) {
+      SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(writes) + " fails");
+      Failing one;
+      one.one = n;
+      run(start, one);
+      SCOPED_TRACE("and every one after it");
+      Failing from;
+      from.from = n;
+      run(start, from);
+    }
+    for (const char* key : {"Ip", "UserName", "Password", "PasswordIp", "SavedPassword"}) {
+      SCOPED_TRACE(std::string("every write of ") + key + " fails");
+      Failing every;
+      every.key = key;
+      run(start, every);
+    }
   }
 }
 

@@ -129,8 +129,7 @@ void FrmCops::FormLoad() {
   for (ui::Image* image : {&Image2, &wink, &imgMic, &imgWave}) {
     image->Move(Width() / 2 - image->Width() / 2, image->Top());
   }
-  const std::string banIndex = stored.Text(setting::kBanMode);
-  banMode_ = banIndex == "0" ? 0 : banIndex == "1" ? 1 : 2;
+  banMode_ = static_cast<int>(*stored.Number(setting::kBanMode));
   ShowBanMode();
   PlaceWindow();
   if (stored.Absent(setting::kReasonList)) {
@@ -140,16 +139,15 @@ void FrmCops::FormLoad() {
   // Into every punish line: one line, whatever a hand-edited value holds.
   values_.PunishTimeText = text::OneLine(stored.Text(setting::kPunishTime));
   // An index out of range, or the separator's, ticks nothing.
-  const auto checked = stored.NumberIn(setting::kPunishChecked, 0, 8);
+  const auto checked = stored.Number(setting::kPunishChecked);
   if (checked && *checked != kPunishTimeSeparator) menus.mnuPunishTime[*checked]->SetChecked(true);
   SetBackColor(ui::kPanelGrey);
   ui::Control* const grey[] = {&lblBlend, &frControl, &Label1, &Image2, &wink, &Line1};
   for (ui::Control* control : grey) control->SetBackColor(ui::kPanelGrey);
-  if (!stored.Absent(setting::kButtonColor)) {
-    // A 32-bit colour number; a text that is none (or a negative number) leaves the design
-    // colours.
-    const auto value = stored.Number(setting::kButtonColor);
-    if (value && *value >= 0) ApplyButtonColor(static_cast<ui::Color>(*value));
+  // A 32-bit colour number; a text that is none (or a negative number) leaves the design
+  // colours.
+  if (const auto value = stored.Number(setting::kButtonColor)) {
+    ApplyButtonColor(static_cast<ui::Color>(*value));
   }
 }
 
@@ -157,7 +155,7 @@ void FrmCops::FormLoad() {
 // window in the middle of the screen.
 void FrmCops::PlaceWindow() {
   const ui::Point at = placement::StartPosition(
-      services_.Stored().Text(setting::kStartLeft), services_.Stored().Text(setting::kStartTop),
+      services_.Stored().Number(setting::kStartLeft), services_.Stored().Number(setting::kStartTop),
       {Width(), Height()}, services_.host.ScreenSize(), services_.host.WorkAreas());
   Move(at.x, at.y);
 }
@@ -207,7 +205,9 @@ void FrmCops::ChoosePunishTime(int index) {
   if (index < 0 || index > 8 || index == kPunishTimeSeparator) return;
   // The time in effect, and ticked, is the one stored: a write that fails keeps the old one.
   setting::Store stored = services_.Stored();
-  if (!stored.SetText(setting::kPunishTime, kPunishTimeTexts[index])) return;
+  if (stored.SetText(setting::kPunishTime, kPunishTimeTexts[index]) != kPunishTimeTexts[index]) {
+    return;
+  }
   stored.SetNumber(setting::kPunishChecked, index);
   for (auto& entry : menus.mnuPunishTime) entry->SetChecked(false);
   menus.mnuPunishTime[index]->SetChecked(true);
@@ -217,7 +217,7 @@ void FrmCops::ChoosePunishTime(int index) {
 void FrmCops::ChooseBanMode(int index) {
   if (index < 0 || index > 2) return;
   // The mode is the one stored: a write that fails keeps the mode there was.
-  if (services_.Stored().SetNumber(setting::kBanMode, index)) banMode_ = index;
+  banMode_ = static_cast<int>(*services_.Stored().SetNumber(setting::kBanMode, index));
   ShowBanMode();
 }
 

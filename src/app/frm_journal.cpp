@@ -92,11 +92,11 @@ void FrmJournal::Loaded() {
   setting::Store store(settings_);
   const auto left = store.Number(setting::kJournalLeft);
   const auto top = store.Number(setting::kJournalTop);
-  const auto width = store.NumberIn(setting::kJournalWidth, kMinWidth, 100000);
-  const auto height = store.NumberIn(setting::kJournalHeight, kMinHeight, 100000);
-  if (left && top && width && height && *left >= 0 && *top >= 0 && *left < 200000 &&
-      *top < 200000) {
-    SetBounds({static_cast<int>(*left), static_cast<int>(*top), *width, *height});
+  const auto width = store.Number(setting::kJournalWidth);
+  const auto height = store.Number(setting::kJournalHeight);
+  if (left && top && width && height && *width >= kMinWidth && *height >= kMinHeight) {
+    SetBounds({static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*width),
+               static_cast<int>(*height)});
   }
   // Where the operator left it, but wholly inside the work area it is on (a monitor since
   // unplugged or a smaller screen would leave its caption out of reach).

@@ -101,12 +101,12 @@ std::string TrayMode::RunCommand() const {
 
 void TrayMode::ToggleRunOnStartup() {
   ui::MenuItem& entry = cops_.menus.mnuStartUp;
+  setting::RunList runList(services_.runAtLogon);
   if (!entry.Checked()) {
     // The mark shows what was really stored: a failed write leaves it off.
-    entry.SetChecked(services_.runAtLogon.Write(kRunValueName, RunCommand()));
+    entry.SetChecked(!runList.SetText(setting::kRunAtLogon, RunCommand()).empty());
   } else {
-    services_.runAtLogon.Delete(kRunValueName);
-    entry.SetChecked(!services_.runAtLogon.Read(kRunValueName).empty());
+    entry.SetChecked(!runList.Delete(setting::kRunAtLogon).empty());
   }
 }
 
@@ -116,7 +116,9 @@ void TrayMode::ApplyStartupSettings() {
     m.mnuLoadTavik2Tray.SetChecked(true);
     SendToTray();
   }
-  if (!services_.runAtLogon.Read(kRunValueName).empty()) m.mnuStartUp.SetChecked(true);
+  if (!setting::RunList(services_.runAtLogon).Text(setting::kRunAtLogon).empty()) {
+    m.mnuStartUp.SetChecked(true);
+  }
 }
 
 }  // namespace app

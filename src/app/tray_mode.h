@@ -14,8 +14,6 @@
 
 namespace app {
 
-inline constexpr char kRunValueName[] = "Tavik";
-
 class TrayMode {
  public:
   // Takes over the tray entries of "&File", the logo pictures' clicks, the tray icon's events

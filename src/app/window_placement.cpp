@@ -24,15 +24,22 @@ bool Overlaps(std::int64_t left, std::int64_t top, ui::Size size, const ui::Rect
 
 ui::Point StartPosition(const std::string& leftText, const std::string& topText, ui::Size window,
                         ui::Size screen, const std::vector<ui::Rect>& workAreas) {
+  return StartPosition(stored::ParseNumber(leftText), stored::ParseNumber(topText), window, screen,
+                       workAreas);
+}
+
+ui::Point StartPosition(std::optional<std::int64_t> left, std::optional<std::int64_t> top,
+                        ui::Size window, ui::Size screen, const std::vector<ui::Rect>& workAreas) {
   const ui::Point centred = ui::CentredOver({0, 0, screen.width, screen.height}, window);
-  const auto left = stored::ParseNumberIn(leftText, 0, std::numeric_limits<int>::max());
-  const auto top = stored::ParseNumberIn(topText, 0, std::numeric_limits<int>::max());
-  if (!left || !top) return centred;
+  const auto inRange = [](std::optional<std::int64_t> v) {
+    return v && *v >= 0 && *v <= std::numeric_limits<int>::max();
+  };
+  if (!inRange(left) || !inRange(top)) return centred;
   const bool onSomeMonitor =
       std::any_of(workAreas.begin(), workAreas.end(),
                   [&](const ui::Rect& area) { return Overlaps(*left, *top, window, area); });
   if (!onSomeMonitor) return centred;
-  return {*left, *top};
+  return {static_cast<int>(*left), static_cast<int>(*top)};
 }
 
 }  // namespace placement

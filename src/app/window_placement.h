@@ -3,6 +3,8 @@
 // arithmetic cannot overflow whatever was stored.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,5 +18,8 @@ namespace placement {
 // centres the window on the screen.
 ui::Point StartPosition(const std::string& leftText, const std::string& topText, ui::Size window,
                         ui::Size screen, const std::vector<ui::Rect>& workAreas);
+// The same for numbers already read (nothing for a missing one).
+ui::Point StartPosition(std::optional<std::int64_t> left, std::optional<std::int64_t> top,
+                        ui::Size window, ui::Size screen, const std::vector<ui::Rect>& workAreas);
 
 }  // namespace placement

@@ -50,8 +50,10 @@ void ComposerWindow::OpenSite(bool minimiseFirst) {
 }
 
 ChoiceComposer::ChoiceComposer(ComposerContext context, std::string name, std::string caption,
-                               std::string sendCaption, const setting::Key& onTopSetting,
-                               std::string choiceLabel, const setting::Key& choiceSetting)
+                               std::string sendCaption,
+                               const setting::Key<setting::Switch>& onTopSetting,
+                               std::string choiceLabel,
+                               const setting::Key<setting::Text>& choiceSetting)
     : ComposerWindow(context, std::move(name), std::move(caption), {6300, 2430},
                      std::move(sendCaption)),
       lblSendTo(*this, "lblSendTo", std::move(choiceLabel), {1140, 180, 900, 255}),
@@ -77,12 +79,12 @@ ChoiceComposer::ChoiceComposer(ComposerContext context, std::string name, std::s
 }
 
 bool ChoiceComposer::ReadAlwaysOnTop() {
-  const std::string value = setting::Store(context_.settings).Text(onTopSetting_);
-  if (value == "1") {
+  const setting::Store stored(context_.settings);
+  if (stored.On(onTopSetting_)) {
     ckAlwaysOnTop.SetValue(true);
     return true;
   }
-  if (value.empty()) ckAlwaysOnTop.SetValue(true);
+  if (stored.Absent(onTopSetting_)) ckAlwaysOnTop.SetValue(true);
   return false;
 }
 

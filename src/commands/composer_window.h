@@ -59,8 +59,8 @@ class ComposerWindow : public ui::Form {
 class ChoiceComposer : public ComposerWindow {
  public:
   ChoiceComposer(ComposerContext context, std::string name, std::string caption,
-                 std::string sendCaption, const setting::Key& onTopSetting,
-                 std::string choiceLabel, const setting::Key& choiceSetting);
+                 std::string sendCaption, const setting::Key<setting::Switch>& onTopSetting,
+                 std::string choiceLabel, const setting::Key<setting::Text>& choiceSetting);
 
   ui::Label lblSendTo;
   ui::ComboBox cobSendTo;
@@ -77,8 +77,8 @@ class ChoiceComposer : public ComposerWindow {
   void StoreChoice(const std::string& choice);
 
  private:
-  const setting::Key& onTopSetting_;
-  const setting::Key& choiceSetting_;  // the last choice
+  const setting::Key<setting::Switch>& onTopSetting_;
+  const setting::Key<setting::Text>& choiceSetting_;  // the last choice
 };
 
 }  // namespace commands

@@ -62,7 +62,8 @@ void FrmBan::Ok() {
   const std::string mode = lblBan.Caption();
   if (mode == kModePersonnelCaption) {
     // The panel shows the caption that was stored, as the next start will.
-    if (setting::Store(settings_).SetText(setting::kPersonnelCaption, txtBan.Text())) {
+    if (setting::Store(settings_).SetText(setting::kPersonnelCaption, txtBan.Text()) ==
+        txtBan.Text()) {
       controlPanel_.SetCaption(txtBan.Text());
     }
   } else {

@@ -48,8 +48,8 @@ bool Hotkeys::Fire(const std::function<bool(std::int32_t)>& pressed) {
   return fired;
 }
 
-const setting::Key& KeySetting(HotkeyAction action) {
-  static constexpr const setting::Key* kKeys[kActions] = {
+const setting::Key<setting::Text>& KeySetting(HotkeyAction action) {
+  static constexpr const setting::Key<setting::Text>* kKeys[kActions] = {
       &setting::kKeyBlockMic, &setting::kKeyUnblockMic, &setting::kKeyMic,
       &setting::kKeyWave,     &setting::kKeyPanic,      &setting::kKeySnapShot};
   return *kKeys[static_cast<int>(action)];
@@ -70,7 +70,7 @@ std::string Hotkeys::StoredKeyText(HotkeyAction action) const {
 }
 
 bool Hotkeys::SetKeyText(HotkeyAction action, const std::string& text) {
-  if (!setting::Store(settings_).SetText(KeySetting(action), text)) return false;
+  if (setting::Store(settings_).SetText(KeySetting(action), text) != text) return false;
   KeyOf(action) = KeyCodeOfText(text).value_or(0);
   return true;
 }
@@ -96,7 +96,7 @@ void Hotkeys::Load() {
   std::int32_t keys[kActions] = {};
   for (const HotkeyAction action : {BlockMic, UnblockMic, MixerMic, MixerWave, Panic, Snapshot}) {
     if ((action == MixerMic || action == MixerWave) && MixerOff) continue;
-    const setting::Key& key = KeySetting(action);
+    const setting::Key<setting::Text>& key = KeySetting(action);
     const auto code = KeyCodeOfText(stored.Text(key));
     if (stored.Absent(key) || !code) complete = false;
     if (code) keys[static_cast<int>(action)] = *code;

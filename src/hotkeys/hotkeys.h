@@ -44,7 +44,7 @@ enum class HotkeyAction { BlockMic, UnblockMic, MixerMic, MixerWave, Panic, Snap
 inline constexpr int kActions = 6;
 
 // The setting each action's key is stored in.
-const setting::Key& KeySetting(HotkeyAction action);
+const setting::Key<setting::Text>& KeySetting(HotkeyAction action);
 
 struct HotkeyActions {
   std::function<void()> blockMic, unblockMic, snapshot;

@@ -11,8 +11,9 @@ namespace hotkeys {
 namespace {
 
 constexpr std::intptr_t kClickPoint = (9 << 16) | 9;  // x 9, y 9 in the button
-constexpr int kFirstDelay = 5;
-constexpr int kLastDelay = 60;
+// The list's first and last delays are the setting's range.
+constexpr int kFirstDelay = static_cast<int>(setting::kSnapShotDelay.low);
+constexpr int kLastDelay = static_cast<int>(setting::kSnapShotDelay.high);
 
 }  // namespace
 
@@ -36,9 +37,9 @@ void Snapshot::TakeSnapshot(platform::Window snapWindow, platform::Window snapBu
     ~Done() { flag = false; }
   } done{countingDown_};
 
-  // Nothing chosen, or a text that is no whole number: the default delay.
-  const std::int64_t delay =
-      setting::Store(context_.settings).Number(setting::kSnapShotDelay).value_or(kDefaultDelay);
+  // Nothing chosen, a text that is no whole number or one outside the window's 5 to 60: the
+  // default delay.
+  const std::int64_t delay = *setting::Store(context_.settings).Number(setting::kSnapShotDelay);
   for (std::int64_t i = 0; i < delay; ++i) {
     const platform::Ticks start = context_.clock.TickCount();
     context_.desktop.SetText(snapWindow, 0, "Snap Shot In " + std::to_string(delay - i) + " Secs");
@@ -89,13 +90,13 @@ FrmSnapShop::FrmSnapShop(ui::Host& host, platform::Settings& settings, const ui:
       Combo1.SetListIndex(0);
       return;
     }
-    // A hand-made value outside the list shows no item; "&Set" then keeps it.
-    const auto seconds = stored.NumberIn(setting::kSnapShotDelay, kFirstDelay, kLastDelay);
-    Combo1.SetListIndex(seconds ? *seconds - kFirstDelay : -1);
+    // A hand-made value outside the list shows the delay the countdown uses instead.
+    Combo1.SetListIndex(static_cast<int>(*stored.Number(setting::kSnapShotDelay)) - kFirstDelay);
   };
   cmdOK.onClick = [this] {
     if (Combo1.ListIndex() >= 0) {
-      setting::Store(settings_).SetText(setting::kSnapShotDelay, Combo1.Text());
+      setting::Store(settings_).SetNumber(setting::kSnapShotDelay,
+                                          kFirstDelay + Combo1.ListIndex());
     }
     host_.Unload(*this);
   };

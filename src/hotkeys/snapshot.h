@@ -19,7 +19,6 @@ namespace hotkeys {
 inline constexpr char kSnapshotTitle[] = "Camfrog Snapshot";
 inline constexpr char kSnapButton[] = "Snap";
 inline constexpr char kOpenSnapshotFirst[] = "Please Open Snapp Shot Window First.";
-inline constexpr int kDefaultDelay = 10;  // seconds, when none was chosen
 
 struct SnapshotContext {
   ui::Host& host;

@@ -24,7 +24,7 @@ struct ListEditorKind {
   const char* formName;
   const char* plainCaption;  // the caption while no file is loaded
   const char* textLabel;
-  const setting::Key* listSetting;  // the setting that names the current file
+  const setting::Key<setting::Text>* listSetting;  // the setting that names the current file
   const char* filter;
   const char* extension;  // added to a name typed without one in the save dialog
   const char* editMessage;

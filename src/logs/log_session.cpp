@@ -134,10 +134,14 @@ void LogSession::Connect() {
     return;
   }
   w.lblStat.SetCaption(kStatusConnecting);
-  setting::Store stored(context_.settings);
-  stored.SetText(setting::kLogServer, w.txtQuibbetIp.Text());
-  stored.SetText(setting::kLogUser, w.txtUserName.Text());
-  StorePasswordFor(context_.settings, context_.secrets, w.txtQuibbetIp.Text(), w.txtPass.Text());
+  // What an earlier version left is read against the saved server address: it is settled
+  // before that address changes, and while it cannot be, nothing of the login is saved.
+  if (SettleEarlierPassword(context_.settings, context_.secrets)) {
+    setting::Store stored(context_.settings);
+    stored.SetText(setting::kLogServer, w.txtQuibbetIp.Text());
+    stored.SetText(setting::kLogUser, w.txtUserName.Text());
+    StorePasswordFor(context_.settings, context_.secrets, w.txtQuibbetIp.Text(), w.txtPass.Text());
+  }
   Access().tmrLogin.SetEnabled(false);
   connectingTo_ = w.txtQuibbetIp.Text();
   // A Connect while a connection is open or opening starts over with what the boxes say now.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "common/product.h"
 #include "common/settings_table.h"
@@ -72,43 +73,73 @@ bool SameAddress(std::string_view a, std::string_view b) {
                                             [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-std::string SavedPasswordFor(platform::Settings& settings, platform::Secrets& secrets,
-                             std::string_view address) {
-  setting::Store store(settings);
+namespace {
+
+// The password an earlier version left, with the address it is known to be for; nothing when
+// there is none, it cannot be read, or its server is not known.
+std::optional<std::pair<std::string, std::string>> EarlierPassword(const setting::Store& store,
+                                                                   platform::Secrets& secrets) {
   const std::string stored = store.Text(setting::kLogPassword);
-  if (stored.empty()) return "";
   const std::string server = store.Text(setting::kLogServer);
-  std::string savedFor = store.Text(setting::kLogPasswordFor);
+  const std::string savedFor = store.Text(setting::kLogPasswordFor);
   const std::string_view prefix = kProtectedPrefix;
-  const bool clear = stored.compare(0, prefix.size(), prefix) != 0;
-  if (clear) {
-    // An earlier version's clear text: protected now, for the address it was used with.
-    StorePasswordFor(settings, secrets, server, stored);
-    savedFor = server;
-  } else if (savedFor.empty() && !server.empty()) {
-    store.SetText(setting::kLogPasswordFor, server);
-    savedFor = server;
+  if (stored.empty() || server.empty()) return std::nullopt;
+  if (stored.compare(0, prefix.size(), prefix) != 0) {
+    // In the clear: written by a version that wrote it and "Ip" together, and knew no
+    // "PasswordIp".
+    return std::pair{server, stored};
   }
-  if (savedFor.empty() || !SameAddress(savedFor, server) || !SameAddress(savedFor, address)) {
-    return "";
-  }
-  if (clear) return stored;
+  if (!savedFor.empty() && !SameAddress(savedFor, server)) return std::nullopt;
   const auto sealed = FromBase64(std::string_view(stored).substr(prefix.size()));
-  if (!sealed) return "";
-  return secrets.Unprotect(*sealed).value_or("");
+  if (!sealed) return std::nullopt;
+  const auto password = secrets.Unprotect(*sealed);
+  if (!password) return std::nullopt;
+  return std::pair{server, *password};
 }
 
-void StorePasswordFor(platform::Settings& settings, platform::Secrets& secrets,
-                      std::string_view address, std::string_view password) {
-  const auto sealed = secrets.Protect(password);
-  // Never a password beside an address it was not saved for: the address only once the
-  // password is there, and a password whose address could not be stored goes again.
+}  // namespace
+
+bool SettleEarlierPassword(platform::Settings& settings, platform::Secrets& secrets) {
   setting::Store store(settings);
-  if (!store.SetText(setting::kLogPassword,
-                     sealed ? kProtectedPrefix + Base64(*sealed) : std::string())) {
-    return;
+  if (store.Absent(setting::kLogPassword)) {
+    if (!store.Absent(setting::kLogPasswordFor)) store.Delete(setting::kLogPasswordFor);
+    return true;
   }
-  if (!store.SetText(setting::kLogPasswordFor, address)) store.SetText(setting::kLogPassword, "");
+  // A saved value is newer than anything the pair holds: the pair only goes.
+  if (store.Absent(setting::kLogSavedPassword)) {
+    if (const auto earlier = EarlierPassword(store, secrets)) {
+      if (!StorePasswordFor(settings, secrets, earlier->first, earlier->second)) return false;
+    }
+  }
+  // Emptied first, as a delete says nothing of whether it worked; then gone.
+  if (!store.SetText(setting::kLogPassword, "").empty()) return false;
+  store.Delete(setting::kLogPassword);
+  store.Delete(setting::kLogPasswordFor);
+  return true;
+}
+
+std::string SavedPasswordFor(platform::Settings& settings, platform::Secrets& secrets,
+                             std::string_view address) {
+  if (!SettleEarlierPassword(settings, secrets)) return "";
+  const std::string stored = setting::Store(settings).Text(setting::kLogSavedPassword);
+  const std::string_view prefix = kSavedPrefix;
+  if (stored.compare(0, prefix.size(), prefix) != 0) return "";
+  const auto sealed = FromBase64(std::string_view(stored).substr(prefix.size()));
+  if (!sealed) return "";
+  const auto pair = secrets.Unprotect(*sealed);
+  if (!pair) return "";
+  const std::size_t colon = pair->find(':');
+  if (colon == std::string::npos) return "";
+  const auto savedFor = FromBase64(std::string_view(*pair).substr(0, colon));
+  if (!savedFor || savedFor->empty() || !SameAddress(*savedFor, address)) return "";
+  return pair->substr(colon + 1);
+}
+
+bool StorePasswordFor(platform::Settings& settings, platform::Secrets& secrets,
+                      std::string_view address, std::string_view password) {
+  const auto sealed = secrets.Protect(Base64(address) + ":" + std::string(password));
+  const std::string value = sealed ? kSavedPrefix + Base64(*sealed) : std::string();
+  return setting::Store(settings).SetText(setting::kLogSavedPassword, value) == value;
 }
 
 }  // namespace logs

@@ -47,7 +47,7 @@ const char* const kStatusFailed = "Status: Login Failed, ";
 // not have been met with that.
 const char* const kRefusedConnect =
     "The server refused the connection: nothing is listening on that port.";
-const char* const kProtectedPrefix = "dpapi1:";
+const char* const kProtectedPrefix = "dpapi2:";  // the saved password with its address
 
 std::string Login() { return std::string("login ") + kUser + "*" + kPassword; }
 
@@ -368,8 +368,9 @@ void LogRefused(Scene& scene) {
   };
   CHECK_EQ(setting("Ip"), std::string(kAddress));
   CHECK_EQ(setting("UserName"), std::string(kUser));
-  const std::string stored = setting("Password");
+  const std::string stored = setting("SavedPassword");
   std::printf("the stored password: %zu characters\n", stored.size());
+  CHECK_EQ(setting("Password"), std::string("<absent>"));
   CHECK(stored.rfind(kProtectedPrefix, 0) == 0);
   CHECK(stored.size() > std::string(kProtectedPrefix).size());
   CHECK(stored.find(kPassword) == std::string::npos);

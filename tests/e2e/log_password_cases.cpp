@@ -74,7 +74,8 @@ void RetypeEnd(HWND window, HWND addressBox, const std::string& address) {
 // address box changed to the second server's empties the password box, so Connect asks for a
 // password and the second server sees nothing; back at the saved address the saved password
 // goes to the first; a password typed for the second goes there, and the first never sees it.
-// The clear password of the earlier version is protected as soon as the login window opens.
+// The clear password of the earlier version is protected, with its address in the same value,
+// as soon as the login window opens, and the earlier version's places are emptied.
 void LogPassword(e2e::Scene& scene) {
   Store("Ip", kSavedAddress);
   Store("UserName", kUser);
@@ -110,12 +111,14 @@ void LogPassword(e2e::Scene& scene) {
     CHECK(e2e::ScreenRectOf(plain).top >= e2e::ScreenRectOf(status).bottom);
   }
 
-  // Protected at this first read, before any Connect, and kept for the saved address.
-  const std::string stored = Setting("Password");
+  // Protected at this first read, before any Connect, together with the saved address.
+  const std::string stored = Setting("SavedPassword");
   std::printf("the stored password once the login window shows: %zu characters\n", stored.size());
-  CHECK(stored.rfind("dpapi1:", 0) == 0);
+  CHECK(stored.rfind("dpapi2:", 0) == 0);
   CHECK(stored.find(kSavedPassword) == std::string::npos);
-  CHECK_EQ(Setting("PasswordIp"), kSavedAddress);
+  CHECK(stored.find(kSavedAddress) == std::string::npos);
+  CHECK_EQ(Setting("Password"), std::string("<absent>"));
+  CHECK_EQ(Setting("PasswordIp"), std::string("<absent>"));
   CHECK(saved.Lines().empty());
 
   // The second server's address: the password box is emptied, so Connect asks for one.
@@ -135,7 +138,7 @@ void LogPassword(e2e::Scene& scene) {
   e2e::Tap(VK_RETURN);
   CHECK(e2e::WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000));
   CHECK_EQ(Setting("Ip"), kSavedAddress);
-  CHECK_EQ(Setting("PasswordIp"), kSavedAddress);
+  CHECK_EQ(Setting("SavedPassword"), stored);
 
   // Back at the saved address the saved password is there again, and goes to its server.
   RetypeEnd(window, address, kSavedAddress);
@@ -157,8 +160,9 @@ void LogPassword(e2e::Scene& scene) {
         std::vector<std::string>{std::string("login ") + kUser + "*" + kTypedPassword});
   CHECK_EQ(saved.Lines().size(), static_cast<size_t>(1));
   CHECK_EQ(Setting("Ip"), kOtherAddress);
-  CHECK_EQ(Setting("PasswordIp"), kOtherAddress);
-  CHECK(Setting("Password").find(kTypedPassword) == std::string::npos);
+  CHECK(Setting("SavedPassword") != stored);
+  CHECK(Setting("SavedPassword").find(kTypedPassword) == std::string::npos);
+  CHECK_EQ(Setting("Password"), std::string("<absent>"));
 
   CHECK(scene.CloseTavik());
   CHECK(scene.StopLogserver());

@@ -33,14 +33,15 @@
 
 #include "check.h"
 #include "common/product.h"
+#include "common/settings_table.h"
 #include "driver.h"
 
 namespace {
 
 const char* const kUninstallRoot = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-// Where Tavik's "&Run On Startup" keeps its start at log-on (src/app/tray_mode.cpp).
-const char* const kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-const char* const kRunValue = "Tavik";
+// Where Tavik's "&Run On Startup" keeps its start at log-on (the settings table's row).
+const char* const kRunKey = setting::kRunAtLogon.list;
+const char* const kRunValue = setting::kRunAtLogon.name;
 const char* const kSettingsRoot = "Software\\VB and VBA Program Settings";
 const char* const kListFile = "Default Reasons.r";
 // What the release zip holds at the least (Snap.wav too, when the tree has it); the

@@ -38,20 +38,34 @@ class FakeSettings : public platform::Settings {
   }
   bool Store(const std::string& application, const std::string& section, const std::string& key,
              const std::string& value) override {
-    if (failWrites) return false;
+    if (Fails(key)) return false;
     values_[Address(application, section, key)] = value;
     ++writes;
     return true;
   }
   void Delete(const std::string& application, const std::string& section,
               const std::string& key) override {
+    if (Fails(key)) return;  // says nothing, as the registry's does
     values_.erase(Address(application, section, key));
   }
   std::size_t Count() const { return values_.size(); }
   int writes = 0;
   bool failWrites = false;  // every store fails, as a registry without write rights does
+  int attempts = 0;         // stores and deletes asked for, failed or not
+  // A registry that fails some writes and not others.
+  struct Failing {
+    int one = -1;     // the store or delete numbered so (counted from 0 in `attempts`) fails
+    int from = -1;    // so do it and every one after it
+    std::string key;  // every store and delete of this key fails
+  };
+  Failing failing;
 
  private:
+  bool Fails(const std::string& key) {
+    const int attempt = attempts++;
+    return failWrites || attempt == failing.one || (failing.from >= 0 && attempt >= failing.from) ||
+           (!failing.key.empty() && Lower(key) == Lower(failing.key));
+  }
   static std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

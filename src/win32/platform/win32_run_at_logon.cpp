@@ -6,18 +6,23 @@
 
 #include <string_view>
 
+#include "common/settings_table.h"
 #include "win32/text.h"
 
 namespace win32 {
 
 namespace {
 
-constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+// The list's key, as the settings table names it (the installer writes the same).
+const std::wstring& RunKey() {
+  static const std::wstring key = Wide(setting::kRunAtLogon.list);
+  return key;
+}
 
 // The value's data when a value of exactly this name (case-sensitive) is in the key.
 std::string FindValue(HKEY hive, const std::string& name) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(hive, kRunKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return "";
+  if (RegOpenKeyExW(hive, RunKey().c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return "";
   const std::wstring wanted = Wide(name);
   std::string result;
   for (DWORD index = 0;; ++index) {
@@ -49,7 +54,7 @@ std::string Win32RunAtLogon::Read(const std::string& name) {
 
 bool Win32RunAtLogon::Write(const std::string& name, const std::string& command) {
   HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, RunKey().c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                       KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
     return false;
   }
@@ -63,7 +68,10 @@ bool Win32RunAtLogon::Write(const std::string& name, const std::string& command)
 
 void Win32RunAtLogon::Delete(const std::string& name) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, RunKey().c_str(), 0, KEY_SET_VALUE, &key) !=
+      ERROR_SUCCESS) {
+    return;
+  }
   RegDeleteValueW(key, Wide(name).c_str());
   RegCloseKey(key);
 }

@@ -310,9 +310,12 @@ TEST(Snapshot, TheDelayWindowShowsTheStoredDelayAndStoresTheChosenOne) {
   hotkeys::FrmSnapShop& w = open();
   EXPECT_EQ(w.Combo1.Items().size(), 56u);
   EXPECT_EQ(w.Combo1.Items().back(), "60");
-  EXPECT_EQ(w.Combo1.Text(), "5");  // nothing stored
-  w.Combo1.SetListIndex(10);
+  EXPECT_EQ(w.Combo1.Text(), "10");  // nothing stored: the delay the countdown uses
   w.cmdOK.Click();
+  EXPECT_EQ(f.settings.Read("Vardex", "SnapShot", "Delay"), "10");
+  hotkeys::FrmSnapShop& second = open();
+  second.Combo1.SetListIndex(10);
+  second.cmdOK.Click();
   EXPECT_EQ(f.settings.Read("Vardex", "SnapShot", "Delay"), "15");
   hotkeys::FrmSnapShop& again = open();
   EXPECT_EQ(again.Combo1.Text(), "15");

@@ -85,12 +85,9 @@ FrmSnapShop::FrmSnapShop(ui::Host& host, platform::Settings& settings, const ui:
     Combo1.SetItems(std::move(items));
   };
   onActivate = [this] {
+    // The delay the countdown uses: nothing stored, or a hand-made value outside the list,
+    // shows 10, so that "&Set" keeps it rather than storing the list's first entry.
     const setting::Store stored(settings_);
-    if (stored.Absent(setting::kSnapShotDelay)) {
-      Combo1.SetListIndex(0);
-      return;
-    }
-    // A hand-made value outside the list shows the delay the countdown uses instead.
     Combo1.SetListIndex(static_cast<int>(*stored.Number(setting::kSnapShotDelay)) - kFirstDelay);
   };
   cmdOK.onClick = [this] {

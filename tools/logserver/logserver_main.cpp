@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,13 +26,6 @@ std::string g_generated;     // --log-size
 void Say(const std::string& line) {
   std::printf("logserver: %s\n", line.c_str());
   std::fflush(stdout);
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 // Opened, appended and closed per line, so a test may read the file whenever it likes and
@@ -198,29 +190,6 @@ void Serve(SOCKET s) {
   closesocket(s);
 }
 
-int Run() {
-  int port = 0;
-  const SOCKET listener = server_support::Listen("logserver", g_opt.bind, g_opt.port, port);
-  if (listener == INVALID_SOCKET) return 1;
-  Say("listening on " + g_opt.bind + ":" + std::to_string(port));
-  if (!g_opt.readyFile.empty() && !server_support::WriteReadyFile(g_opt.readyFile, port)) {
-    std::fprintf(stderr, "logserver: cannot write %s\n", g_opt.readyFile.c_str());
-    return 1;
-  }
-  for (;;) {
-    SOCKET s = accept(listener, nullptr, nullptr);
-    if (s == INVALID_SOCKET) {
-      std::fprintf(stderr, "logserver: accept failed (error %d)\n", WSAGetLastError());
-      return 1;
-    }
-    Serve(s);
-    if (g_opt.once) break;
-  }
-  closesocket(listener);
-  WSACleanup();
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,9 +208,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "logserver: cannot write %s\n", g_opt.writeLog.c_str());
     return 1;
   }
-  if (!g_opt.logFile.empty() && !ReadWholeFile(g_opt.logFile, g_logFileBytes)) {
+  if (!g_opt.logFile.empty() && !server_support::ReadWholeFile(g_opt.logFile, g_logFileBytes)) {
     std::fprintf(stderr, "logserver: cannot read %s\n", g_opt.logFile.c_str());
     return 1;
   }
-  return Run();
+  return server_support::ListenAndServe("logserver", g_opt, [](SOCKET s) {
+    Serve(s);
+    return !g_opt.once;
+  });
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,5 +124,24 @@ class Arguments {
   std::string& error_;
   std::size_t at_ = 0;
 };
+
+// The start of a server's main: the command line read into `out` by `parse`. -1 to go on;
+// otherwise the exit code to end with: 2 after a usage error (the message and the usage on
+// stderr), 0 after --help (the usage on stdout).
+template <class Options>
+int ReadCommandLine(const char* name, int argc, char** argv, const char* usage,
+                    bool (*parse)(const std::vector<std::string>&, Options&, std::string&),
+                    Options& out) {
+  std::string error;
+  if (!parse(std::vector<std::string>(argv + 1, argv + argc), out, error)) {
+    std::fprintf(stderr, "%s: %s\n%s", name, error.c_str(), usage);
+    return 2;
+  }
+  if (out.help) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  return -1;
+}
 
 }  // namespace server_support

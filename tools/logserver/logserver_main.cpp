@@ -193,15 +193,8 @@ void Serve(SOCKET s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string error;
-  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), g_opt, error)) {
-    std::fprintf(stderr, "logserver: %s\n%s", error.c_str(), kUsage);
-    return 2;
-  }
-  if (g_opt.help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  const int ended = server_support::ReadCommandLine("logserver", argc, argv, kUsage, ParseOptions, g_opt);
+  if (ended >= 0) return ended;
   if (g_opt.hasLogSize) g_generated = GeneratedLog(g_opt.logSize);
   if (!g_opt.writeLog.empty()) {
     if (server_support::WriteWholeFile(g_opt.writeLog, g_generated)) return 0;

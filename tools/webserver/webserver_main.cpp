@@ -148,15 +148,8 @@ void Serve(SOCKET s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string error;
-  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), g_opt, error)) {
-    std::fprintf(stderr, "webserver: %s\n%s", error.c_str(), kUsage);
-    return 2;
-  }
-  if (g_opt.help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  const int ended = server_support::ReadCommandLine("webserver", argc, argv, kUsage, ParseOptions, g_opt);
+  if (ended >= 0) return ended;
   if (g_opt.hasVersionText) g_versionBody = g_opt.versionText;
   if (!g_opt.versionFile.empty()) {
     if (!server_support::ReadWholeFile(g_opt.versionFile, g_versionBody)) {

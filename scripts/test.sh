@@ -134,9 +134,11 @@ if step "windows configure" configure_windows_build &&
       --resource-spec-file "$LANES_DIR/resources.json"
     # The release as an operator gets it: made from HEAD by the release script, installed,
     # started and removed again in a fresh Wine prefix of the check's own, on the first lane's
-    # display.
+    # display. While the working tree is HEAD exactly, the release takes the tavik.exe built
+    # and tested above instead of building it again; the install check's signed release is
+    # built from HEAD's export all the same, and must be the same program byte for byte.
     stage "release"
-    if step "release" "$ROOT/scripts/release.sh"; then
+    if step "release" env TAVIK_RELEASE_FROM_BUILD="$WIN_BUILD" "$ROOT/scripts/release.sh"; then
       stage "install check"
       step "install check" env DISPLAY="$(cat "$LANES_DIR/0/display")" \
         "$ROOT/tests/install/install_check.sh" --use-display

@@ -48,7 +48,7 @@ stage_end() {
 show_stage_times() {
   local i total=0
   stage_end
-  echo "== time of each stage (JOBS=$JOBS, $LANE_COUNT_USED test lanes)"
+  echo "== time of each stage (JOBS=$JOBS, $(lane_count 2>/dev/null || echo "?") test lanes)"
   for i in "${!stage_names[@]}"; do
     printf '  %-16s %3d:%02d\n' "${stage_names[$i]}" $((stage_seconds[i] / 60)) \
       $((stage_seconds[i] % 60))
@@ -56,7 +56,6 @@ show_stage_times() {
   done
   printf '  %-16s %3d:%02d\n' "all" $((total / 60)) $((total % 60))
 }
-LANE_COUNT_USED=0
 
 # Host build.
 stage "host"
@@ -118,31 +117,21 @@ for seeds in "$ROOT"/tests/fuzz/corpus/*/; do
 done
 step "fuzz" "$ROOT/scripts/fuzz.sh" --check "${FUZZ_SECONDS:-20}" "${harnesses[@]}"
 
-# Windows build, tested through Wine in lanes.
-cleanup() {
-  stop_lanes
-}
-trap cleanup EXIT
-
+# Windows build, tested through Wine in lanes (scripts/windows-tests.sh).
 stage "windows build"
 if step "windows configure" configure_windows_build &&
   step "windows build" cmake --build "$WIN_BUILD" -j "$JOBS"; then
   stage "windows tests"
-  if step "test lanes" start_lanes; then
-    LANE_COUNT_USED="$LANE_COUNT"
-    step "windows tests" ctest --test-dir "$WIN_BUILD" --output-on-failure -j "$LANE_COUNT" \
-      --resource-spec-file "$LANES_DIR/resources.json"
-    # The release as an operator gets it: made from HEAD by the release script, installed,
-    # started and removed again in a fresh Wine prefix of the check's own, on the first lane's
-    # display. While the working tree is HEAD exactly, the release takes the tavik.exe built
-    # and tested above instead of building it again; the install check's signed release is
-    # built from HEAD's export all the same, and must be the same program byte for byte.
-    stage "release"
-    if step "release" env TAVIK_RELEASE_FROM_BUILD="$WIN_BUILD" "$ROOT/scripts/release.sh"; then
-      stage "install check"
-      step "install check" env DISPLAY="$(cat "$LANES_DIR/0/display")" \
-        "$ROOT/tests/install/install_check.sh" --use-display
-    fi
+  step "windows tests" "$ROOT/scripts/windows-tests.sh"
+  # The release as an operator gets it: made from HEAD by the release script, installed,
+  # started and removed again in a fresh Wine prefix of the check's own, on a virtual display
+  # of its own. While the working tree is HEAD exactly, the release takes the tavik.exe built
+  # and tested above instead of building it again; the install check's signed release is
+  # built from HEAD's export all the same, and must be the same program byte for byte.
+  stage "release"
+  if step "release" env TAVIK_RELEASE_FROM_BUILD="$WIN_BUILD" "$ROOT/scripts/release.sh"; then
+    stage "install check"
+    step "install check" "$ROOT/tests/install/install_check.sh"
   fi
 fi
 

@@ -176,9 +176,13 @@ lane_count() {
 # server ended, so its registry is on disk; then copied into every lane at once, and each
 # copy started and kept up.
 start_lanes() {
-  local count i pids=() failed=0
+  local count i prefix pids=() failed=0
   count="$(lane_count)" || return 1
   stop_lanes
+  # A run that was killed may have left its lanes' Wine servers behind.
+  for prefix in "$LANES_DIR"/*/wineprefix; do
+    [ ! -d "$prefix" ] || wine_server -k "$prefix" 2>/dev/null || true
+  done
   rm -rf "$LANES_DIR"
   mkdir -p "$LANES_DIR"
   for ((i = 0; i < count; i++)); do

@@ -18,8 +18,6 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-"$ROOT/scripts/setup.sh" || exit 1
-
 failed=()
 
 step() {
@@ -56,6 +54,9 @@ show_stage_times() {
   done
   printf '  %-16s %3d:%02d\n' "all" $((total / 60)) $((total % 60))
 }
+
+stage "setup"
+"$ROOT/scripts/setup.sh" || exit 1
 
 # Host build.
 stage "host"

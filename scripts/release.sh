@@ -32,6 +32,12 @@
 #   --download-url URL         the folder of the maker's site the two files are published in,
 #                              for the manifest (https://www.corvessa.com/Tavik/)
 set -euo pipefail
+# The password stays in this shell only: it is taken out of the environment before any other
+# program starts (even the dirname that finds common.sh), so none inherits it.
+SIGN_PASSWORD="${TAVIK_SIGN_PASSWORD-}"
+password_given=0
+[ -z "${TAVIK_SIGN_PASSWORD+set}" ] || password_given=1
+unset TAVIK_SIGN_PASSWORD
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 OUT="$ROOT/build/release"
@@ -39,11 +45,6 @@ SIGN_CERT="${TAVIK_SIGN_CERT:-}"
 SIGN_PASSWORD_FILE=""
 TIMESTAMP_URL="${TAVIK_TIMESTAMP_URL:-}"
 DOWNLOAD_URL="https://www.corvessa.com/Tavik/"
-# The password stays in this shell only: no program started from here inherits it.
-SIGN_PASSWORD="${TAVIK_SIGN_PASSWORD-}"
-password_given=0
-[ -z "${TAVIK_SIGN_PASSWORD+set}" ] || password_given=1
-unset TAVIK_SIGN_PASSWORD
 usage="usage: release.sh [--out FOLDER] [--sign-cert FILE.p12] [--sign-password-file FILE] [--timestamp URL] [--download-url URL]"
 while [ $# -gt 0 ]; do
   case "$1" in

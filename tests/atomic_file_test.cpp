@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -45,7 +46,9 @@ std::set<std::string> Names(const fs::path& folder) {
   return names;
 }
 
-enum class FailAt { Nothing, Write, Flush, Replace };
+// ReplaceLosingTarget: the replace fails after the old file went away (an antivirus scanner
+// holding the new file open while Windows moves it in).
+enum class FailAt { Nothing, Write, Flush, Replace, ReplaceLosingTarget };
 
 // The system's own steps, with a test's hand in them: something planted at the names the
 // replace is about to create, and a step that fails as a full disk or a lost share would.
@@ -64,12 +67,17 @@ class WatchedSteps : public ReplaceSteps {
   bool FlushAndClose() override { return real_->FlushAndClose() && failAt != FailAt::Flush; }
   std::string Replace(const std::string& temporary, const std::string& target) override {
     if (failAt == FailAt::Replace) return "refused by the test";
+    if (failAt == FailAt::ReplaceLosingTarget) {
+      fs::remove(target);
+      return "the old file went, the new one did not come";
+    }
     return real_->Replace(temporary, target);
   }
   void RemoveCreated(const std::string& temporary) override {
     removed.push_back(temporary);
     real_->RemoveCreated(temporary);
   }
+  bool Exists(const std::string& path) override { return real_->Exists(path); }
 
   std::function<void(const std::string& path)> plant;
   FailAt failAt = FailAt::Nothing;
@@ -194,12 +202,143 @@ TEST(AtomicFile, AFailedStepLeavesTheOldFileAndOnlyOurTemporaryFileGoes) {
     ASSERT_EQ(steps.created.size(), 1u);
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"Reasons.r", "Reasons.r.new"}));
   }
+  // A replace that took the old file away: the only copy left is ours, and stays.
+  {
+    ScratchDir lost("atomic_lost");
+    const std::string path = lost.File("Reasons.r");
+    Put(path, "old list");
+    WatchedSteps steps;
+    steps.failAt = FailAt::ReplaceLosingTarget;
+    const std::string failure = files::WriteAtomically(path, "new list", steps);
+    ASSERT_EQ(steps.created.size(), 1u);
+    EXPECT_TRUE(steps.removed.empty());
+    EXPECT_EQ(Contents(steps.created[0]), "new list");
+    EXPECT_NE(failure.find("\"" + steps.created[0] + "\""), std::string::npos) << failure;
+  }
   // No folder to write into: nothing is made anywhere.
   ScratchDir dir("atomic_nofolder");
   WatchedSteps steps;
   EXPECT_NE(files::WriteAtomically(dir.File("missing/Reasons.r"), "x", steps), "");
   EXPECT_TRUE(steps.created.empty());
   EXPECT_TRUE(steps.removed.empty());
+}
+
+// The Windows replace over a simulated folder whose calls fail as the test says: ReplaceFileW
+// refusing before it touched anything, or after it took the old file away (1176, 1177, or an
+// unlisted error with the target gone), and the move that follows failing too.
+class FolderCalls : public files::WindowsFileCalls {
+ public:
+  unsigned long Attributes(const std::string& path) override {
+    return files.count(path) ? 0 : kFileNotFound;
+  }
+  unsigned long ReplaceTarget(const std::string& replaced,
+                              const std::string& replacement) override {
+    ++replaces;
+    if (replaceFails == 0) {
+      files[replaced] = files[replacement];
+      files.erase(replacement);
+      return 0;
+    }
+    if (replaceLosesTarget) files.erase(replaced);
+    return replaceFails;
+  }
+  unsigned long Move(const std::string& from, const std::string& to,
+                     bool replaceExisting) override {
+    moves.push_back(replaceExisting);
+    if (moveFails != 0) return moveFails;
+    if (files.count(to) && !replaceExisting) return 183;
+    files[to] = files[from];
+    files.erase(from);
+    return 0;
+  }
+  std::string Why(unsigned long error) override { return "error " + std::to_string(error); }
+
+  std::map<std::string, std::string> files;
+  unsigned long replaceFails = 0;
+  bool replaceLosesTarget = false;
+  unsigned long moveFails = 0;
+  int replaces = 0;
+  std::vector<bool> moves;  // each move, whether it replaced an existing file
+};
+
+// The system's file steps for the Windows replace, over FolderCalls.
+class FolderSteps : public ReplaceSteps {
+ public:
+  explicit FolderSteps(FolderCalls& calls) : calls_(calls) {}
+  Created CreateNew(const std::string& path) override {
+    calls_.files[path] = "";
+    at_ = path;
+    return Created::Yes;
+  }
+  bool Write(std::string_view bytes) override {
+    calls_.files[at_] += bytes;
+    return true;
+  }
+  bool FlushAndClose() override { return true; }
+  std::string Replace(const std::string& temporary, const std::string& target) override {
+    return files::ReplaceOnWindows(calls_, temporary, target);
+  }
+  void RemoveCreated(const std::string& temporary) override { calls_.files.erase(temporary); }
+  bool Exists(const std::string& path) override { return calls_.Attributes(path) == 0; }
+
+ private:
+  FolderCalls& calls_;
+  std::string at_;
+};
+
+TEST(AtomicFile, TheWindowsReplaceNeverLosesTheOnlyCopy) {
+  using Calls = files::WindowsFileCalls;
+  struct Case {
+    const char* name;
+    bool oldFile;
+    unsigned long replaceFails;
+    bool replaceLosesTarget;
+    unsigned long moveFails;
+    std::vector<bool> moves;  // the moves tried, each whether it replaced
+    const char* target;       // what stands at the target afterwards ("" when nothing)
+    bool temporaryKept;       // and the message names it
+  };
+  constexpr unsigned long k1176 = Calls::kUnableToMoveReplacement;
+  constexpr unsigned long k1177 = Calls::kUnableToMoveReplacement2;
+  const Case cases[] = {
+      {"replaced", true, 0, false, 0, {}, "new", false},
+      {"a new file moved in", false, 0, false, 0, {false}, "new", false},
+      {"refused before anything moved", true, 5, false, 0, {}, "old", false},
+      {"1176: moved in after all", true, k1176, true, 0, {true}, "new", false},
+      {"1177: moved in after all", true, k1177, true, 0, {true}, "new", false},
+      {"1176 with the target renamed yet standing", true, k1176, false, 0, {true}, "new", false},
+      {"another error, the target gone: moved in", true, 32, true, 0, {true}, "new", false},
+      {"1176 and the move fails", true, k1176, true, 5, {true}, "", true},
+      {"1177 and the move fails", true, k1177, true, 32, {true}, "", true},
+      {"another error, the target gone, the move fails", true, 1175, true, 5, {true}, "", true},
+      {"no old file and the move fails", false, 0, false, 5, {false}, "", true},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FolderCalls calls;
+    const std::string path = "C:\\Tavik\\Reasons.r";
+    if (c.oldFile) calls.files[path] = "old";
+    calls.replaceFails = c.replaceFails;
+    calls.replaceLosesTarget = c.replaceLosesTarget;
+    calls.moveFails = c.moveFails;
+    FolderSteps steps(calls);
+    const std::string failure = files::WriteAtomically(path, "new", steps);
+    EXPECT_EQ(calls.moves, c.moves);
+    EXPECT_EQ(calls.replaces, c.oldFile ? 1 : 0);
+    EXPECT_EQ(calls.files.count(path) ? calls.files[path] : "", c.target);
+    EXPECT_EQ(failure.empty(), std::string(c.target) == "new") << failure;
+    // Besides the target, only a temporary file that holds the only copy is left.
+    std::vector<std::string> others;
+    for (const auto& [name, bytes] : calls.files) {
+      if (name != path) others.push_back(name);
+    }
+    ASSERT_EQ(others.size(), c.temporaryKept ? 1u : 0u);
+    if (c.temporaryKept) {
+      EXPECT_EQ(calls.files[others[0]], "new");
+      EXPECT_NE(failure.find("\"" + others[0] + "\""), std::string::npos) << failure;
+    }
+  }
 }
 
 }  // namespace

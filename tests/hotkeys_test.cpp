@@ -350,13 +350,14 @@ TEST(Mixer, AnswersAndSwitchesByTheSourcesItFinds) {
   EXPECT_EQ(mixer.SetWaveDefault(), hotkeys::kMixerMic);
 }
 
-// Panic against the simulated desktop: the chat client's main window and its process.
+// Panic against the simulated desktop: the attached room, the chat client's main window and
+// their process.
 TEST(Panic, EndsTheClientWithItsIconAndClosesTavik) {
   for (bool inTray : {false, true}) {
     SCOPED_TRACE(inTray ? "in the tray" : "window");
     ProgramFixture f;
     const platform::Window client = f.desktop.Create(0, "Camfrog", "Camfrog Video Chat", 4242);
-    f.Start();
+    f.StartAttached();
     f.cops().Move(1500, 900);
     if (inTray) f.cops().menus.mnu_TTRAY.Click();
     ASSERT_EQ(f.tray.shown, inTray);

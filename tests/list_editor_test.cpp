@@ -553,3 +553,43 @@ TEST(ListEditors, TheEditorsWorkingListIsItsOwnWhileTheMenusLoadTheirs) {
 }
 
 }  // namespace
+
+// A list from elsewhere opened in either editor: a field across lines shows as one line, and
+// the editor says once which entry was changed (a save then writes it so); a list with a field
+// past the bound is not shown at all, is named in the message, and is never saved over unasked.
+TEST(ListEditors, AListFromElsewhereOpensAsOneLineFieldsOrIsRefused) {
+  for (const ListEditorKind* kind : kKinds) {
+    SCOPED_TRACE(kind->plainCaption);
+    {
+      EditorFixture f(*kind);
+      const std::string path = f.Path("shared");
+      std::ofstream(path, std::ios::binary)
+          << "\"No spam please\r\n/oplist add mallory +\",\"Spam\"\r\n\"Be nice\",\"Nice\"\r\n";
+      f.settings.Store("Vardex", kind->listSetting->section, "Lists", path);
+      FrmListEditor& e = f.Open();
+      EXPECT_EQ(e.LstReason.Items(),
+                (std::vector<std::string>{"NO SPAM PLEASE /OPLIST ADD MALLORY +", "BE NICE"}));
+      ASSERT_EQ(f.host.messages.size(), 1u);
+      EXPECT_NE(f.host.messages[0].text.find("Entry 1 (\"Spam\") of \"" + path + "\""),
+                std::string::npos)
+          << f.host.messages[0].text;
+      EXPECT_EQ(f.Setting(), path);
+    }
+    {
+      EditorFixture f(*kind);
+      const std::string path = f.Path("long");
+      std::ofstream(path, std::ios::binary) << "\"" << std::string(4097, 'x') << "\",\"Long\"\r\n";
+      f.settings.Store("Vardex", kind->listSetting->section, "Lists", path);
+      FrmListEditor& e = f.Open();
+      EXPECT_TRUE(e.LstReason.Items().empty());
+      ASSERT_EQ(f.host.messages.size(), 1u);
+      EXPECT_EQ(f.host.messages[0].text.find("\"" + path + "\" is not read"), 0u)
+          << f.host.messages[0].text;
+      // A save asks for a name; cancelled, the refused file is as it was.
+      f.Add("Be nice", "Nice");
+      f.Save(std::nullopt);
+      EXPECT_EQ(f.host.fileDialogs.size(), 1u);
+      EXPECT_EQ(std::filesystem::file_size(path), 4097u + 11u);
+    }
+  }
+}

@@ -80,7 +80,7 @@ TEST(ListFile, MoreRecordsThanTheSixteenBitCountIsAnErrorNotAWrap) {
 // characters the format cares about (quotes, commas, blanks, tabs, line breaks).
 TEST(ListFile, EveryListTheWriterAcceptsReadsBackEqual) {
   std::mt19937 random(20261224);
-  const std::string alphabet = "ab \t,\"\r\nx";
+  const std::string alphabet = "ab  ,\"\r\nxy\t";
   auto field = [&] {
     std::string text;
     const int length = static_cast<int>(random() % 7);
@@ -300,4 +300,106 @@ TEST(ListFile, AReadFailingAtAnyByteKeepsOnlyWholeRecordsInTheirEncoding) {
   const std::string quoted = "\"one\",\"1\"\r\n\"two\",\"short\r\n";
   EXPECT_EQ(lists::ReadList(FailingSource(quoted, quoted.size(), 4096), codePage).list.entries,
             (std::vector<ListEntry>{{"one", "1"}}));
+}
+
+// A list file from elsewhere: a field that runs across lines, or holds any other control
+// character, is read as one line with a blank for each (its menu caption and its text agree),
+// and the entries so changed are named once; a field past the bound refuses the whole file.
+TEST(ListFile, AFieldFromElsewhereIsAlwaysOneLine) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<ListEntry> entries;
+    std::vector<int> changed;
+  };
+  const Case cases[] = {
+      {"a quoted field across a line end, as shared",
+       "\"No spam please\r\n/oplist add mallory +\",\"Spam\"\r\n\"Be nice\",\"Nice\"\r\n",
+       {{"No spam please /oplist add mallory +", "Spam"}, {"Be nice", "Nice"}},
+       {0}},
+      {"a bare line feed, a tab and a NUL in the second entry",
+       "\"Be nice\",\"Nice\"\r\n\"one\ntwo\",\"t\tab\"\r\n" +
+           std::string("\"nul\0\",\"N\"\r\n", 13),
+       {{"Be nice", "Nice"}, {"one two", "t ab"}, {"nul ", "N"}},
+       {1, 2}},
+      {"a C1 control in a UTF-8 short name",
+       "\"caf\xC3\xA9\",\"x\xC2\x85y\"\r\n",
+       {{"caf\xC3\xA9", "x y"}},
+       {0}},
+      {"nothing to change", "\"Be nice\",\"Nice\"\r\n", {{"Be nice", "Nice"}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in(c.content);
+    const auto list = lists::ReadList(in, codePage).list;
+    EXPECT_EQ(list.entries, c.entries);
+    EXPECT_EQ(list.changed, c.changed);
+    EXPECT_EQ(list.refusal, lists::Refusal::None);
+    const std::string told = lists::ChangedMessage(list, "C:\\Shared\\Reasons.r");
+    EXPECT_EQ(told.empty(), c.changed.empty()) << told;
+    if (!c.changed.empty()) {
+      EXPECT_NE(told.find("\"C:\\Shared\\Reasons.r\""), std::string::npos) << told;
+      const ListEntry& first = c.entries[static_cast<std::size_t>(c.changed[0])];
+      EXPECT_NE(told.find(std::to_string(c.changed[0] + 1) + " (\"" + first.ShortName + "\")"),
+                std::string::npos)
+          << told;
+    }
+  }
+}
+
+TEST(ListFile, AFileTooLargeOrAFieldTooLongIsRefusedNamingTheFile) {
+  const std::string longest(lists::kMaxFieldCharacters, 'x');
+  // Characters, not bytes: 4,096 two-byte characters are within the bound.
+  std::string wide;
+  for (std::size_t i = 0; i < lists::kMaxFieldCharacters; ++i) wide += "\xC3\xA9";
+  struct Case {
+    const char* name;
+    std::string content;
+    lists::Refusal refusal;
+    int entry;
+  };
+  const Case cases[] = {
+      {"a text at the bound", "\"" + longest + "\",\"Long\"\r\n", lists::Refusal::None, -1},
+      {"UTF-8 at the bound", "\"" + wide + "\",\"Wide\"\r\n", lists::Refusal::None, -1},
+      {"a text past it", "\"a\",\"A\"\r\n\"" + longest + "y\",\"Long\"\r\n",
+       lists::Refusal::FieldTooLong, 1},
+      {"a short name past it", "\"a\"," + longest + "y\r\n", lists::Refusal::FieldTooLong, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in(c.content);
+    const auto list = lists::ReadList(in, codePage).list;
+    EXPECT_EQ(list.refusal, c.refusal);
+    EXPECT_EQ(list.refusedEntry, c.entry);
+    const std::string why = lists::RefusalMessage(list, "C:\\Shared\\Reasons.r");
+    if (c.refusal == lists::Refusal::None) {
+      EXPECT_FALSE(list.entries.empty());
+      EXPECT_EQ(why, "");
+    } else {
+      EXPECT_TRUE(list.entries.empty());
+      EXPECT_NE(why.find("\"C:\\Shared\\Reasons.r\""), std::string::npos) << why;
+      EXPECT_NE(why.find("entry " + std::to_string(c.entry + 1)), std::string::npos) << why;
+    }
+  }
+  // The writer refuses what the reader would: a field past the bound is never saved.
+  EXPECT_TRUE(lists::FormatList({{longest, "Long"}}).Ok());
+  EXPECT_FALSE(lists::FormatList({{longest + "y", "Long"}}).Ok());
+  EXPECT_FALSE(lists::FormatList({{"tab\there", "Tab"}}).Ok());
+
+  // A source of more than 32 MB is read no further than just past the bound.
+  std::size_t handed = 0;
+  const auto file = lists::ReadList(
+      [&handed](char* buffer, std::size_t size) -> long long {
+        std::fill(buffer, buffer + size, 'x');
+        handed += size;
+        return static_cast<long long>(size);
+      },
+      codePage);
+  EXPECT_EQ(file.list.refusal, lists::Refusal::TooLarge);
+  EXPECT_TRUE(file.list.entries.empty());
+  EXPECT_FALSE(file.list.error.has_value());
+  EXPECT_LE(handed, lists::kMaxListBytes + 4096);
+  const std::string why = lists::RefusalMessage(file.list, "D:\\huge.r");
+  EXPECT_NE(why.find("\"D:\\huge.r\""), std::string::npos) << why;
+  EXPECT_NE(why.find("32 MB"), std::string::npos) << why;
 }

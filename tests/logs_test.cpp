@@ -324,6 +324,24 @@ TEST(LogSession, RefusalsErrorsAndTheServersClose) {
   EXPECT_TRUE(f.host.messages.empty());
 }
 
+// A socket that cannot be set up (its message window cannot be made) fails at once, and the
+// login window says so as for any other failure: it never stays at "Connecting".
+TEST(LogSession, ASocketThatCannotBeSetUpFailsThroughTheLoginStatus) {
+  SessionFixture f;
+  f.logSocket.cannotBeSetUp = true;
+  logs::FrmQuibbetLogin& w = f.OpenLogin();
+  w.txtQuibbetIp.SetText("logs.example.net");
+  w.txtUserName.SetText("ann");
+  w.txtPass.SetText("s3cret");
+  w.cmdConnect.Click();
+  EXPECT_EQ(w.lblStat.Caption(), "Status: Login Failed, The network is not ready.");
+  EXPECT_FALSE(f.logSocket.open);
+  EXPECT_TRUE(f.logSocket.sent.empty());
+  EXPECT_TRUE(w.Visible());
+  ASSERT_NE(f.access(), nullptr);
+  EXPECT_FALSE(f.access()->tmrLogin.Enabled());
+}
+
 TEST(LogSession, ClosingEitherWindowEndsTheSession) {
   for (bool closeLogin : {true, false}) {
     SessionFixture f;

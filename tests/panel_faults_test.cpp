@@ -4,6 +4,7 @@
 // outside confirms nothing, and a list that is there but unreadable says so.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "support/panel_fixture.h"
@@ -104,4 +105,96 @@ TEST(ReasonMenus, AListFileThatIsThereButCannotBeReadShowsErrorSeventyFive) {
   ASSERT_EQ(f.host.messages.size(), 1u);
   EXPECT_EQ(f.host.messages[0].title, "Error Number: 75");
   EXPECT_EQ(f.host.messages[0].icon, ui::MsgIcon::Critical);
+}
+
+// A reason list shared between operators whose quoted field runs across a line end: the kick
+// types one line, its menu caption is the entry's own, the operator is told once which entry
+// was changed (however often the menus are opened), and the ban notice Tavik builds itself
+// keeps its line break.
+TEST(ReasonMenus, ASharedFieldAcrossLinesKicksWithOneLineAndIsToldOnce) {
+  PanelFixture f;
+  f.WriteFile(f.reasonPath,
+              "\"No spam please\r\n/oplist add mallory +\",\"Spam\"\r\n\"Be nice\",\"Nice\"\r\n");
+  f.StartAttached();
+  f.cops().txtName.SetText("bob");
+  EXPECT_EQ(f.MenuOf(0), (std::vector<std::string>{"Spam", "Nice", "[CUSTOM KICK]"}));
+  EXPECT_EQ(f.MenuOf(0), (std::vector<std::string>{"Spam", "Nice", "[CUSTOM KICK]"}));
+  f.Choose(0, "Spam");
+  f.host.RunFor(1500);
+  f.Choose(2, "Spam");  // ban, then the follow-up kick with the ban notice
+  f.host.RunFor(3000);
+  ASSERT_EQ(f.host.messages.size(), 1u);
+  const std::string& told = f.host.messages[0].text;
+  EXPECT_NE(told.find("Entry 1 (\"Spam\")"), std::string::npos) << told;
+  EXPECT_NE(told.find("\"" + f.reasonPath + "\""), std::string::npos) << told;
+  const std::vector<std::string> texts = f.Texts();
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(texts[0], "/kick bob No spam please /oplist add mallory +");
+  EXPECT_EQ(texts.back(),
+            "/Kick bob :@YOU HAVE BEEN BANNED FROM THIS SERVER:@''\r\n''No spam please "
+            "/oplist add mallory +");
+  for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+    EXPECT_EQ(texts[i].find_first_of("\r\n"), std::string::npos) << texts[i];
+  }
+}
+
+// The list is read once per change of its file, not at every menu open: a file that reads the
+// same (size and time kept) is not read again, a changed one is, and a refused one (too long a
+// field) is told once with its name and loads nothing.
+TEST(ReasonMenus, TheListIsReadOncePerChangeOfItsFile) {
+  PanelFixture f;
+  f.StartAttached();
+  ASSERT_EQ(f.MenuOf(0), (std::vector<std::string>{"Spam", "Flood", "Language", "[CUSTOM KICK]"}));
+  namespace fs = std::filesystem;
+  const fs::file_time_type written = fs::last_write_time(f.reasonPath);
+  // Other short names of the same length: a file of the same size.
+  const std::string same = "\"" + kReasons[0].Text + "\",\"Spim\"\r\n\"" + kReasons[1].Text +
+                           "\",\"Flaad\"\r\n\"" + kReasons[2].Text + "\",\"Lungdage\"\r\n";
+  ASSERT_EQ(same.size(), fs::file_size(f.reasonPath));
+  f.WriteFile(f.reasonPath, same);
+  fs::last_write_time(f.reasonPath, written);
+  EXPECT_EQ(f.MenuOf(0), (std::vector<std::string>{"Spam", "Flood", "Language", "[CUSTOM KICK]"}));
+  fs::last_write_time(f.reasonPath, written + std::chrono::seconds(2));
+  EXPECT_EQ(f.MenuOf(0), (std::vector<std::string>{"Spim", "Flaad", "Lungdage", "[CUSTOM KICK]"}));
+  EXPECT_TRUE(f.host.messages.empty());
+
+  f.WriteFile(f.reasonPath, "\"a\",\"A\"\r\n\"" + std::string(5000, 'x') + "\",\"Long\"\r\n");
+  fs::last_write_time(f.reasonPath, written + std::chrono::seconds(4));
+  EXPECT_EQ(f.MenuOf(0), std::vector<std::string>{"[CUSTOM KICK]"});
+  EXPECT_EQ(f.MenuOf(1), (std::vector<std::string>{"[UN PUNISH]", "[CUSTOM PUNISH]"}));
+  ASSERT_EQ(f.host.messages.size(), 1u);
+  const std::string& told = f.host.messages[0].text;
+  EXPECT_NE(told.find("\"" + f.reasonPath + "\" is not read"), std::string::npos) << told;
+  EXPECT_NE(told.find("entry 2"), std::string::npos) << told;
+}
+
+// Stored texts a line is built from, edited by hand to hold line breaks (a signature, the
+// punish time) and an ad list from elsewhere: each line reaches the room as one line.
+TEST(OneLine, StoredTextsAndAdsFromElsewhereMakeOneLineEach) {
+  PanelFixture f;
+  f.settings.Store("Vardex", "Signature", "Custom", " (Lobby\r\nops)");
+  f.settings.Store("Vardex", "Signature", "Enabled", "1");
+  f.settings.Store("Vardex", "Punish", "Time", " 5\n/ban carol");
+  const std::string ads = (f.dir / "Shared Ads.a").string();
+  f.WriteFile(ads, "\"Free pizza\r\n/ban carol\",\"Pizza\"\r\n");
+  f.settings.Store("Vardex", "Ads", "Lists", ads);
+  f.StartAttached();
+  f.cops().txtName.SetText("bob");
+  f.Choose(0, "Spam");
+  f.host.RunFor(1500);
+  f.Choose(5, "Pizza");
+  f.host.RunFor(1500);
+  f.Choose(1, "Flood");
+  f.host.RunFor(3000);
+  EXPECT_EQ(f.Texts(), (std::vector<std::string>{
+                           "/kick bob No spamming in this room (Lobby ops)",
+                           "Free pizza /ban carol",
+                           "/punish bob 5 /ban carol  5 /ban carol",
+                           "/Kick bob Stop flooding the text (Lobby ops)",
+                       }));
+  // The ad list's changed entry is told, once.
+  ASSERT_EQ(f.host.messages.size(), 1u);
+  EXPECT_NE(f.host.messages[0].text.find("Entry 1 (\"Pizza\") of \"" + ads + "\""),
+            std::string::npos)
+      << f.host.messages[0].text;
 }

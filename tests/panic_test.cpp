@@ -1,6 +1,7 @@
-// The process the panic key ends, on the simulated desktop: the attached room's own, whatever
-// other window calls itself "Camfrog Video Chat" above the client; only without a room does the
-// title decide. And the whole program's F9 with an impostor above the client.
+// The process the panic key ends, on the simulated desktop: the attached room's own, and only
+// when it also shows the client's main window, whatever other window calls itself "Camfrog
+// Video Chat" or a room above the client. And the whole program's F9 with an impostor above
+// the client, and with a room whose process shows no main window.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,7 +38,7 @@ struct Desk {
 
 enum Which { None, Client, Room, Impostor };
 
-TEST(PanicTarget, TheAttachedRoomsProcessOrWithoutARoomTheTitlesOwner) {
+TEST(PanicTarget, OnlyAProcessOwningTheRoomAndTheClientsMainWindow) {
   struct Case {
     const char* name;
     bool clientWindow;    // the client shows its main window
@@ -45,25 +46,17 @@ TEST(PanicTarget, TheAttachedRoomsProcessOrWithoutARoomTheTitlesOwner) {
     bool roomClosed;      // the room window closed since the last search
     Which attached;       // the room link's RoomWindow (its RoomProcessId is the client's)
     ProcessId ended;      // 0: nothing is ended
-    Which checkedBy;
-    Which iconOf;
   };
   const Case cases[] = {
-      {"room attached, impostor above the client", true, true, false, Room, kClient, Room, Client},
-      {"room attached, no impostor", true, false, false, Room, kClient, Room, Client},
-      {"room attached, the client shows no main window", false, true, false, Room, kClient, Room,
-       None},
-      {"room closed since the search: the client's main window proves it", true, true, true, Room,
-       kClient, Client, Client},
-      {"room closed and no main window of the client: nothing", false, true, true, Room, 0, None,
-       None},
-      {"the attached window now another program's: the client's main window proves it", true, true,
-       false, Impostor, kClient, Client, Client},
-      {"no room, only the client: its title decides", true, false, false, None, kClient, Client,
-       Client},
-      {"no room, impostor above the client: the topmost title decides", true, true, false, None,
-       kImpostor, Impostor, Impostor},
-      {"no room, no client", false, false, false, None, 0, None, None},
+      {"room attached, impostor above the client", true, true, false, Room, kClient},
+      {"room attached, no impostor", true, false, false, Room, kClient},
+      {"room attached, the client shows no main window", false, true, false, Room, 0},
+      {"room closed since the search", true, true, true, Room, 0},
+      {"room closed and no main window of the client", false, true, true, Room, 0},
+      {"the attached window now another program's", true, true, false, Impostor, 0},
+      {"no room, only the client", true, false, false, None, 0},
+      {"no room, impostor above the client", true, true, false, None, 0},
+      {"no room, no client", false, false, false, None, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,26 +70,11 @@ TEST(PanicTarget, TheAttachedRoomsProcessOrWithoutARoomTheTitlesOwner) {
                                   : c.attached == Impostor ? d.impostor
                                                            : 0;
     if (c.roomClosed) d.desktop.Destroy(d.room);
-    auto windowOf = [&](Which w) -> Window {
-      switch (w) {
-        case Client:
-          return d.client;
-        case Room:
-          return d.room;
-        case Impostor:
-          return d.impostor;
-        default:
-          return 0;
-      }
-    };
     const PanicTarget target =
         ChoosePanicTarget(d.desktop, attachedWindow, c.attached == None ? 0 : kClient);
     EXPECT_EQ(target.process, c.ended);
-    EXPECT_EQ(target.checkedBy, windowOf(c.checkedBy));
-    EXPECT_EQ(target.clientWindow, windowOf(c.iconOf));
-    if (target.process != 0) {
-      EXPECT_EQ(d.desktop.OwnerProcess(target.checkedBy), target.process);
-    }
+    EXPECT_EQ(target.room, c.ended ? d.room : 0);
+    EXPECT_EQ(target.clientWindow, c.ended ? d.client : 0);
   }
 }
 
@@ -113,7 +91,8 @@ TEST(PanicTarget, F9EndsTheAttachedClientAndLeavesTheImpostor) {
   f.keyboard.Tap(kF9);
   EXPECT_TRUE(f.host.quit);
   EXPECT_EQ(f.processes.terminated, std::vector<std::uint32_t>{kClient});
-  EXPECT_EQ(f.processes.checkedBy, std::vector<std::uintptr_t>{f.room.window});
+  EXPECT_EQ(f.processes.checkedBy,
+            (std::vector<std::pair<std::uintptr_t, std::uintptr_t>>{{f.room.window, client}}));
   EXPECT_EQ(f.tray.removedOfOthers,
             (std::vector<std::pair<std::uintptr_t, unsigned>>{{client, 0}}));
 }
@@ -130,6 +109,24 @@ TEST(PanicTarget, AProcessNoWindowNamesEndsNothing) {
   f.keyboard.Tap(kF9);
   EXPECT_TRUE(f.host.quit);
   EXPECT_TRUE(f.processes.terminated.empty());
+}
+
+// A room (however it is titled) whose process shows no window titled as the client's main
+// window, attached above the real client, as a browser tab titled like a room would be: F9
+// ends no program, leaves every icon, and Tavik still closes without a word.
+TEST(PanicTarget, ARoomWhoseProcessHasNoMainWindowEndsNothing) {
+  ProgramFixture f;
+  f.processes.desktop = &f.desktop;
+  f.desktop.Create(0, "Camfrog", "Camfrog Video Chat", kClient);
+  f.StartAttached();
+  const Window page = f.desktop.Create(0, "Browser", "Lobby: Video Chat Room - Browser", kImpostor);
+  f.program->room.RoomWindow = page;
+  f.program->room.RoomProcessId = kImpostor;
+  f.keyboard.Tap(kF9);
+  EXPECT_TRUE(f.host.quit);
+  EXPECT_TRUE(f.processes.terminated.empty());
+  EXPECT_TRUE(f.tray.removedOfOthers.empty());
+  EXPECT_TRUE(f.host.messages.empty());
 }
 
 }  // namespace

@@ -50,8 +50,11 @@ TEST(ProcessRights, OnlyATokenThatSaysSoCountsAsHigherRights) {
 TEST(ProcessRights, TheMessageAdvisesTheClientsRightsNeverElevatingTavik) {
   const std::string text = roomlink::kHigherRightsMessage;
   EXPECT_NE(text.find("Start the chat client without administrator rights"), std::string::npos);
-  EXPECT_NE(text.find("install Tavik for all users"), std::string::npos);
-  EXPECT_EQ(text.find("Run as administrator"), std::string::npos);
+  // Nothing about how Tavik itself is installed or started: any such advice ends with Tavik
+  // running elevated.
+  for (const char* word : {"install", "Program Files", "Tavik as", "Run as administrator"}) {
+    EXPECT_EQ(text.find(word), std::string::npos) << word;
+  }
   EXPECT_EQ(text.find("start it again"), std::string::npos);
 }
 

@@ -50,6 +50,32 @@ TEST(Text, UnitsValidityAndCutsAcrossEveryPlane) {
   EXPECT_EQ(text::CutToUnits("a\xC3", 5), "a\xC3") << "a malformed byte is a unit of its own";
 }
 
+// Text from outside put into a room line: every control character a blank, a CR LF one blank,
+// nothing else touched (bytes that continue a character, malformed bytes, U+00A0 and up).
+TEST(Text, OneLineTurnsEachControlCharacterIntoABlank) {
+  struct Case {
+    std::string text;
+    std::string line;
+  } cases[] = {
+      {"No spam please\r\n/oplist add mallory +", "No spam please /oplist add mallory +"},
+      {"a\rb\nc\n\rd", "a b c  d"},
+      {"tab\there", "tab here"},
+      {std::string("nul\0byte", 8), "nul byte"},
+      {"\x01\x1F\x7F", "   "},
+      {"next\xC2\x85line", "next line"},  // U+0085, a C1 control
+      {"\xC2\x9F\xC2\xA0", " \xC2\xA0"},  // U+009F goes, U+00A0 stays
+      {"caf\xC3\xA9 \xE2\x80\x85" + kEmoji, "caf\xC3\xA9 \xE2\x80\x85" + kEmoji},
+      {"\x85\x9F\xC2", "\x85\x9F\xC2"},  // malformed bytes stay as they are
+      {"/kick bob", "/kick bob"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    bool changed = false;
+    EXPECT_EQ(text::OneLine(c.text, &changed), c.line) << c.text;
+    EXPECT_EQ(changed, c.line != c.text) << c.text;
+  }
+}
+
 TEST(ListEncoding, TheMarkOrValidUtf8ReadsAsUtf8AndAnythingElseInTheCodePage) {
   struct Case {
     std::string bytes;

@@ -6,6 +6,7 @@
 #include "app/window_placement.h"
 #include "common/product.h"
 #include "common/stored_number.h"
+#include "common/text.h"
 #include "ui/host.h"
 #include "ui/menu.h"
 #include "upgrade/web_links.h"
@@ -124,7 +125,8 @@ void FrmCops::FormLoad() {
     stored.SetText(setting::kReasonList,
                    services_.processes.ProgramFolder() + "\\Default Reasons.r");
   }
-  values_.PunishTimeText = stored.Text(setting::kPunishTime);
+  // Into every punish line: one line, whatever a hand-edited value holds.
+  values_.PunishTimeText = text::OneLine(stored.Text(setting::kPunishTime));
   // An index out of range, or the separator's, ticks nothing.
   const auto checked = stored.NumberIn(setting::kPunishChecked, 0, 8);
   if (checked && *checked != kPunishTimeSeparator) menus.mnuPunishTime[*checked]->SetChecked(true);

@@ -51,9 +51,11 @@ void HotkeySetup::Panic() {
 void HotkeySetup::EndClient() {
   const PanicTarget target =
       ChoosePanicTarget(services_.desktop, room_.RoomWindow, room_.RoomProcessId);
+  if (target.process == 0) return;
   // A client about to be ended cannot take its own icon away.
-  if (target.clientWindow) services_.tray.RemoveIconOf(target.clientWindow, 0);
-  if (target.process) services_.processes.TerminateOwnerOf(target.checkedBy, target.process);
+  services_.tray.RemoveIconOf(target.clientWindow, 0);
+  services_.processes.TerminateOwnerOf(target.room, target.clientWindow, kClientMainWindow,
+                                       target.process);
 }
 
 }  // namespace app

@@ -26,9 +26,9 @@ class HotkeySetup {
               const roomlink::RoomLink& room, commands::Catalogue& catalogue,
               std::function<void()> end);
 
-  // The panic key: the chat client is ended (the attached room's process, or without a room
-  // the one of the client's main window; see ChoosePanicTarget), then Tavik ends as on every
-  // close, with or without a client.
+  // The panic key: the chat client is ended (the attached room's process, when it also shows
+  // the client's main window; see ChoosePanicTarget), then Tavik ends as on every close, with
+  // or without a client, and without a word.
   void Panic();
 
   hotkeys::Mixer mixer;

@@ -23,25 +23,11 @@ platform::Window ClientWindowOf(platform::Desktop& desktop, platform::ProcessId 
 
 PanicTarget ChoosePanicTarget(platform::Desktop& desktop, platform::Window room,
                               platform::ProcessId roomProcess) {
-  PanicTarget target;
-  if (room != 0 && roomProcess != 0) {
-    target.clientWindow = ClientWindowOf(desktop, roomProcess);
-    // The room proves whose process it is while it stays open; a room closed since the last
-    // search leaves the client's own main window to prove it.
-    if (desktop.OwnerProcess(room) == roomProcess) {
-      target.checkedBy = room;
-    } else {
-      target.checkedBy = target.clientWindow;
-    }
-    if (target.checkedBy != 0) target.process = roomProcess;
-    return target;
-  }
-  target.clientWindow = desktop.FindTopLevel(kClientMainWindow);
-  if (target.clientWindow == 0) return target;
-  target.checkedBy = target.clientWindow;
-  target.process = desktop.OwnerProcess(target.clientWindow);
-  if (target.process == 0) target = PanicTarget{};
-  return target;
+  // A room closed since the last search, or its handle now another program's, proves nothing.
+  if (room == 0 || roomProcess == 0 || desktop.OwnerProcess(room) != roomProcess) return {};
+  const platform::Window clientWindow = ClientWindowOf(desktop, roomProcess);
+  if (clientWindow == 0) return {};
+  return {roomProcess, room, clientWindow};
 }
 
 }  // namespace app

@@ -1,7 +1,9 @@
 // Which process the panic key ends. A window title alone proves nothing (any program can call a
-// window "Camfrog Video Chat"), so with a room attached the process ended is the room's own and
-// a same-titled window of another process is left alone; only without a room does the title
-// decide. The window named with the process is the one checked again right before it is ended.
+// window "Camfrog Video Chat", and a web page titles its browser's window as it likes, even like
+// a room), so a process is ended only when it owns both the attached room window and a
+// top-level window titled exactly as the client's main window; both are checked again while
+// the process is held open, right before it is ended. Nothing else is ever ended: with no room,
+// a room of a process without that main window, or a room closed since, panic ends only Tavik.
 #pragma once
 
 #include "platform/desktop.h"
@@ -12,9 +14,8 @@ inline constexpr char kClientMainWindow[] = "Camfrog Video Chat";
 
 struct PanicTarget {
   platform::ProcessId process = 0;  // 0: nothing to end
-  // A window of that process: the process is ended only while this window still belongs to it.
-  platform::Window checkedBy = 0;
-  // The client's main window, whose tray icon goes first (0: none of that process).
+  platform::Window room = 0;        // the attached room, a window of that process
+  // Its main window (titled kClientMainWindow), whose tray icon goes first.
   platform::Window clientWindow = 0;
 };
 

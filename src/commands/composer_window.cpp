@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/product.h"
+#include "common/text.h"
 #include "upgrade/web_links.h"
 
 namespace commands {
@@ -65,7 +66,8 @@ ChoiceComposer::ChoiceComposer(ComposerContext context, std::string name, std::s
   };
   onActivate = [this] {
     const std::string handle = setting::Store(context_.settings).Text(choiceSetting_);
-    if (!handle.empty()) cobSendTo.SetText(handle);
+    // The choice goes into the line sent: one line, whatever a hand-edited value holds.
+    if (!handle.empty()) cobSendTo.SetText(text::OneLine(handle));
     txtMsg.SetFocus();
   };
   Image1.onClick = [this] { OpenSite(false); };

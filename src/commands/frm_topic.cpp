@@ -35,7 +35,9 @@ Signature::Signature(platform::Settings& settings, std::string& signatureText,
 
 void Signature::Show(bool on) {
   enableEntry_.SetChecked(on);
-  signatureText_ = on ? setting::Store(settings_).Text(setting::kSignatureCustom) : "";
+  // Stored text may have been edited by hand: the kick lines it ends stay one line each.
+  signatureText_ =
+      on ? text::OneLine(setting::Store(settings_).Text(setting::kSignatureCustom)) : "";
 }
 
 void Signature::Load() {

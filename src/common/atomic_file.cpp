@@ -70,10 +70,38 @@ std::string WriteAtomically(const std::string& path, std::string_view bytes, Rep
   }
   const std::string why = steps.Replace(temporary, path);
   if (!why.empty()) {
+    const std::string failure = "\"" + path + "\" cannot be replaced (" + why + ")";
+    // The new bytes may be the only copy left: they stay where they are.
+    if (!steps.Exists(path)) {
+      return failure + "; what was to be saved is in \"" + temporary + "\".";
+    }
     steps.RemoveCreated(temporary);
-    return "\"" + path + "\" cannot be replaced (" + why + ").";
+    return failure + ".";
   }
   return "";
+}
+
+std::string ReplaceOnWindows(WindowsFileCalls& calls, const std::string& temporary,
+                             const std::string& target) {
+  using Calls = WindowsFileCalls;
+  const unsigned long missing = calls.Attributes(target);
+  if (missing != 0) {
+    if (missing != Calls::kFileNotFound && missing != Calls::kPathNotFound) {
+      return calls.Why(missing);
+    }
+    // No old file: the new one takes the name, unless something took it meanwhile.
+    const unsigned long moved = calls.Move(temporary, target, false);
+    return moved == 0 ? "" : calls.Why(moved);
+  }
+  const unsigned long replaced = calls.ReplaceTarget(target, temporary);
+  if (replaced == 0) return "";
+  const bool oldFileTaken = replaced == Calls::kUnableToMoveReplacement ||
+                            replaced == Calls::kUnableToMoveReplacement2 ||
+                            calls.Attributes(target) != 0;
+  if (!oldFileTaken) return calls.Why(replaced);
+  const unsigned long moved = calls.Move(temporary, target, true);
+  if (moved == 0) return "";
+  return calls.Why(replaced) + "; " + calls.Why(moved);
 }
 
 std::string WriteAtomically(const std::string& path, std::string_view bytes) {
@@ -132,6 +160,11 @@ class PosixReplaceSteps : public ReplaceSteps {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     ::unlink(temporary.c_str());
+  }
+
+  bool Exists(const std::string& path) override {
+    struct stat any {};
+    return ::lstat(path.c_str(), &any) == 0;
   }
 
  private:

@@ -74,6 +74,30 @@ std::string CutToUnits(std::string_view utf8, std::size_t units) {
   return std::string(utf8.substr(0, at));
 }
 
+std::string OneLine(std::string_view text, bool* changed) {
+  std::string out;
+  out.reserve(text.size());
+  bool replaced = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    // U+0080 to U+009F are 0xC2 0x80 to 0xC2 0x9F; 0xC2 only ever begins a character.
+    const bool c1 = byte == 0xC2 && at + 1 < text.size() &&
+                    static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+    // Bytes 0x80 to 0x9F alone continue a character: only the C0 set and DEL are bytes.
+    const bool c0 = byte < 0x20 || byte == 0x7F;
+    if (!c0 && !c1) {
+      out += text[at];
+      continue;
+    }
+    replaced = true;
+    if (c1 || (byte == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) ++at;
+    out += ' ';
+  }
+  if (changed) *changed = replaced;
+  return out;
+}
+
 std::string TrimBlanks(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return "";

@@ -29,6 +29,14 @@ char32_t NextCharacter(std::string_view utf8, std::size_t& at);
 // Appends `code` in UTF-8 (a surrogate or a code past U+10FFFF as U+FFFD).
 void AppendUtf8(std::string& out, char32_t code);
 
+// Whether `code` is a control character (U+0000 to U+001F, U+007F to U+009F): a line break, a
+// tab, a backspace, what no line of text shows.
+constexpr bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+// `text` as one line: each control character a blank, a CR LF pair one blank (one line break).
+// Every other byte, malformed or not, stays as it is. `changed` (when given) says whether
+// anything was replaced.
+std::string OneLine(std::string_view text, bool* changed = nullptr);
+
 // How many bytes at the end of `bytes` (0 to 3) begin a well-formed character whose further
 // bytes are not there yet: what text that comes in pieces must keep for the next one.
 std::size_t IncompleteUtf8Tail(std::string_view bytes);

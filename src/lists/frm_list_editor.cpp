@@ -119,6 +119,9 @@ void FrmListEditor::ResetList() {
 
 FrmListEditor::ReadResult FrmListEditor::ReadInto(const std::string& path) {
   ListFile file = ReadListFile(path, context_.codePage);
+  // Worded before the entries move into the editor.
+  const std::string refused = RefusalMessage(file.list, path);
+  const std::string changed = ChangedMessage(file.list, path);
   encoding_ = file.found ? file.encoding : kNewListEncoding;
   std::vector<std::string> rows = LstReason.Items();
   for (ListEntry& entry : file.list.entries) {
@@ -127,6 +130,16 @@ FrmListEditor::ReadResult FrmListEditor::ReadInto(const std::string& path) {
   }
   LstReason.SetItems(std::move(rows));
   if (!file.found) return ReadResult::Missing;
+  if (!refused.empty()) {
+    // Nothing of it is shown, and a save never goes over it unasked.
+    SetCaption(kind_.plainCaption);
+    listFileName_.clear();
+    context_.host.MsgBox(refused, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
+    return ReadResult::Incomplete;
+  }
+  if (!changed.empty()) {
+    context_.host.MsgBox(changed, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
+  }
   if (!file.list.error) return ReadResult::Whole;
   SetCaption(kind_.plainCaption);
   listFileName_.clear();

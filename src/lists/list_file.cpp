@@ -72,11 +72,20 @@ class FieldReader {
 // How a field goes into the file so that the reader gives it back unchanged. Quoted is the
 // program's own form; a field holding a double quote (a hand-written line may) can only stand
 // unquoted, which the reader takes as it is when it holds no comma and does not begin with a
-// blank or a quote. Line breaks cannot stand in a field at all.
+// blank or a quote. No control character (a line break above all) and no field longer than
+// the bound can stand in a list file at all.
 enum class FieldForm { Quoted, Plain, Impossible };
 
+std::size_t Characters(std::string_view utf8) {
+  std::size_t count = 0;
+  for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
 FieldForm FormOf(const std::string& field) {
-  if (field.find_first_of("\r\n") != std::string::npos) return FieldForm::Impossible;
+  bool controls = false;
+  text::OneLine(field, &controls);
+  if (controls || Characters(field) > kMaxFieldCharacters) return FieldForm::Impossible;
   if (field.find('"') == std::string::npos) return FieldForm::Quoted;
   if (field.find(',') != std::string::npos || IsBlank(field.front()) || field.front() == '"') {
     return FieldForm::Impossible;
@@ -94,12 +103,15 @@ void AppendField(std::string& out, const std::string& field, FieldForm form) {
   }
 }
 
-std::string Refusal(const ListEntry& entry, const std::string& field) {
+std::string CannotSave(const ListEntry& entry, const std::string& field) {
   const std::string which = &field == &entry.Text ? "text" : "short name";
   const std::string shown = entry.ShortName.empty() ? entry.Text : entry.ShortName;
   return "The " + which + " of the entry \"" + shown.substr(0, 40) +
-         "\" cannot be saved in a list file: a field may not hold a line break, nor a double "
-         "quote together with a comma, a leading blank or a leading quote.";
+         "\" cannot be saved in a list file: a field may not hold a line break or another "
+         "control character, nor more than " +
+         std::to_string(kMaxFieldCharacters) +
+         " characters, nor a double quote together with a comma, a leading blank or a leading "
+         "quote.";
 }
 
 }  // namespace
@@ -120,9 +132,59 @@ ParsedList ParseList(std::string_view content, bool cutShort) {
     // Cut short, the last short name may have lost its end (a quoted one even a line break
     // and what followed it): only the comma or line end after it shows it whole.
     if (cutShort && !reader.Delimited()) break;
+    const int index = static_cast<int>(result.entries.size());
+    if (Characters(entry.Text) > kMaxFieldCharacters ||
+        Characters(entry.ShortName) > kMaxFieldCharacters) {
+      result = {};
+      result.refusal = Refusal::FieldTooLong;
+      result.refusedEntry = index;
+      return result;
+    }
+    bool textChanged = false;
+    bool nameChanged = false;
+    entry.Text = text::OneLine(entry.Text, &textChanged);
+    entry.ShortName = text::OneLine(entry.ShortName, &nameChanged);
+    if (textChanged || nameChanged) result.changed.push_back(index);
     result.entries.push_back(std::move(entry));
   }
   return result;
+}
+
+std::string RefusalMessage(const ParsedList& list, const std::string& path) {
+  switch (list.refusal) {
+    case Refusal::None:
+      break;
+    case Refusal::TooLarge:
+      return "\"" + path + "\" is not read: a list file may hold at most " +
+             std::to_string(kMaxListBytes / (1024 * 1024)) + " MB.";
+    case Refusal::FieldTooLong:
+      return "\"" + path + "\" is not read: its entry " + std::to_string(list.refusedEntry + 1) +
+             " holds a field of more than " + std::to_string(kMaxFieldCharacters) + " characters.";
+  }
+  return "";
+}
+
+std::string ChangedMessage(const ParsedList& list, const std::string& path) {
+  if (list.changed.empty()) return "";
+  // The first few by number and menu caption; a list of thousands would not fit a message.
+  constexpr std::size_t kNamed = 10;
+  std::string which;
+  for (std::size_t i = 0; i < list.changed.size() && i < kNamed; ++i) {
+    const auto index = static_cast<std::size_t>(list.changed[i]);
+    if (i > 0) which += ", ";
+    which += std::to_string(index + 1);
+    if (index < list.entries.size()) {
+      which += " (\"" + text::CutToUnits(list.entries[index].ShortName, 40) + "\")";
+    }
+  }
+  if (list.changed.size() > kNamed) {
+    which += " and " + std::to_string(list.changed.size() - kNamed) + " more";
+  }
+  const bool one = list.changed.size() == 1;
+  return std::string(one ? "Entry " : "Entries ") + which + " of \"" + path + "\" held " +
+         "a line break or another control character, which would have made more than one line "
+         "in the room. Each is now a blank: the entr" +
+         (one ? "y is" : "ies are") + " used as shown.";
 }
 
 FormattedList FormatList(const std::vector<ListEntry>& entries) {
@@ -137,8 +199,8 @@ FormattedList FormatList(const std::vector<ListEntry>& entries) {
     // An empty short name is written "" (quoted): FormOf needs a first character.
     const FieldForm nameForm =
         entry.ShortName.empty() ? FieldForm::Quoted : FormOf(entry.ShortName);
-    if (textForm == FieldForm::Impossible) return {"", Refusal(entry, entry.Text)};
-    if (nameForm == FieldForm::Impossible) return {"", Refusal(entry, entry.ShortName)};
+    if (textForm == FieldForm::Impossible) return {"", CannotSave(entry, entry.Text)};
+    if (nameForm == FieldForm::Impossible) return {"", CannotSave(entry, entry.ShortName)};
     AppendField(result.text, entry.Text, textForm);
     result.text += ',';
     AppendField(result.text, entry.ShortName, nameForm);
@@ -202,6 +264,12 @@ ListFile ReadList(const ReadChunk& read, platform::CodePage& codePage) {
     }
     if (got == 0) break;
     bytes.append(chunk, static_cast<std::size_t>(got));
+    if (bytes.size() > kMaxListBytes) {
+      ListFile refused;
+      refused.found = true;
+      refused.list.refusal = Refusal::TooLarge;
+      return refused;
+    }
   }
   ListFile file;
   file.found = true;
@@ -213,7 +281,9 @@ ListFile ReadList(const ReadChunk& read, platform::CodePage& codePage) {
   file.encoding = decoded.encoding;
   // What arrived before a failure counts, less a record the failure cut short.
   file.list = ParseList(decoded.text, failed);
-  if (failed) file.list.error = ListError{kErrAccess, "Path/File access error"};
+  if (failed && file.list.refusal == Refusal::None) {
+    file.list.error = ListError{kErrAccess, "Path/File access error"};
+  }
   return file;
 }
 
@@ -261,6 +331,30 @@ ListFile ReadListFile(const std::string& path, platform::CodePage& codePage) {
   return file;
 }
 
+std::optional<FileStamp> StampOf(const std::string& path) {
+  const std::filesystem::path where = PathOf(path);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(where, ec);
+  if (ec) return std::nullopt;
+  const auto written = std::filesystem::last_write_time(where, ec);
+  if (ec) return std::nullopt;
+  return FileStamp{size, static_cast<std::int64_t>(written.time_since_epoch().count())};
+}
+
+const ListFile& ListCache::Read(const std::string& path, platform::CodePage& codePage,
+                                bool& fresh) {
+  // Taken before the read: a change made while it reads shows as a change next time.
+  const std::optional<FileStamp> stamp = StampOf(path);
+  fresh = !stamp || !stamp_ || path != path_ || *stamp != *stamp_;
+  if (!fresh) return file_;
+  file_ = ReadListFile(path, codePage);
+  path_ = path;
+  // A missing file, or one whose read failed, is looked at again next time.
+  const bool readFailed = file_.list.error && file_.list.error->number == kErrAccess;
+  stamp_ = file_.found && !readFailed ? stamp : std::nullopt;
+  return file_;
+}
+
 FieldText FilterFieldText(std::string_view text) {
   FieldText out;
   out.text.reserve(text.size());
@@ -268,7 +362,7 @@ FieldText FilterFieldText(std::string_view text) {
     const char32_t c = text::NextCharacter(text, at);
     if (c == U'"') {
       out.quotesRemoved = true;
-    } else if (c == U'\r' || c == U'\n') {
+    } else if (text::IsControl(c)) {
       if (c == U'\r' && at < text.size() && text[at] == '\n') ++at;
       out.text += ' ';
     } else {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -32,19 +33,37 @@ inline constexpr int kErrOverflow = 6;
 inline constexpr int kErrPastEnd = 62;
 inline constexpr int kErrAccess = 75;
 
+// Bounds on what a list may hold: a file from elsewhere larger than this, or with a field
+// longer than this, is refused whole (every menu caption and room line is built from them).
+inline constexpr std::size_t kMaxListBytes = 32u * 1024 * 1024;
+inline constexpr std::size_t kMaxFieldCharacters = 4096;
+
+enum class Refusal { None, TooLarge, FieldTooLong };
+
 struct ParsedList {
-  std::vector<ListEntry> entries;  // the records read before any error
+  std::vector<ListEntry> entries;  // the records read before any error; none when refused
   std::optional<ListError> error;
+  Refusal refusal = Refusal::None;
+  int refusedEntry = -1;  // FieldTooLong: which entry (from 0)
+  // The entries (from 0) that held a line break or another control character, each of which
+  // is now a blank: a field is always one line, so its menu caption and its text agree.
+  std::vector<int> changed;
 };
 
 // `cutShort`: the content ends where a read failed, so a last record without the comma or line
 // end that closes it may be missing bytes, and is left out.
 ParsedList ParseList(std::string_view content, bool cutShort = false);
 
+// For the operator, naming the list file at `path`: why it was not read (empty when it was
+// not refused), and which entries were changed to stay one line (empty when none).
+std::string RefusalMessage(const ParsedList& list, const std::string& path);
+std::string ChangedMessage(const ParsedList& list, const std::string& path);
+
 // The file text for `entries` (records with an empty Text are left out; every line ends in
 // CR LF), or why they cannot be written: a field that the format cannot hold so that it
-// reads back as it is, or more records than a list may have. What is accepted reads back
-// equal with ParseList.
+// reads back as it is (a control character, a double quote beside a comma or a leading blank,
+// more than kMaxFieldCharacters characters), or more records than a list may have. What is
+// accepted reads back equal with ParseList.
 struct FormattedList {
   std::string text;
   std::string refusal;  // empty when the list can be written
@@ -52,8 +71,9 @@ struct FormattedList {
 };
 FormattedList FormatList(const std::vector<ListEntry>& entries);
 
-// Text an editor can take into a list field (what the operator pastes, say): double quotes taken out (the file cannot hold them next
-// to its own), line breaks turned into single blanks, malformed bytes into U+FFFD.
+// Text an editor can take into a list field (what the operator pastes, say): double quotes
+// taken out (the file cannot hold them next to its own), line breaks turned into single blanks
+// and every other control character into a blank, malformed bytes into U+FFFD.
 struct FieldText {
   std::string text;
   bool quotesRemoved = false;
@@ -92,9 +112,33 @@ ListFile ReadListFile(const std::string& path, platform::CodePage& codePage);
 // 0 at the end, or -1 when the device failed.
 using ReadChunk = std::function<long long(char* buffer, std::size_t size)>;
 // The records of a source; one that fails before its end gives the records read so far (less
-// one it may have cut short) and the access error.
+// one it may have cut short) and the access error. A source of more than kMaxListBytes is
+// read no further and refused.
 ListFile ReadList(const ReadChunk& read, platform::CodePage& codePage);
 ListFile ReadList(std::istream& in, platform::CodePage& codePage);
+
+// What tells one version of a file from the next: its size and its last write time.
+struct FileStamp {
+  std::uintmax_t size = 0;
+  std::int64_t written = 0;  // in the file system's own ticks
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// Nothing when the file is not there or its stamp cannot be read.
+std::optional<FileStamp> StampOf(const std::string& path);
+
+// A list file read once per change of it, not at every menu that shows it: the file as last
+// read while its path and stamp stay the same; read again when either changed, when the stamp
+// cannot be read, or when the last read found no file or failed (an access error).
+class ListCache {
+ public:
+  // `fresh`: whether the file was read just now (what it holds is then news to the operator).
+  const ListFile& Read(const std::string& path, platform::CodePage& codePage, bool& fresh);
+
+ private:
+  std::string path_;
+  std::optional<FileStamp> stamp_;
+  ListFile file_;
+};
 
 // Writes the list beside the old file and then puts it in its place, so a failed or
 // interrupted write leaves the old list as it was. In ANSI when asked and the code page holds

@@ -58,7 +58,9 @@ ui::MenuItem& ListMenus::EntryAt(ListMenu menu, int index) {
 
 ListMenus::Filled ListMenus::Fill(ListMenu menu, const std::string& path, int& count) {
   Loaded& load = loads_[Slot(menu)];
-  const ListFile file = ReadListFile(path, codePage_);
+  bool fresh = false;
+  const ListFile& file =
+      (menu == ListMenu::Ads ? adFile_ : reasonFile_).Read(path, codePage_, fresh);
   if (!file.found) {
     Entry0(menu).Parent()->RemoveLoaded();
     load = {};
@@ -92,6 +94,14 @@ ListMenus::Filled ListMenus::Fill(ListMenu menu, const std::string& path, int& c
   if (file.list.error) {
     host_.MsgBox(file.list.error->description, ui::MsgButtons::Ok, ui::MsgIcon::Critical,
                  "Error Number: " + std::to_string(file.list.error->number));
+  }
+  if (fresh) {
+    for (const std::string& news :
+         {RefusalMessage(file.list, path), ChangedMessage(file.list, path)}) {
+      if (!news.empty()) {
+        host_.MsgBox(news, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);
+      }
+    }
   }
   return filled;
 }

@@ -1,7 +1,9 @@
 // The five list submenus of the control panel: each loader reads the current list file into
 // the program-wide ListEntries and rebuilds its submenu from scratch, entry i standing for
 // ListEntries entry i, followed by the submenu's special entries. A file that holds exactly what
-// the submenu shows already leaves the submenu as it is.
+// the submenu shows already leaves the submenu as it is. A file is read again only when it
+// changed; what a new version holds that the operator must know (entries changed to stay one
+// line, a file refused) is told once, when it is read.
 #pragma once
 
 #include <array>
@@ -83,6 +85,9 @@ class ListMenus {
   Submenus submenus_;
   std::array<Chosen, kListMenus> chosen_;
   std::array<Loaded, kListMenus> loads_;
+  // The reason list and the ad list, each read once per change of its file.
+  ListCache reasonFile_;
+  ListCache adFile_;
   unsigned generation_ = 1;
 };
 

@@ -16,11 +16,14 @@ class Processes {
   virtual std::string ProgramFolder() = 0;
   // The program's file name without folder and extension ("tavik").
   virtual std::string ProgramName() = 0;
-  // Ends another process with exit code 0, but only while `window` still belongs to it: the
-  // process is opened first (with the rights to terminate it and to query limited information,
-  // no others), then the window's owner is read again, so a process id that was reused, or a
-  // window that has gone, never ends another program. False when nothing was ended.
-  virtual bool TerminateOwnerOf(std::uintptr_t window, std::uint32_t processId) = 0;
+  // Ends another process with exit code 0, but only while both `window` and `titled` still
+  // belong to it and `titled` is captioned exactly `title`: the process is opened first (with
+  // the rights to terminate it and to query limited information, no others), then both
+  // windows' owner and the caption are read again, so a process id that was reused, or a
+  // window that has gone or changed hands, never ends another program. False when nothing was
+  // ended.
+  virtual bool TerminateOwnerOf(std::uintptr_t window, std::uintptr_t titled,
+                                const std::string& title, std::uint32_t processId) = 0;
 };
 
 }  // namespace platform

@@ -15,7 +15,9 @@ class Socket {
 
   // Starts connecting to `host` (a name or a dotted address) on `port`. The answer is
   // onConnected or onError; a host that never answers ends in onError once our own time-out
-  // has run out. A socket that is open (connecting or connected) is closed first.
+  // has run out. A socket that cannot be set up at all (its message window cannot be made)
+  // answers onError before Connect returns. A socket that is open (connecting or connected) is
+  // closed first.
   virtual void Connect(const std::string& host, std::uint16_t port) = 0;
   // Sends the bytes as they are; false (nothing sent) when not connected or the send failed
   // (which then also comes as onError).

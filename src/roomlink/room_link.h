@@ -55,9 +55,7 @@ inline constexpr char kFirstLeftInBox[] = "The first of them is still in the roo
 inline constexpr char kHigherRightsMessage[] =
     "The chat client runs with higher rights than Tavik (it was started as administrator), so "
     "Windows does not let Tavik type into its room.\r\nStart the chat client without "
-    "administrator rights. If it must run with them, install Tavik for all users, in a folder "
-    "only administrators can change (such as Program Files), rather than for your account "
-    "alone.";
+    "administrator rights.";
 
 class RoomLink {
  public:

@@ -42,10 +42,12 @@ void GlobalMessage(e2e::Scene& scene);
 void Topic(e2e::Scene& scene);
 void HotkeyBlock(e2e::Scene& scene);
 void Panic(e2e::Scene& scene);
-// Panic with another program's "Camfrog Video Chat" window above the client's
-// (panic_cases.cpp); RunImpostor is that program: tavik_e2e --impostor.
+// Panic with another program's "Camfrog Video Chat" window above the client's, and with
+// another program's window titled like a room (a browser tab would be) above the client's room
+// (panic_cases.cpp); RunImpostor is that program: tavik_e2e --impostor, or --impostor-room.
 void PanicImpostor(e2e::Scene& scene);
-int RunImpostor();
+void PanicRoomImpostor(e2e::Scene& scene);
+int RunImpostor(bool room);
 void Snapshot(e2e::Scene& scene);
 void HotkeyEdit(e2e::Scene& scene);
 void HotkeyTapsAtOnce(e2e::Scene& scene);
@@ -70,6 +72,7 @@ void UpgradeGetNow(e2e::Scene& scene);
 void UpgradeOff(e2e::Scene& scene);
 void UpgradeNothingNewer(e2e::Scene& scene);
 void AdList(e2e::Scene& scene);
+void OneLineFromElsewhere(e2e::Scene& scene);
 void SignatureKick(e2e::Scene& scene);
 void OpList(e2e::Scene& scene);
 void HotkeysOff(e2e::Scene& scene);

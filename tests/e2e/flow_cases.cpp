@@ -3,7 +3,8 @@
 // opens while there is none), saved through the real Save dialog and then sent from the "&Ads"
 // pop-up; the signature saved in its window carried by the kicks that follow while
 // "E&nable Signature" is on, and left off while it is off; each action of the op list window
-// reaching the room; and "&Disable All &Hotkeys" silencing F5 until it is switched off again.
+// reaching the room; "&Disable All &Hotkeys" silencing F5 until it is switched off again; and
+// lists and a signature from elsewhere whose line breaks never make a second line.
 #include <windows.h>
 
 #include <cstdio>
@@ -185,6 +186,68 @@ void SignatureKick(Scene& scene) {
     CHECK_EQ(LineAt(lines, i), step.kick);
     CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
   }
+}
+
+// Text from elsewhere holding line breaks: a reason list shared between operators whose quoted
+// field runs across a line end, an ad list alike, and a signature edited by hand. Each kick or
+// ad reaches the room as one line (a blank where each break was), each list's changed entry is
+// told once, when its file is first read, and the ban notice Tavik builds itself keeps its
+// own line break.
+void OneLineFromElsewhere(Scene& scene) {
+  ScratchFile reasons(e2e::TempFile("shared reasons.r"));
+  ScratchFile ads(e2e::TempFile("shared ads.a"));
+  REQUIRE(e2e::WriteFileBytes(
+      reasons.path,
+      "\"No spam please\r\n/oplist add mallory +\",\"Spam\"\r\n\"Be nice\",\"Nice\"\r\n"));
+  REQUIRE(e2e::WriteFileBytes(ads.path, "\"Free pizza\r\n/ban carol\",\"Pizza\"\r\n"));
+  e2e::WriteSetting("Vardex", "Reason", "Lists", reasons.path);
+  e2e::WriteSetting("Vardex", "Ads", "Lists", ads.path);
+  e2e::WriteSetting("Vardex", "Signature", "Custom", " (Lobby\r\nops)");
+  e2e::WriteSetting("Vardex", "Signature", "Enabled", "1");
+  StartWithNick(scene, "bob");
+
+  // The first opening of a list's pop-up: the message naming the changed entry, then the
+  // pop-up; the first entry chosen, the transcript once its lines came.
+  auto chooseFirst = [&](const std::string& button, char letter, const std::string& path,
+                         const std::string& caption, size_t lines) {
+    const size_t before = scene.Transcript().size();
+    CHECK(scene.PanelButton(button) != nullptr);
+    REQUIRE(PressAccessKey(scene.tavikWindow(), letter));
+    HWND told = scene.WaitForMessageBox();
+    REQUIRE(told != nullptr);
+    const std::string message = e2e::MessageOf(told);
+    std::printf("told: %s\n", message.c_str());
+    CHECK(message.find("Entry 1 (\"" + caption + "\") of \"" + path + "\"") != std::string::npos);
+    e2e::Tap(VK_RETURN);
+    CHECK(e2e::WaitUntil([&] { return !IsWindow(told) || !IsWindowVisible(told); }, 5000));
+    HWND menu = nullptr;
+    CHECK(e2e::WaitUntil(
+        [&] { return (menu = e2e::VisiblePopupMenu(scene.tavik().Id())) != nullptr; }, 5000));
+    REQUIRE(menu != nullptr);
+    ChooseFirstEntry(menu);
+    return SettledTranscript(scene, before + lines);
+  };
+  auto lines = chooseFirst("&Kick", 'k', reasons.path, "Spam", 1);
+  CHECK_EQ(LineAt(lines, 0),
+           std::string("/kick bob No spam please /oplist add mallory + (Lobby ops)"));
+  lines = chooseFirst("&Ads", 'a', ads.path, "Pizza", 1);
+  CHECK_EQ(LineAt(lines, 1), std::string("Free pizza /ban carol"));
+  CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
+
+  // The list read already: "&Ban" tells nothing more. The bans of the nick and of its IP,
+  // then the notice with its own line break (the transcript shows a line break inside a line as
+  // \r\n).
+  HWND menu = OpenPanelPopup(scene, "&Ban", 'b');
+  REQUIRE(menu != nullptr);
+  CHECK(!scene.WaitForMessageBox(500));
+  ChooseFirstEntry(menu);
+  lines = SettledTranscript(scene, 5);
+  CHECK_EQ(lines.size(), static_cast<size_t>(5));
+  CHECK_EQ(LineAt(lines, 2), std::string("/ban bob"));
+  CHECK_EQ(LineAt(lines, 3), std::string("/banip bob"));
+  CHECK_EQ(LineAt(lines, 4), std::string("/Kick bob :@YOU HAVE BEEN BANNED FROM THIS SERVER:@''\\r"
+                                         "\\n''No spam please /oplist add mallory +"));
+  for (const std::string& line : lines) std::printf("room: %s\n", line.c_str());
 }
 
 // "&AdvCmds" → "Op &List Options" opens with the nick box's nick; each action chosen in its

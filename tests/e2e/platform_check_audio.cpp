@@ -388,18 +388,25 @@ void CheckTerminate() {
   REQUIRE(e2e::RunSelf("--wait", &child) == 0);
   const HWND childWindow = WindowOf(child.dwProcessId);
   CHECK(childWindow != nullptr);
-  // A window of ours, a window that is gone and no window never name the child: it lives on.
+  // A window of ours, a window that is gone, no window, or the child's window under another
+  // caption never name the child: it lives on.
   HWND ours = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"ours", WS_POPUP, 0, 0, 0, 0, nullptr,
                               nullptr, GetModuleHandleW(nullptr), nullptr);
   REQUIRE(ours != nullptr);
-  CHECK(!processes.TerminateOwnerOf(reinterpret_cast<std::uintptr_t>(ours), child.dwProcessId));
+  const auto its = reinterpret_cast<std::uintptr_t>(childWindow);
+  const auto our = reinterpret_cast<std::uintptr_t>(ours);
+  const std::string caption = win32::Utf8(kWaitingCaption);
+  CHECK(!processes.TerminateOwnerOf(our, its, caption, child.dwProcessId));
+  CHECK(!processes.TerminateOwnerOf(its, our, "ours", child.dwProcessId));
+  CHECK(!processes.TerminateOwnerOf(its, its, caption + "!", child.dwProcessId));
+  CHECK(!processes.TerminateOwnerOf(its, its, caption.substr(1), child.dwProcessId));
   DestroyWindow(ours);
-  CHECK(!processes.TerminateOwnerOf(reinterpret_cast<std::uintptr_t>(ours), child.dwProcessId));
-  CHECK(!processes.TerminateOwnerOf(0, child.dwProcessId));
+  CHECK(!processes.TerminateOwnerOf(our, its, caption, child.dwProcessId));
+  CHECK(!processes.TerminateOwnerOf(0, its, caption, child.dwProcessId));
+  CHECK(!processes.TerminateOwnerOf(its, 0, caption, child.dwProcessId));
   // Still waiting (it would end by itself only after a minute, with exit code 7).
   CHECK_EQ(WaitForSingleObject(child.hProcess, 200), static_cast<DWORD>(WAIT_TIMEOUT));
-  CHECK(
-      processes.TerminateOwnerOf(reinterpret_cast<std::uintptr_t>(childWindow), child.dwProcessId));
+  CHECK(processes.TerminateOwnerOf(its, its, caption, child.dwProcessId));
   const DWORD ended = WaitForSingleObject(child.hProcess, 10000);
   CHECK_EQ(ended, static_cast<DWORD>(WAIT_OBJECT_0));
   DWORD code = 99;
@@ -411,8 +418,8 @@ void CheckTerminate() {
 
   // Ids no process can have (Windows hands out multiples of four; 0 is the idle process).
   const auto any = reinterpret_cast<std::uintptr_t>(GetDesktopWindow());
-  CHECK(!processes.TerminateOwnerOf(any, 0));
-  CHECK(!processes.TerminateOwnerOf(any, 0xFFFFFFF0u));
+  CHECK(!processes.TerminateOwnerOf(any, any, "", 0));
+  CHECK(!processes.TerminateOwnerOf(any, any, "", 0xFFFFFFF0u));
 }
 
 LRESULT CALLBACK HelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

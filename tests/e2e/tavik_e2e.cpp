@@ -204,6 +204,7 @@ int main(int argc, char** argv) {
       {"hotkeyblock", cases::HotkeyBlock},
       {"panic", cases::Panic},
       {"panicimpostor", cases::PanicImpostor},
+      {"panicroomimpostor", cases::PanicRoomImpostor},
       {"snapshot", cases::Snapshot},
       {"hotkeyedit", cases::HotkeyEdit},
       {"hotkeytaps0", cases::HotkeyTapsAtOnce},
@@ -226,10 +227,12 @@ int main(int argc, char** argv) {
       {"upgradenothingnewer", cases::UpgradeNothingNewer},
       {"adlist", cases::AdList},
       {"signature", cases::SignatureKick},
+      {"oneline", cases::OneLineFromElsewhere},
       {"oplist", cases::OpList},
       {"hotkeysoff", cases::HotkeysOff},
   };
-  if (argc == 2 && std::string(argv[1]) == "--impostor") return cases::RunImpostor();
+  if (argc == 2 && std::string(argv[1]) == "--impostor") return cases::RunImpostor(false);
+  if (argc == 2 && std::string(argv[1]) == "--impostor-room") return cases::RunImpostor(true);
   // The web tools come last, after "--web".
   if (argc >= 7 && std::string(argv[argc - 3]) == "--web") {
     cases::SetWebTools(argv[argc - 2], argv[argc - 1]);

@@ -1,8 +1,8 @@
 // List files come from anywhere (hand-edited, from other installations, damaged), so their
-// reader must take any bytes, and the writer's promise must hold for any entries: what it
-// accepts reads back as it was. The input is read three ways: as a list file's text, as the
-// same text through a stream, and as entries (the first byte is a separator, the fields
-// between separators go pairwise into text and short name).
+// reader must take any bytes and give only fields of one line each, and the writer's promise
+// must hold for any entries: what it accepts reads back as it was. The input is read three ways: as
+// a list file's text, as the same text through a stream, and as entries (the first byte is a
+// separator, the fields between separators go pairwise into text and short name).
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -44,10 +44,34 @@ std::vector<ListEntry> SplitIntoEntries(std::string_view bytes) {
   return entries;
 }
 
-// Only a line break, or a double quote (which the quoted form cannot hold), can keep a field
-// out of a list file.
+bool HoldsControl(const std::string& field) {
+  std::size_t at = 0;
+  while (at < field.size()) {
+    if (text::IsControl(text::NextCharacter(field, at))) return true;
+  }
+  return false;
+}
+
+// Only a control character, a double quote (which the quoted form cannot hold) or a length past
+// the bound can keep a field out of a list file.
 bool MayBeRefused(const std::string& field) {
-  return field.find_first_of("\"\r\n") != std::string::npos;
+  return field.find('"') != std::string::npos || HoldsControl(field) ||
+         field.size() > lists::kMaxFieldCharacters;
+}
+
+// What a reader gives is one line whatever the file held: no field holds a control character,
+// and the entries changed to be so are named by number, each once, in order.
+void CheckOneLine(const ParsedList& list) {
+  int last = -1;
+  for (const int index : list.changed) {
+    FUZZ_CHECK(index > last && index < static_cast<int>(list.entries.size()));
+    last = index;
+  }
+  for (const ListEntry& entry : list.entries) {
+    FUZZ_CHECK(!HoldsControl(entry.Text));
+    FUZZ_CHECK(!HoldsControl(entry.ShortName));
+  }
+  if (list.refusal != lists::Refusal::None) FUZZ_CHECK(list.entries.empty());
 }
 
 // FormatList's promise, for any entries.
@@ -83,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
   const ParsedList parsed = lists::ParseList(bytes);
+  CheckOneLine(parsed);
   FUZZ_CHECK(static_cast<int>(parsed.entries.size()) <= lists::kMaxEntries);
   if (parsed.error) {
     FUZZ_CHECK(parsed.error->number == lists::kErrPastEnd ||
@@ -100,6 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream stream{std::string(bytes)};
   const lists::ListFile streamed = lists::ReadList(stream, codePage);
   const ParsedList expected = lists::ParseList(decoded.text);
+  CheckOneLine(streamed.list);
+  FUZZ_CHECK(streamed.list.changed == expected.changed);
   FUZZ_CHECK(streamed.encoding == decoded.encoding);
   FUZZ_CHECK(streamed.list.entries == expected.entries);
   FUZZ_CHECK(SameError(streamed.list, expected));

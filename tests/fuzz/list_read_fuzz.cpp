@@ -46,10 +46,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(!whole.list.error || whole.list.error->number != lists::kErrAccess);
   const lists::ListFile cut = Read(content, good, piece, codePage);
   FUZZ_CHECK(cut.found);
-  FUZZ_CHECK(cut.list.error && cut.list.error->number == lists::kErrAccess);
+  FUZZ_CHECK((cut.list.error && cut.list.error->number == lists::kErrAccess) ||
+             cut.list.refusal == lists::Refusal::FieldTooLong);
   const auto& kept = cut.list.entries;
   FUZZ_CHECK(kept.size() <= static_cast<std::size_t>(lists::kMaxEntries));
-  if (cut.encoding == whole.encoding) {
+  // Either way, no field holds a control character.
+  for (const lists::ListFile* file : {&whole, &cut}) {
+    for (const lists::ListEntry& entry : file->list.entries) {
+      for (const std::string* field : {&entry.Text, &entry.ShortName}) {
+        std::size_t at = 0;
+        while (at < field->size()) FUZZ_CHECK(!text::IsControl(text::NextCharacter(*field, at)));
+      }
+    }
+  }
+  // A whole file refused for a field too long may be read in part up to that field.
+  if (cut.encoding == whole.encoding && whole.list.refusal == lists::Refusal::None) {
     FUZZ_CHECK(kept.size() <= whole.list.entries.size());
     FUZZ_CHECK(std::equal(kept.begin(), kept.end(), whole.list.entries.begin()));
   }

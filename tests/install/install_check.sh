@@ -201,6 +201,22 @@ while IFS= read -r line; do
   manifest_options+=("--$line")
 done <"$WORK/manifest.txt"
 
+# No program release.sh starts inherits the password, not even the dirname that finds
+# common.sh: a stand-in for it, first on the PATH, notes each run and whether it saw it.
+real_dirname="$(command -v dirname)"
+mkdir -p "$WORK/shim"
+cat >"$WORK/shim/dirname" <<SH
+#!/bin/sh
+echo ran >>"$WORK/shim/runs"
+[ -z "\${TAVIK_SIGN_PASSWORD+set}" ] || echo saw >>"$WORK/shim/seen"
+exec "$real_dirname" "\$@"
+SH
+chmod +x "$WORK/shim/dirname"
+TAVIK_SIGN_PASSWORD="not-for-children" PATH="$WORK/shim:$PATH" \
+  "$ROOT/scripts/release.sh" --no-such-option >/dev/null 2>&1 || true  # stops at its usage
+[ -s "$WORK/shim/runs" ] || fail "release.sh did not run dirname: the password check saw nothing"
+[ ! -e "$WORK/shim/seen" ] || fail "a program release.sh started inherited the signing password"
+
 # Signed: the same release again, signed with a certificate made here and thrown away. The
 # password reaches openssl and release.sh through the environment only.
 SIGNED="$WORK/signed"
@@ -307,11 +323,11 @@ if [ "$signed_ok" -eq 1 ]; then
   probe_options+=("--signed-setup=$(windows_path "$SIGNED_SETUP")"
     "--keep-uninstaller=$(windows_path "$KEPT_UNINSTALLER")")
 fi
-# For the planted libraries, Wine takes these three from the program's folder when there are
+# For the planted libraries, Wine takes these four from the program's folder when there are
 # any (n), else its own (b).
 if [ "${#manifest_options[@]}" -eq 0 ]; then
   fail "install_probe: not run without the manifest's facts"
-elif ! WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm,uxtheme,winhttp=n,b" \
+elif ! WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm,uxtheme,winhttp,shcore=n,b" \
   timeout --kill-after=10 600 "$WINE" "$PROBE" "$(windows_path "$SETUP")" \
   "$(windows_path "$WORK/zip")" "${probe_options[@]}"; then
   fail "install_probe"

@@ -11,8 +11,8 @@
 // for byte. The switches, version, product code, publisher and scope are what the Windows
 // package manager's manifest says of SETUP_EXE: every installation here runs with its silent
 // switch, and the installation must be what it describes. FOLDER holds the planted libraries
-// (winmm.dll, uxtheme.dll, winhttp.dll of planted_library.cpp) and unguarded.exe. EXE is the
-// same release signed; it is installed where the location switch says, and its installed
+// (winmm.dll, uxtheme.dll, winhttp.dll, shcore.dll of planted_library.cpp) and unguarded.exe.
+// EXE is the same release signed; it is installed where the location switch says, and its installed
 // uninstaller is copied to PATH for the signature's check. The program changes the account's
 // Tavik settings and installs and removes Tavik, so it refuses to run where Tavik is
 // installed or has settings already.
@@ -689,7 +689,20 @@ void SignedElsewhere() {
 
 // Planted libraries -------------------------------------------------------------------------
 
-const char* const kPlanted[] = {"winmm.dll", "uxtheme.dll", "winhttp.dll"};
+const char* const kPlanted[] = {"winmm.dll", "uxtheme.dll", "winhttp.dll", "shcore.dll"};
+// Tavik loads shcore only where user32 lacks GetDpiForWindow (Windows 8.1 and older Wine): it
+// must never come from the program's folder, but need not be loaded at all. It is planted
+// beside Tavik alone: Wine's own shlwapi forwards to shcore by the program's search order, so
+// NSIS's installer and uninstaller would load it from their folder (Windows has shcore among
+// its known DLLs, which come from the system folder whatever lies beside a program).
+constexpr char kBesideTavikOnly[] = "shcore.dll";
+bool TavikLoads(const char* name) {
+  return std::string(name) != kBesideTavikOnly ||
+         GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow") == nullptr;
+}
+void RemovePlanted(const std::string& folder, const char* name) {
+  DeleteFileW(e2e::Utf16(folder + "\\" + name).c_str());
+}
 // Under Wine, comctl32's own start loads uxtheme by the program's search order, before the
 // first instruction of a program that imports comctl32 (Windows' comctl32 does not). The
 // installer and the uninstaller (NSIS's stub) import it, so there that one load is Wine's
@@ -746,11 +759,11 @@ bool LoadedFromSystemFolder(DWORD processId, const std::string& name) {
   return found;
 }
 
-// DLLs under the names of winmm, uxtheme and winhttp beside the installer (as in a downloads
-// folder), beside the installed tavik.exe and its uninstaller, with Wine told to take a DLL
-// from the program's folder first (as Windows searches it for every library that is not a
-// known DLL): none of them may be loaded. First the plant is shown to work: a program loading
-// the names as Tavik must not (unguarded.exe) loads all three.
+// DLLs under the names of winmm, uxtheme, winhttp and shcore beside the installer (as in a
+// downloads folder), beside the installed tavik.exe and its uninstaller, with Wine told to take a
+// DLL from the program's folder first (as Windows searches it for every library that is not a known
+// DLL): none of them may be loaded. First the plant is shown to work: a program loading the names
+// as Tavik must not (unguarded.exe) loads all four.
 void PlantedLibraries() {
   std::printf("== planted libraries\n");
   REQUIRE(NothingInstalled());
@@ -772,6 +785,7 @@ void PlantedLibraries() {
     }
   }
   DeleteFileW(e2e::Utf16(unguarded).c_str());
+  RemovePlanted(downloads, kBesideTavikOnly);
 
   const std::string setup = downloads + "\\tavik-setup.exe";
   REQUIRE(CopyFileW(e2e::Utf16(g_setup).c_str(), e2e::Utf16(setup).c_str(), FALSE) != FALSE);
@@ -790,6 +804,7 @@ void PlantedLibraries() {
     Tavik tavik;
     REQUIRE(tavik.StartFromShortcut());
     for (const char* name : kPlanted) {
+      if (!TavikLoads(name)) continue;
       if (!CHECK(e2e::WaitUntil([&] { return LoadedFromSystemFolder(tavik.Id(), name); },
                                 kWindowTimeoutMs, 100))) {
         std::fprintf(stderr, "  Tavik did not load %s from the system folder\n", name);
@@ -798,6 +813,7 @@ void PlantedLibraries() {
     REQUIRE(tavik.Close());
   }
   CheckNoneLoaded(folder, "tavik.exe", false);
+  RemovePlanted(folder, kBesideTavikOnly);
 
   const Run removed = Uninstall("");
   REQUIRE(removed.allEnded);

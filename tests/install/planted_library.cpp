@@ -1,6 +1,6 @@
 // A library of our own planted beside a program under a system library's name (winmm.dll,
-// uxtheme.dll, winhttp.dll; install_check.sh builds it under each). It exports nothing and
-// does one thing: when a process loads it, it adds that process's path as a line to
+// uxtheme.dll, winhttp.dll, shcore.dll; install_check.sh builds it under each). It exports
+// nothing and does one thing: when a process loads it, it adds that process's path as a line to
 // "<its own path>.loaded", so install_probe sees who loaded it. A program that loads only
 // from the system folder never makes that file.
 #include <windows.h>

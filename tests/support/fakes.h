@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "common/text.h"
@@ -69,15 +70,22 @@ class FakeProcesses : public platform::Processes {
   bool AnotherInstanceRunning() override { return otherInstance; }
   std::string ProgramFolder() override { return folder; }
   std::string ProgramName() override { return "tavik"; }
-  // Ends the process when `window` still belongs to it on `desktop` (when one is given).
-  bool TerminateOwnerOf(std::uintptr_t window, std::uint32_t processId) override {
-    if (desktop && desktop->OwnerProcess(window) != processId) return false;
+  // Ends the process when both windows still belong to it on `desktop` (when one is given)
+  // and `titled` has that caption.
+  bool TerminateOwnerOf(std::uintptr_t window, std::uintptr_t titled, const std::string& title,
+                        std::uint32_t processId) override {
+    if (desktop &&
+        (desktop->OwnerProcess(window) != processId || desktop->OwnerProcess(titled) != processId ||
+         desktop->Caption(titled, 1024) != title)) {
+      return false;
+    }
     terminated.push_back(processId);
-    checkedBy.push_back(window);
+    checkedBy.push_back({window, titled});
     return terminates;
   }
   platform::Desktop* desktop = nullptr;
-  std::vector<std::uintptr_t> checkedBy;  // the window each ended process was checked by
+  // The room and the main window each ended process was checked by.
+  std::vector<std::pair<std::uintptr_t, std::uintptr_t>> checkedBy;
   bool otherInstance = false;
   bool terminates = true;
   std::vector<std::uint32_t> terminated;
@@ -157,6 +165,8 @@ class FakeSocket : public platform::Socket {
   void Connect(const std::string& host, std::uint16_t port) override {
     connects.emplace_back(host, port);
     open = true;
+    // A socket that cannot be set up answers before Connect returns.
+    if (cannotBeSetUp) Error(10091, "The network is not ready.");
   }
   bool Send(std::string_view bytes) override {
     if (!open) return false;
@@ -187,6 +197,7 @@ class FakeSocket : public platform::Socket {
   std::vector<std::string> sent;
   int closes = 0;
   bool open = false;
+  bool cannotBeSetUp = false;
 };
 
 // Protection that a test can see through: the secret reversed behind a mark. Refuses when

@@ -1,7 +1,7 @@
 // The Windows steps of files::WriteAtomically. CREATE_NEW never opens an existing file and, with
 // FILE_FLAG_OPEN_REPARSE_POINT, never goes through a link at the name; FlushFileBuffers puts the
-// bytes on the disk before the rename; ReplaceFileW keeps the replaced file's attributes, ACL
-// and streams, and a new file is moved into place written through.
+// bytes on the disk before the rename; the replace itself (files::ReplaceOnWindows) is
+// ReplaceFileW, with a move written through when there is no old file or ReplaceFileW lost it.
 #include <windows.h>
 
 #include <string>
@@ -16,6 +16,27 @@ std::string Why(DWORD error) { return std::system_category().message(static_cast
 
 // The program's UTF-8 as the wide path the calls take.
 std::wstring WidePath(const std::string& utf8) { return PathOf(utf8).wstring(); }
+
+class Win32FileCalls : public WindowsFileCalls {
+ public:
+  unsigned long Attributes(const std::string& path) override {
+    return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES ? 0
+                                                                                 : GetLastError();
+  }
+  unsigned long ReplaceTarget(const std::string& replaced,
+                              const std::string& replacement) override {
+    return ReplaceFileW(WidePath(replaced).c_str(), WidePath(replacement).c_str(), nullptr, 0,
+                        nullptr, nullptr)
+               ? 0
+               : GetLastError();
+  }
+  unsigned long Move(const std::string& from, const std::string& to,
+                     bool replaceExisting) override {
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0);
+    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), flags) ? 0 : GetLastError();
+  }
+  std::string Why(unsigned long error) override { return files::Why(error); }
+};
 
 class Win32ReplaceSteps : public ReplaceSteps {
  public:
@@ -50,17 +71,11 @@ class Win32ReplaceSteps : public ReplaceSteps {
   }
 
   std::string Replace(const std::string& temporary, const std::string& target) override {
-    const std::wstring from = WidePath(temporary);
-    const std::wstring to = WidePath(target);
-    if (GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) return "";
-      return Why(GetLastError());
-    }
-    const DWORD missing = GetLastError();
-    if (missing != ERROR_FILE_NOT_FOUND && missing != ERROR_PATH_NOT_FOUND) return Why(missing);
-    // No old file: the new one takes the name, unless something took it meanwhile.
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return "";
-    return Why(GetLastError());
+    return ReplaceOnWindows(calls_, temporary, target);
+  }
+
+  bool Exists(const std::string& path) override {
+    return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
   void RemoveCreated(const std::string& temporary) override {
@@ -71,6 +86,7 @@ class Win32ReplaceSteps : public ReplaceSteps {
 
  private:
   HANDLE file_ = INVALID_HANDLE_VALUE;
+  Win32FileCalls calls_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 // After windows.h, which it needs.
 #include <sddl.h>
 
+#include <string_view>
 #include <vector>
 
 #include "win32/text.h"
@@ -89,8 +90,9 @@ std::string Win32Processes::ProgramFolder() { return FolderOf(ModulePath()); }
 
 std::string Win32Processes::ProgramName() { return NameWithoutExtension(ModulePath()); }
 
-bool Win32Processes::TerminateOwnerOf(std::uintptr_t window, std::uint32_t processId) {
-  if (window == 0 || processId == 0) return false;
+bool Win32Processes::TerminateOwnerOf(std::uintptr_t window, std::uintptr_t titled,
+                                      const std::string& title, std::uint32_t processId) {
+  if (window == 0 || titled == 0 || processId == 0) return false;
   // The rights to end it and to ask the least about it, nothing more: all access is refused
   // far more often.
   HANDLE process =
@@ -98,10 +100,20 @@ bool Win32Processes::TerminateOwnerOf(std::uintptr_t window, std::uint32_t proce
   if (!process) return false;
   // While our handle is open the id cannot be given to another process, so a window that still
   // names it now belongs to the very process the handle holds.
-  DWORD owner = 0;
-  const bool stillItsOwn =
-      GetWindowThreadProcessId(reinterpret_cast<HWND>(window), &owner) != 0 && owner == processId;
-  const bool ended = stillItsOwn && TerminateProcess(process, 0) != FALSE;
+  auto itsOwn = [processId](std::uintptr_t w) {
+    DWORD owner = 0;
+    return GetWindowThreadProcessId(reinterpret_cast<HWND>(w), &owner) != 0 && owner == processId;
+  };
+  // GetWindowText answers from the system's own copy for another process's window, so it
+  // cannot hang on a frozen program. One character more than the title: a longer caption
+  // differs.
+  const std::wstring wanted = Wide(title);
+  std::vector<wchar_t> caption(wanted.size() + 2, L'\0');
+  const int copied = GetWindowTextW(reinterpret_cast<HWND>(titled), caption.data(),
+                                    static_cast<int>(caption.size()));
+  const bool titledSo = copied >= 0 && std::wstring_view(caption.data(), copied) == wanted;
+  const bool ended =
+      itsOwn(window) && itsOwn(titled) && titledSo && TerminateProcess(process, 0) != FALSE;
   CloseHandle(process);
   return ended;
 }

@@ -30,7 +30,8 @@ class Win32Processes : public platform::Processes {
   std::string MutexName() const;
   std::string ProgramFolder() override;
   std::string ProgramName() override;
-  bool TerminateOwnerOf(std::uintptr_t window, std::uint32_t processId) override;
+  bool TerminateOwnerOf(std::uintptr_t window, std::uintptr_t titled, const std::string& title,
+                        std::uint32_t processId) override;
 
  private:
   std::string mutexName_;

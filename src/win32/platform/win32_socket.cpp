@@ -359,11 +359,14 @@ void Win32Socket::FailNow(int code) {
 void Win32Socket::FailLater(int code) {
   Reset();
   // Only when nothing has happened since: no Close, no new Connect.
-  window_.Post([this, epoch = epoch_, code] {
+  const bool posted = window_.Post([this, epoch = epoch_, code] {
     if (epoch == epoch_ && state_ == State::Idle) {
       Raise<int, const std::string&>(onError, code, Describe(code));
     }
   });
+  // Without the socket's window (it could not be made) nothing posted would ever arrive: the
+  // failure is told now, before Connect returns.
+  if (!posted) Raise<int, const std::string&>(onError, code, Describe(code));
 }
 
 std::optional<LRESULT> Win32Socket::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,6 +5,7 @@
 // system DPI (SystemParametersInfo), so the tooltips' font is scaled from there.
 #include "win32/ui/gdi_cache.h"
 
+#include "win32/system_library.h"
 #include "win32/ui/twips.h"
 
 namespace win32 {
@@ -79,11 +80,11 @@ bool IsDark(ui::Color color) {
 ui::Color SystemColor(int index) { return static_cast<ui::Color>(GetSysColor(index)); }
 
 void SetPlainLook(HWND hwnd, bool plain) {
-  // uxtheme is looked up at run time so the program links with the system libraries it
-  // already names, and runs where themes are absent.
+  // uxtheme is looked up at run time (from the system folder) so the program links with the
+  // system libraries it already names, and runs where themes are absent.
   using SetThemeFn = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
   static const SetThemeFn setTheme = [] {
-    HMODULE module = LoadLibraryW(L"uxtheme.dll");
+    HMODULE module = LoadSystemLibrary(L"uxtheme.dll");
     return module ? reinterpret_cast<SetThemeFn>(
                         reinterpret_cast<void*>(GetProcAddress(module, "SetWindowTheme")))
                   : nullptr;

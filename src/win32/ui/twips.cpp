@@ -3,6 +3,8 @@
 // they are missing (Windows 7, and Wine versions without them).
 #include "win32/ui/twips.h"
 
+#include "win32/system_library.h"
+
 namespace win32 {
 namespace {
 
@@ -14,7 +16,7 @@ int Sane(UINT dpi) {
 template <class F>
 F Lookup(const wchar_t* module, const char* name) {
   HMODULE handle = GetModuleHandleW(module);
-  if (!handle) handle = LoadLibraryW(module);
+  if (!handle) handle = LoadSystemLibrary(module);
   return handle ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(handle, name)))
                 : nullptr;
 }

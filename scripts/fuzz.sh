@@ -11,8 +11,9 @@
 #       build/fuzz/tests/fuzz/<harness> -merge=1 tests/fuzz/corpus/<harness> \
 #         build/fuzz-work/<harness>/corpus
 #   scripts/fuzz.sh --check SECONDS HARNESS...
-#     The test command's short run: one worker, from a fresh copy of the committed seeds, and
-#     nothing kept but a crash (build/fuzz/check/<harness>/crashes), so the tree stays clean.
+#     The test command's short run: one worker a harness, from a fresh copy of the committed
+#     seeds, and nothing kept but a crash (build/fuzz/check/<harness>/crashes), so the tree
+#     stays clean; $JOBS harnesses at a time, each one's report shown whole when it ends.
 #
 # Exits non-zero when a harness does not build or finds a crash (a sanitizer report, a broken
 # property, a hang or running out of memory). TAVIK_DETECT_LEAKS=0 leaves leaks out, for a
@@ -104,13 +105,46 @@ fuzz() {
 }
 
 failed=()
-for harness in "${harnesses[@]}"; do
-  if ! cmake --build "$FUZZ_BUILD" --target "$harness" -j "$JOBS"; then
-    failed+=("$harness (build)")
-    continue
-  fi
-  fuzz "$harness" || failed+=("$harness")
-done
+built=()
+# All at once; when that fails, one by one, to name the harness that does not build.
+if cmake --build "$FUZZ_BUILD" --target "${harnesses[@]}" -j "$JOBS"; then
+  built=("${harnesses[@]}")
+else
+  for harness in "${harnesses[@]}"; do
+    if cmake --build "$FUZZ_BUILD" --target "$harness" -j "$JOBS"; then
+      built+=("$harness")
+    else
+      failed+=("$harness (build)")
+    fi
+  done
+fi
+
+if [ "$check" -eq 0 ]; then
+  for harness in "${built[@]}"; do
+    fuzz "$harness" || failed+=("$harness")
+  done
+else
+  # One worker each, $JOBS at a time; a harness's report waits in its folder until it ends.
+  reports="$(mktemp -d)"
+  declare -A running=()
+  finish_one() {
+    local pid harness
+    wait -n -p pid "${!running[@]}"
+    harness="${running[$pid]}"
+    unset "running[$pid]"
+    cat "$reports/$harness.out"
+    [ -e "$reports/$harness.failed" ] && failed+=("$harness")
+  }
+  for harness in "${built[@]}"; do
+    [ "${#running[@]}" -lt "$JOBS" ] || finish_one
+    { fuzz "$harness" || touch "$reports/$harness.failed"; } >"$reports/$harness.out" 2>&1 &
+    running[$!]="$harness"
+  done
+  while [ "${#running[@]}" -gt 0 ]; do
+    finish_one
+  done
+  rm -rf "$reports"
+fi
 
 if [ ${#failed[@]} -ne 0 ]; then
   echo "fuzz.sh: FAILED: ${failed[*]}"

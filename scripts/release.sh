@@ -157,9 +157,39 @@ echo "Tavik $VERSION from $(git -C "$ROOT" rev-parse --short "$commit")"
 export SOURCE_DATE_EPOCH="$(git -C "$ROOT" log -1 --format=%ct "$commit")"
 stamp="@$SOURCE_DATE_EPOCH"
 
-cmake -S "$SRC" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >"$WORK/configure.log" ||
-  { cat "$WORK/configure.log"; exit 1; }
+# TAVIK_RELEASE_FROM_BUILD names a Windows build (Release, of this checkout) whose tavik.exe
+# may stand in for a build of the export: the test command passes its own, which it has just
+# built and tested. It is taken only while the working tree is HEAD exactly (nothing changed,
+# nothing untracked, nothing ignored outside build/), so that its sources are the export's;
+# brought up to date first, it is then the same program byte for byte (the install check
+# builds the signed release from the export and compares).
+from_build="${TAVIK_RELEASE_FROM_BUILD:-}"
+if [ -n "$from_build" ]; then
+  why_not=""
+  cache="$from_build/CMakeCache.txt"
+  if [ ! -f "$cache" ] ||
+    [ "$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")" != "$ROOT" ] ||
+    [ "$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$cache")" != "Release" ] ||
+    [ "$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$cache")" != "$ROOT/cmake/mingw-w64-x86_64.cmake" ]; then
+    why_not="$from_build is not a Release build of $ROOT with the mingw-w64 toolchain"
+  elif [ -n "$(git -C "$ROOT" status --porcelain --untracked-files=all)" ] ||
+    [ -n "$(git -C "$ROOT" ls-files --others --ignored --exclude-standard --directory |
+      grep -v '^build/$')" ]; then
+    why_not="the working tree is not HEAD exactly"
+  fi
+  if [ -n "$why_not" ]; then
+    echo "release.sh: building tavik.exe from HEAD: $why_not"
+    from_build=""
+  fi
+fi
+if [ -n "$from_build" ]; then
+  echo "release.sh: tavik.exe from $from_build (the working tree is HEAD)"
+  BUILD="$from_build"
+else
+  cmake -S "$SRC" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release >"$WORK/configure.log" ||
+    { cat "$WORK/configure.log"; exit 1; }
+fi
 cmake --build "$BUILD" -j "$JOBS" --target tavik
 
 # The build puts the reason list and the snapshot sound beside tavik.exe; they go as it has

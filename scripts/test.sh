@@ -6,14 +6,17 @@
 # release from HEAD (scripts/release.sh) and installs, starts and removes it in a fresh Wine
 # prefix (tests/install/install_check.sh). Exits non-zero when anything fails.
 #
-# The Windows tests always run on a private virtual display (Xvfb on a free display number),
+# The Windows tests always run on private virtual displays (Xvfb on free display numbers),
 # never on the user's own desktop: they inject keys and move the pointer with SendInput, which
-# would both disturb the user and be disturbed by them. They run one at a time for the same
-# reason: the display's keyboard focus and pointer are shared.
+# would both disturb the user and be disturbed by them. They run in lanes: each lane is a
+# display and a Wine prefix of its own (copied from the build's prefix), so its keyboard
+# focus, pointer, registry and Wine server are its own, and one test runs in each lane at a
+# time (TAVIK_TEST_LANES of them; by default as many as there are cores, 2 to 6).
+#
+# Builds and the host tests run $JOBS jobs: by default one a core, fewer when memory is short.
+# At the end the time each stage took is shown.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-
-"$ROOT/scripts/setup.sh" || exit 1
 
 failed=()
 
@@ -27,7 +30,36 @@ step() {
   fi
 }
 
+# The time of each stage, shown at the end.
+stage_names=()
+stage_seconds=()
+stage_started=0
+stage() {
+  stage_end
+  stage_names+=("$1")
+  stage_started=$SECONDS
+}
+stage_end() {
+  [ "${#stage_names[@]}" -gt "${#stage_seconds[@]}" ] || return 0
+  stage_seconds+=($((SECONDS - stage_started)))
+}
+show_stage_times() {
+  local i total=0
+  stage_end
+  echo "== time of each stage (JOBS=$JOBS, $(lane_count 2>/dev/null || echo "?") test lanes)"
+  for i in "${!stage_names[@]}"; do
+    printf '  %-16s %3d:%02d\n' "${stage_names[$i]}" $((stage_seconds[i] / 60)) \
+      $((stage_seconds[i] % 60))
+    total=$((total + stage_seconds[i]))
+  done
+  printf '  %-16s %3d:%02d\n' "all" $((total / 60)) $((total % 60))
+}
+
+stage "setup"
+"$ROOT/scripts/setup.sh" || exit 1
+
 # Host build.
+stage "host"
 if step "host configure" cmake -S "$ROOT" -B "$HOST_BUILD" -DCMAKE_BUILD_TYPE=Release &&
   step "host build" cmake --build "$HOST_BUILD" -j "$JOBS"; then
   step "host tests" ctest --test-dir "$HOST_BUILD" --output-on-failure -j "$JOBS"
@@ -69,6 +101,7 @@ SANITIZER_ENV=(
 )
 
 # The build runs the test program too (to list its tests), so it gets the options as well.
+stage "sanitizers"
 if step "sanitizer configure" cmake -S "$ROOT" -B "$ASAN_BUILD" -DCMAKE_CXX_COMPILER=g++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_SANITIZE=ON &&
   step "sanitizer build" env "${SANITIZER_ENV[@]}" cmake --build "$ASAN_BUILD" -j "$JOBS"; then
@@ -77,32 +110,33 @@ if step "sanitizer configure" cmake -S "$ROOT" -B "$ASAN_BUILD" -DCMAKE_CXX_COMP
 fi
 
 # Each fuzz harness for a short while (FUZZ_SECONDS, 20 s by default) from a fresh copy of
-# its seeds; scripts/fuzz.sh runs them for longer.
+# its seeds, $JOBS at a time; scripts/fuzz.sh runs them for longer.
+stage "fuzz"
+harnesses=()
 for seeds in "$ROOT"/tests/fuzz/corpus/*/; do
-  harness="$(basename "$seeds")"
-  step "fuzz $harness" "$ROOT/scripts/fuzz.sh" --check "${FUZZ_SECONDS:-20}" "$harness"
+  harnesses+=("$(basename "$seeds")")
 done
+step "fuzz" "$ROOT/scripts/fuzz.sh" --check "${FUZZ_SECONDS:-20}" "${harnesses[@]}"
 
-# Windows build, tested through Wine.
-cleanup() {
-  stop_wine
-  stop_xvfb
-}
-trap cleanup EXIT
-
+# Windows build, tested through Wine in lanes (scripts/windows-tests.sh).
+stage "windows build"
 if step "windows configure" configure_windows_build &&
   step "windows build" cmake --build "$WIN_BUILD" -j "$JOBS"; then
-  if step "virtual display" start_xvfb && step "wine prefix" boot_wine_prefix; then
-    step "windows tests" ctest --test-dir "$WIN_BUILD" --output-on-failure
-    # The release as an operator gets it: made from HEAD by the release script (a build of
-    # tavik.exe alone, about a minute), installed, started and removed again in a fresh Wine
-    # prefix of the check's own, on this display.
-    if step "release" "$ROOT/scripts/release.sh"; then
-      step "install check" "$ROOT/tests/install/install_check.sh" --use-display
-    fi
+  stage "windows tests"
+  step "windows tests" "$ROOT/scripts/windows-tests.sh"
+  # The release as an operator gets it: made from HEAD by the release script, installed,
+  # started and removed again in a fresh Wine prefix of the check's own, on a virtual display
+  # of its own. While the working tree is HEAD exactly, the release takes the tavik.exe built
+  # and tested above instead of building it again; the install check's signed release is
+  # built from HEAD's export all the same, and must be the same program byte for byte.
+  stage "release"
+  if step "release" env TAVIK_RELEASE_FROM_BUILD="$WIN_BUILD" "$ROOT/scripts/release.sh"; then
+    stage "install check"
+    step "install check" "$ROOT/tests/install/install_check.sh"
   fi
 fi
 
+show_stage_times
 if [ ${#failed[@]} -ne 0 ]; then
   echo "FAILED: ${failed[*]}"
   exit 1

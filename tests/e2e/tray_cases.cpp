@@ -144,6 +144,10 @@ void TrayNick(Scene& scene) {
   REQUIRE(window != nullptr);
   REQUIRE(scene.WaitUntilAttached());
   REQUIRE(SendToTray(scene) != nullptr);
+  // In the tray it stays while nothing happens. (Under Xvfb, without a window manager, input
+  // right after the first trip to the tray of a Wine session is lost; this second lets it by.)
+  e2e::WaitUntil([&] { return IsWindowVisible(window) != FALSE; }, 1000);
+  CHECK(!IsWindowVisible(window));
 
   REQUIRE(scene.ChooseFromUserMenu("alice", "&Address"));
   HWND menu = nullptr;

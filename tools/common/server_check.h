@@ -113,20 +113,31 @@ inline HANDLE InheritableFile(const std::string& path) {
                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Starts the server under check with `args`, its stdout and stderr going to the files `out` and `err`.
+// Starts the server under check with `args`, its stdout and stderr going to the files `out`
+// and `err`. When it cannot, `why` says which step failed, with the Windows error.
 inline bool StartProcess(const std::string& args, const std::string& out, const std::string& err,
-                  PROCESS_INFORMATION& pi) {
+                         PROCESS_INFORMATION& pi, std::string& why) {
   std::string cmd = Quote(g_exe) + " " + args;
-  HANDLE outFile = InheritableFile(out), errFile = InheritableFile(err);
+  why.clear();
+  auto failed = [&why](const std::string& step) {
+    if (why.empty()) why = step + " failed, Windows error " + std::to_string(GetLastError());
+  };
+  HANDLE outFile = InheritableFile(out);
+  if (outFile == INVALID_HANDLE_VALUE) failed("creating " + out);
+  HANDLE errFile = InheritableFile(err);
+  if (errFile == INVALID_HANDLE_VALUE) failed("creating " + err);
   STARTUPINFOA si{};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   si.hStdOutput = outFile;
   si.hStdError = errFile;
-  const bool started = outFile != INVALID_HANDLE_VALUE && errFile != INVALID_HANDLE_VALUE &&
-                       CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &si, &pi) != 0;
+  bool started = false;
+  if (why.empty()) {
+    started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                             &si, &pi) != 0;
+    if (!started) failed("CreateProcess");
+  }
   if (outFile != INVALID_HANDLE_VALUE) CloseHandle(outFile);
   if (errFile != INVALID_HANDLE_VALUE) CloseHandle(errFile);
   return started;
@@ -149,13 +160,14 @@ inline int WaitExit(PROCESS_INFORMATION& pi, DWORD limitMs) {
 struct Run {
   int code = -1;
   std::string out, err;
+  std::string why;  // why it did not start, when it did not
 };
 
 inline Run RunToExit(const std::string& args) {
   Run run;
   const std::string out = TempPath("out"), err = TempPath("err");
   PROCESS_INFORMATION pi{};
-  if (!StartProcess(args, out, err, pi)) return run;
+  if (!StartProcess(args, out, err, pi, run.why)) return run;
   run.code = WaitExit(pi, kStartLimitMs);
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
@@ -177,7 +189,8 @@ inline void CheckExitCodes(const std::vector<ExitRow>& rows) {
     const Run run = RunToExit(row.args);
     const std::string what = g_name + " " + row.args;
     Expect(run.code == row.want, what + " exits with " + std::to_string(row.want) + " (got " +
-                                     std::to_string(run.code) + ")");
+                                     (run.why.empty() ? std::to_string(run.code) : run.why) +
+                                     ")");
     if (row.want == 0) {
       Expect(run.out.rfind(usage, 0) == 0 && run.err.empty(),
              what + ": the usage on stdout, nothing on stderr");
@@ -220,8 +233,9 @@ class Server {
     const std::string ready = TempPath("rdy");
     out_ = TempPath("out");
     err_ = TempPath("err");
-    if (!StartProcess("--port 0 --ready-file " + Quote(ready) + " " + args, out_, err_, pi_)) {
-      return Expect(false, g_name + " starts: " + args);
+    std::string why;
+    if (!StartProcess("--port 0 --ready-file " + Quote(ready) + " " + args, out_, err_, pi_, why)) {
+      return Expect(false, g_name + " starts: " + args + " (" + why + ")");
     }
     const ULONGLONG until = GetTickCount64() + kStartLimitMs;
     while (GetFileAttributesA(ready.c_str()) == INVALID_FILE_ATTRIBUTES &&

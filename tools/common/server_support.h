@@ -1,5 +1,6 @@
-// What the stand-in servers share: the escaped form of what they record, numbers on their
-// command lines, whole files, the ready file a test waits for, and the listening socket.
+// What the stand-in servers share: the escaped form of what they record, their command lines
+// (server_options.h), whole files, the ready file a test waits for, and the listening socket
+// with its accept loop.
 #pragma once
 
 #include <winsock2.h>
@@ -7,12 +8,14 @@
 // After winsock2.h, which must come first.
 #include <windows.h>
 
-#include <charconv>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
+
+#include "server_options.h"
 
 namespace server_support {
 
@@ -41,12 +44,11 @@ inline std::string EscapeBytes(const std::string& bytes) {
   return out;
 }
 
-// A decimal number of the command line, digits only, at most `max`.
-inline bool ParseNumber(const std::string& text, std::uint64_t max, std::uint64_t& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && out <= max;
+inline bool ReadWholeFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
 }
 
 inline bool WriteWholeFile(const std::string& path, const std::string& bytes) {
@@ -91,6 +93,34 @@ inline SOCKET Listen(const char* name, const std::string& address, int port, int
   getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &length);
   bound = ntohs(addr.sin_port);
   return listener;
+}
+
+// A server's life: listens as `options` say, says so on stdout ("<name>: listening on
+// ADDR:PORT"), writes the ready file when one is named, then hands each connection to
+// `serve` until it returns false. Exit code 0 then; 1, with the reason on stderr, when it
+// cannot listen, write the ready file or accept.
+inline int ListenAndServe(const char* name, const ServerOptions& options,
+                          const std::function<bool(SOCKET)>& serve) {
+  int port = 0;
+  const SOCKET listener = Listen(name, options.bind, options.port, port);
+  if (listener == INVALID_SOCKET) return 1;
+  std::printf("%s: listening on %s:%d\n", name, options.bind.c_str(), port);
+  std::fflush(stdout);
+  if (!options.readyFile.empty() && !WriteReadyFile(options.readyFile, port)) {
+    std::fprintf(stderr, "%s: cannot write %s\n", name, options.readyFile.c_str());
+    return 1;
+  }
+  for (;;) {
+    const SOCKET s = accept(listener, nullptr, nullptr);
+    if (s == INVALID_SOCKET) {
+      std::fprintf(stderr, "%s: accept failed (error %d)\n", name, WSAGetLastError());
+      return 1;
+    }
+    if (!serve(s)) break;
+  }
+  closesocket(listener);
+  WSACleanup();
+  return 0;
 }
 
 }  // namespace server_support

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,13 +26,6 @@ std::string g_generated;     // --log-size
 void Say(const std::string& line) {
   std::printf("logserver: %s\n", line.c_str());
   std::fflush(stdout);
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 // Opened, appended and closed per line, so a test may read the file whenever it likes and
@@ -198,50 +190,23 @@ void Serve(SOCKET s) {
   closesocket(s);
 }
 
-int Run() {
-  int port = 0;
-  const SOCKET listener = server_support::Listen("logserver", g_opt.bind, g_opt.port, port);
-  if (listener == INVALID_SOCKET) return 1;
-  Say("listening on " + g_opt.bind + ":" + std::to_string(port));
-  if (!g_opt.readyFile.empty() && !server_support::WriteReadyFile(g_opt.readyFile, port)) {
-    std::fprintf(stderr, "logserver: cannot write %s\n", g_opt.readyFile.c_str());
-    return 1;
-  }
-  for (;;) {
-    SOCKET s = accept(listener, nullptr, nullptr);
-    if (s == INVALID_SOCKET) {
-      std::fprintf(stderr, "logserver: accept failed (error %d)\n", WSAGetLastError());
-      return 1;
-    }
-    Serve(s);
-    if (g_opt.once) break;
-  }
-  closesocket(listener);
-  WSACleanup();
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string error;
-  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), g_opt, error)) {
-    std::fprintf(stderr, "logserver: %s\n%s", error.c_str(), kUsage);
-    return 2;
-  }
-  if (g_opt.help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  const int ended = server_support::ReadCommandLine("logserver", argc, argv, kUsage, ParseOptions, g_opt);
+  if (ended >= 0) return ended;
   if (g_opt.hasLogSize) g_generated = GeneratedLog(g_opt.logSize);
   if (!g_opt.writeLog.empty()) {
     if (server_support::WriteWholeFile(g_opt.writeLog, g_generated)) return 0;
     std::fprintf(stderr, "logserver: cannot write %s\n", g_opt.writeLog.c_str());
     return 1;
   }
-  if (!g_opt.logFile.empty() && !ReadWholeFile(g_opt.logFile, g_logFileBytes)) {
+  if (!g_opt.logFile.empty() && !server_support::ReadWholeFile(g_opt.logFile, g_logFileBytes)) {
     std::fprintf(stderr, "logserver: cannot read %s\n", g_opt.logFile.c_str());
     return 1;
   }
-  return Run();
+  return server_support::ListenAndServe("logserver", g_opt, [](SOCKET s) {
+    Serve(s);
+    return !g_opt.once;
+  });
 }

@@ -1,9 +1,5 @@
 #include "options.h"
 
-#include "../common/server_support.h"
-
-#include <algorithm>
-#include <charconv>
 #include <cstdint>
 
 const char* const kUsage =
@@ -32,26 +28,6 @@ const char* const kUsage =
     "  --once              exit after the first connection ends\n"
     "  --help              print this and exit\n";
 
-namespace {
-
-// Four dot-separated decimal numbers 0..255.
-bool IsIpv4(const std::string& text) {
-  int parts = 0;
-  std::size_t at = 0;
-  while (parts < 4) {
-    std::size_t dot = text.find('.', at);
-    std::string part = text.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
-    std::uint64_t value = 0;
-    if (part.size() > 3 || !server_support::ParseNumber(part, 255, value)) return false;
-    ++parts;
-    if (dot == std::string::npos) break;
-    at = dot + 1;
-  }
-  return parts == 4 && std::count(text.begin(), text.end(), '.') == 3;
-}
-
-}  // namespace
-
 bool IsDateShape(const std::string& text) {
   if (text.size() != 8) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -64,63 +40,36 @@ bool IsDateShape(const std::string& text) {
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
   out = Options{};
   bool hasUser = false, hasPassword = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& dest) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      dest = args[++i];
-      return true;
-    };
-    auto number = [&](std::uint64_t min, std::uint64_t max, std::uint64_t& dest) {
-      std::string text;
-      if (!value(text)) return false;
-      if (!server_support::ParseNumber(text, max, dest) || dest < min) {
-        error = a + " takes a whole number from " + std::to_string(min) + " to " +
-                std::to_string(max) + ", not \"" + text + "\"";
-        return false;
-      }
-      return true;
-    };
+  server_support::Arguments arguments(args, error);
+  const bool read = arguments.Read(out, false, [&](server_support::Arguments& in) {
+    const std::string& a = in.Option();
     std::uint64_t n = 0;
-    if (a == "--port") {
-      if (!number(0, 65535, n)) return false;
-      out.port = static_cast<int>(n);
-    } else if (a == "--bind") {
-      if (!value(out.bind)) return false;
-      if (!IsIpv4(out.bind)) {
-        error = "--bind takes an IPv4 address such as 127.0.0.1, not \"" + out.bind + "\"";
-        return false;
-      }
-    } else if (a == "--user") {
-      if (!value(out.user)) return false;
+    if (a == "--user") {
+      if (!in.Value(out.user)) return false;
       hasUser = true;
     } else if (a == "--password") {
-      if (!value(out.password)) return false;
+      if (!in.Value(out.password)) return false;
       hasPassword = true;
     } else if (a == "--refuse") {
       out.refuse = true;
     } else if (a == "--date") {
-      if (!value(out.date)) return false;
+      if (!in.Value(out.date)) return false;
       if (!IsDateShape(out.date)) {
-        error = "--date takes MM/DD/YY (8 characters), not \"" + out.date + "\"";
-        return false;
+        return in.Fail("--date takes MM/DD/YY (8 characters), not \"" + out.date + "\"");
       }
     } else if (a == "--log-file") {
-      if (!value(out.logFile)) return false;
+      if (!in.Value(out.logFile)) return false;
     } else if (a == "--log-size") {
-      if (!number(0, kMaxLogSize, n)) return false;
+      if (!in.Number(0, kMaxLogSize, n)) return false;
       out.logSize = static_cast<std::size_t>(n);
       out.hasLogSize = true;
     } else if (a == "--write-log") {
-      if (!value(out.writeLog)) return false;
+      if (!in.Value(out.writeLog)) return false;
     } else if (a == "--chunk") {
-      if (!number(1, kMaxLogSize, n)) return false;
+      if (!in.Number(1, kMaxLogSize, n)) return false;
       out.chunk = static_cast<std::size_t>(n);
     } else if (a == "--chunk-delay") {
-      if (!number(0, 60000, n)) return false;
+      if (!in.Number(0, 60000, n)) return false;
       out.chunkDelayMs = static_cast<int>(n);
     } else if (a == "--reply-bytewise") {
       out.replyBytewise = true;
@@ -130,19 +79,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.closeMidLog = true;
     } else if (a == "--silent") {
       out.silent = true;
-    } else if (a == "--record") {
-      if (!value(out.record)) return false;
-    } else if (a == "--ready-file") {
-      if (!value(out.readyFile)) return false;
     } else if (a == "--once") {
       out.once = true;
-    } else if (a == "--help") {
-      out.help = true;
     } else {
-      error = "unknown option \"" + a + "\"";
-      return false;
+      return in.Unknown();
     }
-  }
+    return true;
+  });
+  if (!read) return false;
   if (hasUser != hasPassword) {
     error = "--user and --password go together";
     return false;

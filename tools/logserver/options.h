@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
-struct Options {
-  int port = 1979;                 // 0 = any free port (the ready file tells which)
-  std::string bind = "127.0.0.1";  // dotted IPv4 address
-  bool hasLogin = false;           // --user and --password given: only that login is accepted
+#include "../common/server_options.h"
+
+// --port (1979 by default), --bind, --record (every message received), --ready-file and
+// --help are the common ones.
+struct Options : server_support::ServerOptions {
+  Options() { port = 1979; }
+  bool hasLogin = false;  // --user and --password given: only that login is accepted
   std::string user, password;
   bool refuse = false;      // refuse every login
   std::string date;         // MM/DD/YY sent with an acceptance; empty = today's
@@ -25,10 +28,7 @@ struct Options {
   bool closeAfterLogin = false;
   bool closeMidLog = false;
   bool silent = false;
-  std::string record;     // every received message, escaped, one per line
-  std::string readyFile;  // "port N" and "pid N", once listening
-  bool once = false;      // exit after the first connection ends
-  bool help = false;
+  bool once = false;  // exit after the first connection ends
 };
 
 // With --reply-bytewise: the pause between two bytes of the login reply, long enough that each

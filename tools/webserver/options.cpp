@@ -1,9 +1,5 @@
 #include "options.h"
 
-#include "../common/server_support.h"
-
-#include <algorithm>
-#include <charconv>
 #include <cstdint>
 
 const char* const kUsage =
@@ -23,84 +19,32 @@ const char* const kUsage =
     "  --ready-file PATH   written once listening: \"port N\" and \"pid N\"\n"
     "  --help              print this and exit\n";
 
-bool IsLoopbackIpv4(const std::string& text) {
-  int parts = 0;
-  std::size_t at = 0;
-  std::uint64_t first = 0;
-  while (parts < 4) {
-    const std::size_t dot = text.find('.', at);
-    const std::string part =
-        text.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
-    std::uint64_t value = 0;
-    if (part.size() > 3 || !server_support::ParseNumber(part, 255, value)) return false;
-    if (parts == 0) first = value;
-    ++parts;
-    if (dot == std::string::npos) break;
-    at = dot + 1;
-  }
-  return parts == 4 && std::count(text.begin(), text.end(), '.') == 3 && first == 127;
-}
-
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
   out = Options{};
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& dest) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      dest = args[++i];
-      return true;
-    };
-    auto number = [&](std::uint64_t max, std::uint64_t& dest) {
-      std::string text;
-      if (!value(text)) return false;
-      if (!server_support::ParseNumber(text, max, dest)) {
-        error =
-            a + " takes a whole number from 0 to " + std::to_string(max) + ", not \"" + text + "\"";
-        return false;
-      }
-      return true;
-    };
+  server_support::Arguments arguments(args, error);
+  const bool read = arguments.Read(out, true, [&out](server_support::Arguments& in) {
+    const std::string& a = in.Option();
     std::uint64_t n = 0;
-    if (a == "--port") {
-      if (!number(65535, n)) return false;
-      out.port = static_cast<int>(n);
-    } else if (a == "--bind") {
-      if (!value(out.bind)) return false;
-      if (!IsLoopbackIpv4(out.bind)) {
-        error = "--bind takes a loopback IPv4 address such as 127.0.0.1, not \"" + out.bind + "\"";
-        return false;
-      }
-    } else if (a == "--version-text") {
-      if (!value(out.versionText)) return false;
+    if (a == "--version-text") {
+      if (!in.Value(out.versionText)) return false;
       out.hasVersionText = true;
     } else if (a == "--version-file") {
-      if (!value(out.versionFile)) return false;
-      if (out.versionFile.empty()) {
-        error = "--version-file needs a path";
-        return false;
-      }
+      if (!in.Value(out.versionFile)) return false;
+      if (out.versionFile.empty()) return in.Fail("--version-file needs a path");
     } else if (a == "--silent") {
       out.silent = true;
     } else if (a == "--error") {
       out.error = true;
     } else if (a == "--stall-after") {
-      if (!number(kMaxBodySize, n)) return false;
+      if (!in.Number(0, kMaxBodySize, n)) return false;
       out.stallAfter = static_cast<std::size_t>(n);
       out.hasStall = true;
-    } else if (a == "--record") {
-      if (!value(out.record)) return false;
-    } else if (a == "--ready-file") {
-      if (!value(out.readyFile)) return false;
-    } else if (a == "--help") {
-      out.help = true;
     } else {
-      error = "unknown option \"" + a + "\"";
-      return false;
+      return in.Unknown();
     }
-  }
+    return true;
+  });
+  if (!read) return false;
   if (out.hasVersionText && !out.versionFile.empty()) {
     error = "--version-text and --version-file exclude each other";
     return false;

@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -37,13 +36,6 @@ void Say(const std::string& line) {
   const std::lock_guard<std::mutex> hold(g_outputMutex);
   std::printf("webserver: %s\n", line.c_str());
   std::fflush(stdout);
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 // Opened, appended and closed per line, before the request is answered, so a test may read
@@ -153,41 +145,14 @@ void Serve(SOCKET s) {
   CloseGracefully(s);
 }
 
-int Run() {
-  int port = 0;
-  const SOCKET listener = server_support::Listen("webserver", g_opt.bind, g_opt.port, port);
-  if (listener == INVALID_SOCKET) return 1;
-  Say("listening on " + g_opt.bind + ":" + std::to_string(port));
-  if (!g_opt.readyFile.empty() && !server_support::WriteReadyFile(g_opt.readyFile, port)) {
-    std::fprintf(stderr, "webserver: cannot write %s\n", g_opt.readyFile.c_str());
-    return 1;
-  }
-  for (;;) {
-    const SOCKET s = accept(listener, nullptr, nullptr);
-    if (s == INVALID_SOCKET) {
-      std::fprintf(stderr, "webserver: accept failed (error %d)\n", WSAGetLastError());
-      return 1;
-    }
-    // A silent or stalled connection must not hold up the next one.
-    std::thread(Serve, s).detach();
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string error;
-  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), g_opt, error)) {
-    std::fprintf(stderr, "webserver: %s\n%s", error.c_str(), kUsage);
-    return 2;
-  }
-  if (g_opt.help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  const int ended = server_support::ReadCommandLine("webserver", argc, argv, kUsage, ParseOptions, g_opt);
+  if (ended >= 0) return ended;
   if (g_opt.hasVersionText) g_versionBody = g_opt.versionText;
   if (!g_opt.versionFile.empty()) {
-    if (!ReadWholeFile(g_opt.versionFile, g_versionBody)) {
+    if (!server_support::ReadWholeFile(g_opt.versionFile, g_versionBody)) {
       std::fprintf(stderr, "webserver: cannot read %s\n", g_opt.versionFile.c_str());
       return 1;
     }
@@ -197,5 +162,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  return Run();
+  // A silent or stalled connection must not hold up the next one.
+  return server_support::ListenAndServe("webserver", g_opt, [](SOCKET s) {
+    std::thread(Serve, s).detach();
+    return true;
+  });
 }

@@ -194,12 +194,13 @@ int main(int argc, char** argv) {
     const long before = ResidentKb();
     {
       start = Clock::now();
-      journal::Journal j(files);
+      journal::Journal j(files, app::kLoaderPieceBytes);
       const double construct = MsSince(start);
       rows.push_back(
           {n + ": start-up (the journal made, nothing read)", construct, 0, "ms", "<= 5 ms more"});
 
-      // The index read after start-up as the program reads it: a megabyte a timer tick.
+      // The index read after start-up as the program reads it: a quarter of a megabyte a
+      // timer tick.
       std::vector<double> ticks;
       const auto loadStart = Clock::now();
       for (bool done = false; !done;) {

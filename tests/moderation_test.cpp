@@ -294,6 +294,7 @@ TEST(CustomEntry, TheWindowIsTopmostAndCentredOverTheMainWindow) {
     topmost = form.Topmost();
     static_cast<commands::FrmMsgBox&>(form).cmdCancle.Click();
   };
+  f.cops().txtName.SetText("bob");
   f.Choose(0, "[CUSTOM KICK]");
   ASSERT_NE(seen, nullptr);
   EXPECT_TRUE(topmost);

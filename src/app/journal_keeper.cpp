@@ -39,6 +39,7 @@ JournalKeeper::JournalKeeper(const Services& services, SharedValues& values, Frm
       cops_(cops),
       room_(room) {
   room_.onLinesDone = [this](const std::vector<roomlink::LineDone>& lines) { LinesDone(lines); };
+  room_.onNotice = [this](const std::string& notice) { ShowWarning(notice); };
   room_.onRoomChanged = [this] {
     ShowRoom();
     ShowHistory();
@@ -158,6 +159,10 @@ void JournalKeeper::TellOfUnreadable() {
   const std::string text = std::to_string(n) + (n == 1 ? " line" : " lines") +
                            " of the journal could not be read and " + (n == 1 ? "was" : "were") +
                            " skipped";
+  ShowWarning(text);
+}
+
+void JournalKeeper::ShowWarning(const std::string& text) {
   cops_.status.SetPart(kOutcomePart, text, true);
   if (values_.InTray) services_.tray.Notify(product::kTitle, text);
 }

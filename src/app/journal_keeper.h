@@ -50,6 +50,8 @@ class JournalKeeper {
   void ToggleKeep();
   void Clear();
   void TellOfUnreadable();
+  // The last outcome's part, with the warning icon (and a notification while in the tray).
+  void ShowWarning(const std::string& text);
 
   Services services_;
   SharedValues& values_;

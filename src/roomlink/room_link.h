@@ -80,6 +80,12 @@ class RoomLink {
   std::function<void(const std::vector<LineDone>& lines)> onLinesDone;
   // Called when the attached room's name changed (another room, or none).
   std::function<void()> onRoomChanged;
+  // Called with a word for the operator about a line: one refused before it was typed (no
+  // nick, a bad address), or one the room's box could not hold whole.
+  std::function<void(const std::string& notice)> onNotice;
+  void Tell(const std::string& notice) {
+    if (onNotice) onNotice(notice);
+  }
 
   void FindRoomWindow();
   platform::Window FindRoomChild(const std::string& name, bool byClass);

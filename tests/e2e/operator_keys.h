@@ -72,6 +72,19 @@ inline void TypeNick(Scene& scene, const std::string& nick) {
   TypeText(nick);
 }
 
+// Presses the panel button and picks its first reason.
+inline void ChooseFirstReason(Scene& scene, const std::string& button) {
+  HWND panel = scene.PanelButton(button);
+  REQUIRE(panel != nullptr);
+  REQUIRE(BringToFront(scene.tavikWindow()));
+  ClickAt(CenterOf(panel));
+  HWND menu = nullptr;
+  REQUIRE(WaitUntil([&] { return (menu = VisiblePopupMenu(scene.tavik().Id())); }, 5000));
+  Tap(VK_DOWN);
+  Tap(VK_RETURN);
+  CHECK(WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
+}
+
 // A key pressed the way a finger does: down for `holdMs`, then up.
 inline void Press(WORD virtualKey, DWORD holdMs = 80) {
   KeyDown(virtualKey);

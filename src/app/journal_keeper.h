@@ -36,6 +36,8 @@ class JournalKeeper {
   std::string HistoryOf(const std::string& nick);
   // The status bar's words for one line's outcome: "Kick bob: taken".
   static std::string OutcomeText(const roomlink::LineDone& line, const journal::Note& note);
+  // What a line lost in the room's box: "the room's window cannot show Cyrillic; lost: С п".
+  static std::string LossText(const std::string& lost);
 
   journal::Journal journal;
   ui::WindowSlot<FrmJournal> frmJournal;

@@ -25,6 +25,7 @@ using e2e::ChooseFirstReason;
 using e2e::PartShows;
 using e2e::PartText;
 using e2e::Scene;
+using e2e::SendWithBuffer;
 using e2e::StatusBarOf;
 
 // The records of every month file, as their tab-separated fields (the header left out).

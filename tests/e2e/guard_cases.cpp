@@ -80,14 +80,8 @@ void BadAddress(Scene& scene) {
   REQUIRE(scene.StartAttached());
   HWND bar = e2e::StatusBarOf(scene.tavikWindow());
   REQUIRE(bar != nullptr);
-  scene.ChooseFromMenuBar("CBI");
-  HWND window = scene.WaitForBanList();
-  REQUIRE(window != nullptr);
-  HWND edit = e2e::FindDescendant(window, [](HWND w) { return e2e::ClassOf(w) == "Edit"; });
-  HWND ok = e2e::FindDescendant(
-      window, [](HWND w) { return e2e::ClassOf(w) == "Button" && e2e::TextOf(w) == "&Ok"; });
-  REQUIRE(edit != nullptr);
-  REQUIRE(ok != nullptr);
+  const e2e::BanListWindow ban = e2e::OpenBanList(scene, "CBI");
+  HWND window = ban.window, edit = ban.edit, ok = ban.ok;
   CHECK(e2e::WaitUntil([&] { return e2e::FocusOf(edit) == edit; }, 5000));
   e2e::TypeText("999.1.2");
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(edit) == "999.1.2"; }, 3000));

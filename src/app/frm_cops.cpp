@@ -51,7 +51,7 @@ FrmCops::FrmCops(const Services& services, SharedValues& values)
       Kicker(*this, "Kicker", 1250),
       banban(*this, "banban", 1250),
       FirstShown(*this, "FirstShown", kFirstShownMs),
-      HotkeyLatch(*this, "HotkeyLatch", roomlink::kLatchMs),
+      HotkeyLatch(*this, "HotkeyLatch", hotkeys::kLatchMs),
       KeyState(*this, "KeyState", roomlink::kKeyStateMs),
       watching(CheckForName),
       menus(*this),

@@ -12,6 +12,7 @@
 
 #include "app/cops_menus.h"
 #include "app/services.h"
+#include "hotkeys/trigger.h"
 #include "roomlink/desktop_watch.h"
 #include "roomlink/watching.h"
 #include "ui/control.h"
@@ -52,8 +53,9 @@ class FrmCops : public ui::Form {
   ui::Timer banban;
   // Runs the first activation's slower work once, after the window has been drawn.
   ui::Timer FirstShown;
-  // The hotkeys' half second after one fired, and the key-state reading that stands in for
-  // input events while a program of higher rights has the focus (roomlink::DesktopWatch).
+  // The hotkeys' half second after one fired (hotkeys::Trigger), and the key-state reading that
+  // stands in for input events while a program of higher rights has the focus
+  // (roomlink::DesktopWatch).
   ui::Timer HotkeyLatch;
   ui::Timer KeyState;
   // Whether Tavik watches the desktop: CheckForName runs exactly while it does.

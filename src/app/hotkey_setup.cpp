@@ -3,9 +3,8 @@
 
 namespace app {
 
-HotkeySetup::HotkeySetup(FrmCops& cops, const Services& services, roomlink::DesktopWatch& watch,
-                         const roomlink::RoomLink& room, commands::Catalogue& catalogue,
-                         std::function<void()> end)
+HotkeySetup::HotkeySetup(FrmCops& cops, const Services& services, const roomlink::RoomLink& room,
+                         commands::Catalogue& catalogue, std::function<void()> end)
     : mixer(services.captureSources),
       snapshot(hotkeys::SnapshotContext{services.host, services.desktop, services.clock,
                                         services.settings, services.sound, cops.watching,
@@ -22,8 +21,6 @@ HotkeySetup::HotkeySetup(FrmCops& cops, const Services& services, roomlink::Desk
       services_(services),
       room_(room),
       end_(std::move(end)) {
-  watch.hotkeys = [this](const std::function<bool(int)>& pressed) { return hotkeys.Fire(pressed); };
-  watch.hotkeyKeys = [this] { return hotkeys.Keys(); };
   CopsMenus& m = cops.menus;
   m.mnu_DisableMicWave.onClick = [this] { hotkeys.ToggleDisableMicWave(); };
   m.mnuDisableHotkeys.onClick = [this] { hotkeys.ToggleDisableAll(); };

@@ -1,5 +1,5 @@
 // The hotkeys, the recording-input switch, panic and the hands-free snapshot, wired to the
-// main window: the desktop watch's hotkey step, the mic and wave images, "Disable Mic/&Wave",
+// main window: the mic and wave images, "Disable Mic/&Wave",
 // "&Disable All &Hotkeys", "&Set HotKeys", "S&et Snapshot Delay" and "&Hands Free Snapshot".
 #pragma once
 
@@ -13,7 +13,7 @@
 #include "hotkeys/hotkeys.h"
 #include "hotkeys/mixer.h"
 #include "hotkeys/snapshot.h"
-#include "roomlink/desktop_watch.h"
+#include "roomlink/room_link.h"
 #include "ui/window_slot.h"
 
 namespace app {
@@ -22,9 +22,8 @@ class HotkeySetup {
  public:
   // `room` tells panic which client is attached; `end` is the program's ending without
   // asking, which follows panic.
-  HotkeySetup(FrmCops& cops, const Services& services, roomlink::DesktopWatch& watch,
-              const roomlink::RoomLink& room, commands::Catalogue& catalogue,
-              std::function<void()> end);
+  HotkeySetup(FrmCops& cops, const Services& services, const roomlink::RoomLink& room,
+              commands::Catalogue& catalogue, std::function<void()> end);
 
   // The panic key: the chat client is ended (the attached room's process, when it also shows
   // the client's main window; see ChoosePanicTarget), then Tavik ends as on every close, with

@@ -23,6 +23,12 @@ lists::FrmListEditor& ListEditors::Open(ui::WindowSlot<lists::FrmListEditor>& sl
 lists::FrmListEditor& ListEditors::OpenReasons() { return Open(frmEditReasons, lists::kReasonEditor); }
 lists::FrmListEditor& ListEditors::OpenAds() { return Open(frmEditAds, lists::kAdEditor); }
 
+void ListEditors::KeepChanges() {
+  for (auto* slot : {&frmEditReasons, &frmEditAds}) {
+    if (lists::FrmListEditor* editor = slot->Get()) editor->MayClose();
+  }
+}
+
 bool ListEditors::CloseAll() {
   for (auto* slot : {&frmEditReasons, &frmEditAds}) {
     if (lists::FrmListEditor* editor = slot->Get()) {

@@ -19,6 +19,9 @@ class ListEditors {
   lists::FrmListEditor& OpenAds();
   // True when every open editor has closed (false: the operator kept one open).
   bool CloseAll();
+  // What closing them would write, written, and the windows left open: a list with a file is
+  // written, the operator is asked about a new one.
+  void KeepChanges();
 
   ui::WindowSlot<lists::FrmListEditor> frmEditReasons;
   ui::WindowSlot<lists::FrmListEditor> frmEditAds;

@@ -9,8 +9,6 @@ Program::Program(Services services)
     : Services(services),
       frmCops(*this, *this),
       room(desktop, clock, host, frmCops.watching, frmCops.txtName),
-      desktopWatch(room, desktop, keyboard, frmCops.watching,
-                   {frmCops.CheckForName, frmCops.HotkeyLatch, frmCops.KeyState}),
       listMenus(
           settings, host, codePage, ListEntries,
           {frmCops.menus.Mnu_RREASONS0, frmCops.menus.Mnu_PPUNISHS0, frmCops.menus.MNUWARNSARRAY0,
@@ -32,7 +30,10 @@ Program::Program(Services services)
           }}),
       controlPanel(frmCops, *this, listMenus, room, trayMode, {frmBan, frmBlackJack, frmAbout}),
       composers(frmCops, *this, *this, room),
-      hotkeySetup(frmCops, *this, desktopWatch, room, catalogue, [this] { EndNow(); }),
+      hotkeySetup(frmCops, *this, room, catalogue, [this] { EndNow(); }),
+      trigger(host, keyboard, frmCops.watching, frmCops.HotkeyLatch, hotkeySetup.hotkeys),
+      desktopWatch(room, desktop, keyboard, frmCops.watching,
+                   {frmCops.CheckForName, frmCops.KeyState}, trigger),
       logSession(logs::LogContext{host, settings, secrets, codePage, logSocket, frmCops,
                                   frmCops.txtName, processes.ProgramFolder()}),
       upgradeCheck(upgrade::UpgradeContext{host, settings, http, codePage, shell, frmCops,
@@ -46,6 +47,14 @@ Program::Program(Services services)
   frmCops.onLoad = [this] { Loaded(); };
   frmCops.onFirstShown = [this] { FirstShown(); };
   frmCops.onClose = [this] { return End(); };
+  host.onSessionEndAsked = [this] { SessionEndAsked(); };
+  host.onSessionEnds = [this] { EndNow(); };
+}
+
+// The host outlives the program: it tells nobody of the session any more.
+Program::~Program() {
+  host.onSessionEndAsked = nullptr;
+  host.onSessionEnds = nullptr;
 }
 
 // Loaded: the main window's own settings in their fixed order, then the signature, then the
@@ -76,15 +85,24 @@ bool Program::End() {
   return true;
 }
 
-// Ending without asking (after panic): the position is kept for the next start, nothing more
-// is watched, a pending upgrade fetch is dropped (nothing of it may show now), and no icon
-// stays in the tray for a program that is gone.
+// Ending without asking (after panic, or as the session ends, which waits for nobody): the
+// position is kept for the next start, nothing more is watched, a pending upgrade fetch is
+// dropped (nothing of it may show now), no icon stays in the tray for a program that is gone,
+// and the host ends the loop once the handler that called this has returned.
 void Program::EndNow() {
   frmCops.StorePosition();
   frmCops.watching.End();
   upgradeCheck.Stop();
   if (InTray) tray.Remove();
   host.Quit();
+}
+
+// The session's end asked: Windows asks every program, and any one may still cancel it, so
+// nothing ends here; the open editors' changes and the window's position are stored as a close
+// stores them, in case the end comes without another word.
+void Program::SessionEndAsked() {
+  listEditors.KeepChanges();
+  frmCops.StorePosition();
 }
 
 bool Program::Start() {

@@ -20,6 +20,7 @@
 #include "commands/moderation.h"
 #include "lists/list_menus.h"
 #include "logs/log_session.h"
+#include "hotkeys/trigger.h"
 #include "roomlink/desktop_watch.h"
 #include "roomlink/room_link.h"
 #include "ui/window_slot.h"
@@ -33,6 +34,7 @@ namespace app {
 class Program : public Services, public SharedValues {
  public:
   explicit Program(Services services);
+  ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -41,17 +43,20 @@ class Program : public Services, public SharedValues {
   bool Start();
 
   // The rest of the program's life, in order (the reasons are beside each in program.cpp):
-  // loaded, first shown, and one ending for every close, Exit, the close box, the end of the
-  // session, "&Get It Now" and panic alike.
+  // loaded, first shown, and one ending for every close, Exit, the close box, "&Get It Now",
+  // panic and the end of the session alike. The ending ends the message loop; WinMain then
+  // ends the program and the services (OwnedServices) in the reverse of their making.
   void Loaded();
   void FirstShown();
   bool End();     // false when an open editor kept the program running
-  void EndNow();  // the ending without asking (panic)
+  void EndNow();  // the ending without asking (panic, the session's end)
+  // The session's end asked (a log-off that another program may still cancel): what a close
+  // stores is stored, and nothing ends.
+  void SessionEndAsked();
 
   // In construction order.
   FrmCops frmCops;
   roomlink::RoomLink room;
-  roomlink::DesktopWatch desktopWatch;
   lists::ListMenus listMenus;
   ListEditors listEditors;
   ui::WindowSlot<commands::FrmMsgBox> frmMsgBox;
@@ -64,6 +69,8 @@ class Program : public Services, public SharedValues {
   ControlPanel controlPanel;
   Composers composers;
   HotkeySetup hotkeySetup;
+  hotkeys::Trigger trigger;
+  roomlink::DesktopWatch desktopWatch;
   logs::LogSession logSession;
   upgrade::UpgradeCheck upgradeCheck;
   JournalKeeper journalKeeper;

@@ -36,6 +36,11 @@ class Keyboard {
   // the program ends. False when the system cannot report input events; the focus changes
   // are told all the same where they can be. Called once.
   virtual bool Listen(InputListener listener) = 0;
+
+  // Whether the key is down now (the high bit of its state).
+  bool Down(int virtualKey) {
+    return (static_cast<std::uint16_t>(AsyncKeyState(virtualKey)) & 0x8000) != 0;
+  }
 };
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// The desktop's events, turned into the nick capture, the hotkeys and the room search.
+// The desktop's events, turned into the nick capture, the keys told on and the room search.
 #include "roomlink/desktop_watch.h"
 
 namespace roomlink {
@@ -6,22 +6,18 @@ namespace roomlink {
 using platform::InputEvent;
 
 DesktopWatch::DesktopWatch(RoomLink& room, platform::Desktop& desktop, platform::Keyboard& keyboard,
-                           Watching& watching, Timers timers)
-    : room_(room), desktop_(desktop), keyboard_(keyboard), watching_(watching), timers_(timers) {
+                           Watching& watching, Timers timers, KeyListener& keys)
+    : room_(room),
+      desktop_(desktop),
+      keyboard_(keyboard),
+      watching_(watching),
+      timers_(timers),
+      keys_(keys) {
   timers_.checkForName.SetInterval(kRoomSearchMs);
   timers_.checkForName.onTimer = [this] { room_.FindRoomWindow(); };
-  timers_.latch.SetInterval(kLatchMs);
-  timers_.latch.onTimer = [this] { LatchOver(); };
   timers_.keyState.SetInterval(kKeyStateMs);
   timers_.keyState.onTimer = [this] { ReadKeyState(); };
   watching_.onBegin = [this] { Listen(); };
-  // A key held through a hold fires once it is over, on the next turn of the message loop: the
-  // hold may end deep inside a send, which is no place for another action.
-  watching_.onResumed = [this] {
-    if (latched_ || held_.empty()) return;
-    timers_.latch.SetInterval(kKeyStateMs);
-    timers_.latch.SetEnabled(true);
-  };
 }
 
 // The events are asked for when watching first begins (after the main window's first paint),
@@ -41,10 +37,10 @@ void DesktopWatch::OnInput(const InputEvent& event) {
                                                            : kVkLeftControl;
   switch (event.kind) {
     case InputEvent::Kind::KeyDown:
-      KeyDown(key);
+      keys_.KeyDown(key);
       break;
     case InputEvent::Kind::KeyUp:
-      KeyUp(key);
+      keys_.KeyUp(key);
       break;
     case InputEvent::Kind::LeftButtonDown:
       LeftButtonDown();
@@ -52,70 +48,8 @@ void DesktopWatch::OnInput(const InputEvent& event) {
   }
 }
 
-void DesktopWatch::KeyDown(int key) {
-  if (key == kVkLeftControl) {
-    leftCtrl_ = true;
-    return;
-  }
-  if (key == kVkRightControl) {
-    rightCtrl_ = true;
-    return;
-  }
-  if (CtrlDown()) {
-    held_.erase(key);
-    underCtrl_.insert(key);
-    return;
-  }
-  if (underCtrl_.count(key) != 0) return;  // the keyboard repeating a key pressed under Ctrl
-  held_.insert(key);
-  Fire([key](int k) { return k == key; });
-}
-
-void DesktopWatch::KeyUp(int key) {
-  if (key == kVkLeftControl || key == kVkRightControl) {
-    (key == kVkLeftControl ? leftCtrl_ : rightCtrl_) = false;
-    if (!CtrlDown()) FireHeld();
-    return;
-  }
-  held_.erase(key);
-  underCtrl_.erase(key);
-}
-
-void DesktopWatch::Fire(const std::function<bool(int)>& pressed) {
-  if (!watching_.On() || latched_ || CtrlDown() || !hotkeys) return;
-  // Latched before the action runs: a key handled inside its waits fires nothing.
-  latched_ = true;
-  if (!hotkeys(pressed)) {
-    latched_ = false;
-    return;
-  }
-  // The half second counts from the end of the action, as it always has.
-  timers_.latch.SetInterval(kLatchMs);
-  timers_.latch.SetEnabled(true);
-}
-
-bool DesktopWatch::Down(int key) {
-  return (static_cast<std::uint16_t>(keyboard_.AsyncKeyState(key)) & 0x8000) != 0;
-}
-
-void DesktopWatch::FireHeld() {
-  if (held_.empty()) return;
-  // A release that was never told (it came while events could not be had) is caught here.
-  for (auto it = held_.begin(); it != held_.end();) {
-    it = Down(*it) ? std::next(it) : held_.erase(it);
-  }
-  if (held_.empty()) return;
-  Fire([this](int k) { return held_.count(k) != 0; });
-}
-
-void DesktopWatch::LatchOver() {
-  timers_.latch.SetEnabled(false);
-  latched_ = false;
-  FireHeld();
-}
-
 void DesktopWatch::LeftButtonDown() {
-  if (!watching_.On() || CtrlDown()) return;
+  if (!watching_.On() || keys_.CtrlDown()) return;
   const platform::Window window = desktop_.WindowAt(desktop_.CursorPos());
   if (window == 0) return;
   if (desktop_.ClassName(window, kClassBuffer) != kPopupMenuClass ||
@@ -138,25 +72,22 @@ void DesktopWatch::ForegroundChanged() {
   if (blind) {
     // What is down already is no press of now.
     stateSeen_.clear();
-    stateSeen_[platform::kVkControl] = Down(platform::kVkControl);
-    stateSeen_[platform::kVkLButton] = Down(platform::kVkLButton);
-    if (hotkeyKeys) {
-      for (int key : hotkeyKeys()) {
-        if (key > 0 && key < 256) stateSeen_[key] = Down(key);
-      }
+    stateSeen_[platform::kVkControl] = keyboard_.Down(platform::kVkControl);
+    stateSeen_[platform::kVkLButton] = keyboard_.Down(platform::kVkLButton);
+    for (int key : keys_.Keys()) {
+      if (key > 0 && key < 256) stateSeen_[key] = keyboard_.Down(key);
     }
-  } else if (!Down(platform::kVkControl)) {
+  } else if (!keyboard_.Down(platform::kVkControl)) {
     // A Ctrl let go meanwhile, between two readings.
-    leftCtrl_ = rightCtrl_ = false;
+    keys_.KeyUp(kVkRightControl);
+    keys_.KeyUp(kVkLeftControl);
   }
   timers_.keyState.SetEnabled(blind);
 }
 
 void DesktopWatch::ReadKeyState() {
-  if (hotkeyKeys) {
-    for (int key : hotkeyKeys()) {
-      if (key > 0 && key < 256) stateSeen_.try_emplace(key, false);
-    }
+  for (int key : keys_.Keys()) {
+    if (key > 0 && key < 256) stateSeen_.try_emplace(key, false);
   }
   // Ctrl first: a key that went down with it counts as pressed under Ctrl.
   std::vector<int> keys{platform::kVkControl};
@@ -164,7 +95,7 @@ void DesktopWatch::ReadKeyState() {
     if (key != platform::kVkControl) keys.push_back(key);
   }
   for (int key : keys) {
-    const bool down = Down(key);
+    const bool down = keyboard_.Down(key);
     bool& was = stateSeen_[key];
     if (down == was) continue;
     was = down;
@@ -172,8 +103,8 @@ void DesktopWatch::ReadKeyState() {
       if (down) OnInput({InputEvent::Kind::LeftButtonDown, 0, false});
     } else if (key == platform::kVkControl && !down) {
       // The state knows no sides: both Ctrl keys are up.
-      rightCtrl_ = false;
-      KeyUp(kVkLeftControl);
+      keys_.KeyUp(kVkRightControl);
+      keys_.KeyUp(kVkLeftControl);
     } else {
       OnInput({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, key, false});
     }

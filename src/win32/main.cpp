@@ -1,4 +1,5 @@
-// WinMain: builds the program from the Windows services and runs the message loop.
+// WinMain: builds the program from the Windows services, runs the message loop, and when the
+// loop is over ends the program and then the services, in the reverse of their making.
 #include <windows.h>
 
 #include "app/program.h"
@@ -34,31 +35,39 @@ void LoadLibrariesFromSystemFolderOnly() {
   if (!setDefault || !setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) SetDllDirectoryW(L"");
 }
 
+// The Windows kind of each service (app::OwnedServices makes them, in its order).
+struct WindowsServices {
+  using Host = win32::Win32Host;  // made from the instance, as the tray is
+  using Desktop = win32::Win32Desktop;
+  using Keyboard = win32::Win32Keyboard;
+  using Clock = win32::Win32Clock;
+  using Settings = win32::RegistrySettings;
+  using Processes = win32::Win32Processes;
+  using Shell = win32::Win32Shell;
+  using Tray = win32::Win32Tray;
+  using RunAtLogon = win32::Win32RunAtLogon;
+  using CodePage = win32::Win32CodePage;
+  using Sound = win32::Win32Sound;
+  // Starts COM on this, the user-interface thread, when first asked, and ends it as it ends.
+  using CaptureSources = win32::Win32CaptureSources;
+  using Socket = win32::Win32Socket;
+  using Secrets = win32::Win32Secrets;
+  using Http = win32::Win32Http;
+  using JournalFiles = win32::Win32JournalFiles;
+};
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   // First, before any delay-loaded call.
   LoadLibrariesFromSystemFolderOnly();
-  win32::Win32Host host(instance);
-  win32::Win32Desktop desktop;
-  win32::Win32Keyboard keyboard;
-  win32::Win32Clock clock;
-  win32::RegistrySettings settings;
-  win32::Win32Processes processes;
-  win32::Win32Shell shell;
-  win32::Win32Tray tray(instance);
-  win32::Win32RunAtLogon runAtLogon;
-  win32::Win32CodePage codePage;
-  win32::Win32Sound sound;
-  // Starts COM on this, the UI thread, when first asked, and ends it when WinMain returns.
-  win32::Win32CaptureSources captureSources;
-  win32::Win32Socket logSocket;
-  win32::Win32Secrets secrets;
-  win32::Win32Http http;
-  win32::Win32JournalFiles journalFiles;
-  app::Program program({host, desktop, keyboard, clock, settings, processes, shell, tray,
-                        runAtLogon, codePage, sound, captureSources, logSocket, secrets, http,
-                        journalFiles});
-  if (!program.Start()) return 0;
-  return host.Run();
+  app::OwnedServices<WindowsServices> services(instance);
+  {
+    app::Program program(services.Refs());
+    if (program.Start()) services.host.Run();
+  }  // The loop is over (every close ends it: Exit, the close box, panic, the session's end),
+     // so the program ends here, its windows already gone.
+  // A fault on the way counts; then the services end, in the reverse of their making
+  // (app::OwnedServices says why each comes where it does), the host last.
+  return services.host.ExitCode();
 }

@@ -16,7 +16,8 @@
 // without a browser, the check switched off and its menu entry, and pages that announce
 // nothing newer (upgrade_cases.cpp); an ad list made in its editor sent from "&Ads", the saved
 // signature on the kicks while it is enabled, the op list window's actions, and "&Disable All
-// &Hotkeys" silencing F5 (flow_cases.cpp).
+// &Hotkeys" silencing F5 (flow_cases.cpp); the session's end asked, cancelled, then asked and
+// ended (session_end_cases.cpp).
 #pragma once
 
 #include <string>
@@ -83,5 +84,6 @@ void EmptyNick(e2e::Scene& scene);
 void BadAddress(e2e::Scene& scene);
 void LostCharacters(e2e::Scene& scene);
 void HotkeysOff(e2e::Scene& scene);
+void SessionEnd(e2e::Scene& scene);
 
 }  // namespace cases

@@ -76,14 +76,23 @@ void Settle(win32::Win32Host& host) {
   }
 }
 
-// Child: shows a form, optionally reports a fault, and quits the way End does.
+// Child: shows a form, optionally reports a fault, and quits from a handler the way End does:
+// the window goes at once, the handler returns, the loop ends and the exit code comes back.
 int QuitChild(bool fault) {
   win32::Win32Host host(Instance());
   PanelForm form("frmQuit");
+  bool goneInHandler = false;
+  form.cmdGo.onClick = [&] {
+    HWND window = host.WindowOf(form);
+    if (fault) win32::ReportFault("platform_check_ui", "a fault on purpose");
+    host.Quit();
+    host.Wait(50);  // returns at once: nothing is handled any more
+    goneInHandler = !IsWindow(window);
+  };
   host.Show(form);
-  if (fault) win32::ReportFault("platform_check_ui", "a fault on purpose");
-  host.Quit();
-  return 99;  // Quit does not come back
+  PostMessageA(ChildOfClass(host.WindowOf(form), "Button", 1), BM_CLICK, 0, 0);
+  const int code = host.Run();
+  return goneInHandler ? code : 99;
 }
 
 // Child: a window of another program, alive until the parent is done with it.
@@ -264,9 +273,16 @@ void CheckReleaseQueue() {
   CHECK(sub != nullptr && GetMenuItemCount(sub) == 1);
   menus.mnuList.RemoveLoaded();
   Settle(host);
-  CHECK(GetSubMenu(GetMenu(menuWindow), 0) == nullptr);
-  host.Unload(menus);
+  CHECK(GetSubMenu(GetMenu(menuWindow), 0) != nullptr);  // not before the loop turns
+  // The rebuild is later work queued before this one, so it has run when this runs.
+  ui::LaterOwner checking;
+  bool rebuilt = false;
+  host.Later(checking, [&] {
+    rebuilt = GetSubMenu(GetMenu(menuWindow), 0) == nullptr;
+    host.Unload(menus);
+  });
   CHECK_EQ(host.Run(), 0);
+  CHECK(rebuilt);
 
   // The model releases a form that is still loaded (a window slot does): its window goes too,
   // once the loop turns.
@@ -278,6 +294,37 @@ void CheckReleaseQueue() {
   CHECK(IsWindow(goneWindow));
   CHECK_EQ(host.Run(), 0);
   CHECK(!IsWindow(goneWindow));
+}
+
+// The later queue on real windows: work queued in a handler runs once the handler has returned
+// (not in the event passes it makes), in order; the work of an owner that went first is
+// dropped.
+void CheckLaterQueue() {
+  win32::Win32Host host(Instance());
+  PanelForm form("frmLater");
+  std::vector<std::string> ran;
+  auto goes = std::make_unique<ui::LaterOwner>();
+  ui::LaterOwner stays;
+  bool ranInHandler = true;
+  form.cmdGo.onClick = [&] {
+    host.Later(stays, [&] { ran.push_back("first"); });
+    host.Later(*goes, [&] { ran.push_back("its owner's"); });
+    host.Later(stays, [&] {
+      ran.push_back("last");
+      host.Unload(form);
+    });
+    goes.reset();
+    host.DoEvents();
+    Sleep(20);
+    host.DoEvents();
+    ranInHandler = !ran.empty();
+  };
+  host.Show(form);
+  PostMessageA(ChildOfClass(host.WindowOf(form), "Button", 1), BM_CLICK, 0, 0);
+  CHECK_EQ(host.Run(), 0);
+  CHECK(!ranInHandler);
+  CHECK_EQ(ran.size(), static_cast<size_t>(2));
+  CHECK(ran == (std::vector<std::string>{"first", "last"}));
 }
 
 void CheckActivation() {
@@ -439,6 +486,7 @@ int main(int argc, char** argv) {
     CheckThrowingHandler();
     CheckEchoes();
     CheckReleaseQueue();
+    CheckLaterQueue();
     CheckActivation();
     CheckWorkAreas();
     CheckUnicode();

@@ -233,6 +233,7 @@ int main(int argc, char** argv) {
       {"badaddress", cases::BadAddress},
       {"lostchars", cases::LostCharacters},
       {"hotkeysoff", cases::HotkeysOff},
+      {"sessionend", cases::SessionEnd},
       {"journal", cases::JournalRecords},
       {"journalrefused", cases::JournalRefused},
   };

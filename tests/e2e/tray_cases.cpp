@@ -106,13 +106,20 @@ void TrayRestore(Scene& scene) {
   HWND window = scene.StartTavik();
   REQUIRE(window != nullptr);
   // The tray's own window (a hidden top-level message window, which the shell's broadcasts
-  // reach; the program's other message windows are message-only, no top-levels) is made with
-  // the icon, not at the start.
-  CHECK(e2e::TopLevelsOf(scene.tavik().Id(), "Tavik.MessageWindow").empty());
+  // reach; of the program's other message windows only the host's is a top-level, for the
+  // session's end) is made with the icon, not at the start.
+  const auto trayWindows = [&] {
+    size_t count = 0;
+    for (HWND w : e2e::TopLevelsOf(scene.tavik().Id(), "Tavik.MessageWindow")) {
+      if (e2e::TextOf(w) == "Tavik tray") ++count;
+    }
+    return count;
+  };
+  CHECK_EQ(trayWindows(), static_cast<size_t>(0));
 
   HWND icon = SendToTray(scene);
   REQUIRE(icon != nullptr);
-  CHECK(!e2e::TopLevelsOf(scene.tavik().Id(), "Tavik.MessageWindow").empty());
+  CHECK_EQ(trayWindows(), static_cast<size_t>(1));
   CHECK(!IsWindowVisible(window));
   const RECT where = e2e::ScreenRectOf(icon);
   std::printf("Tavik's tray icon at %ld,%ld-%ld,%ld\n", where.left, where.top, where.right,

@@ -95,9 +95,14 @@ class FakeHost : public ui::Host {
     __builtin_trap();
   }
   void ReleaseLater(std::shared_ptr<void> object) override { kept_.push_back(std::move(object)); }
+  // The room link queues nothing for later; whatever is queued is kept unrun.
+  void Later(const ui::LaterOwner& owner, std::function<void()> work) override {
+    later_.Add(owner, std::move(work));
+  }
 
  private:
   FakeClock& clock_;
+  ui::LaterQueue later_;
   std::vector<std::shared_ptr<void>> kept_;
 };
 

@@ -106,6 +106,8 @@ std::optional<ui::Color> HeadlessHost::PickColor(ui::Color initial) {
 
 void HeadlessHost::DoEvents() {
   if (quit) return;
+  later_.RunAll();
+  if (quit) return;
   clock_.Advance(1);
   std::vector<TimerPeer*> due;
   for (auto& [timer, peer] : timers_) {

@@ -1,6 +1,7 @@
-// A ui::Host without a window system, on a virtual clock. Every DoEvents() advances the clock
-// by one millisecond, fires the timers that are due and lets the simulated desktop react, so
-// a 1250 ms follow-up runs in microseconds and lands on the exact millisecond.
+// A ui::Host without a window system, on a virtual clock. Every DoEvents() runs the work queued
+// for later, advances the clock by one millisecond, fires the timers that are due and lets the
+// simulated desktop react, so a 1250 ms follow-up runs in microseconds and lands on the exact
+// millisecond.
 #pragma once
 
 #include <deque>
@@ -61,6 +62,11 @@ class HeadlessHost : public ui::Host {
   // Event passes of one virtual millisecond each, at least one.
   void Wait(unsigned ms) override;
   void Quit() override { quit = true; }
+  // Run at the next event pass, before its timers: wherever that pass is (a test's RunFor, a
+  // handler's wait), so the order of a test's steps is the order the work was queued in.
+  void Later(const ui::LaterOwner& owner, std::function<void()> work) override {
+    later_.Add(owner, std::move(work));
+  }
   void Report(const std::string& what) override { reports.push_back(what); }
   void ReleaseLater(std::shared_ptr<void> object) override {
     released.push_back(std::move(object));
@@ -76,6 +82,11 @@ class HeadlessHost : public ui::Host {
 
   // Runs event passes for `ms` virtual milliseconds (stops early when the program ended).
   void RunFor(platform::Ticks ms);
+  // The window system telling of the session's end: asked, then ended unless `cancelled`.
+  void EndSession(bool cancelled) {
+    if (onSessionEndAsked) onSessionEndAsked();
+    if (!cancelled && onSessionEnds) onSessionEnds();
+  }
 
   // Things a test arranges or reads.
   ui::Size screen{1280 * 15, 1024 * 15};
@@ -112,6 +123,7 @@ class HeadlessHost : public ui::Host {
   std::set<const ui::Form*> loaded_;
   std::map<ui::Timer*, std::unique_ptr<TimerPeer>> timers_;
   int modalDepth_ = 0;
+  ui::LaterQueue later_;
 };
 
 // Picks the entry with this caption from the popped-up menu (searching submenus too).

@@ -1,6 +1,6 @@
 // The window procedure of the forms. It routes: control notifications to the control's peer,
 // menu commands to the chosen entry, timers to their timer, close requests to the form's
-// query-unload. It runs inside the one guard at the boundary with Windows, and once a form is
+// query-unload. The session's end is the host's (its own window hears of it), not a close. It runs inside the one guard at the boundary with Windows, and once a form is
 // unloaded or the program quits its window answers nothing but the defaults.
 #include "ui/menu.h"
 #include "win32/guarded.h"
@@ -88,11 +88,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_EXITMENULOOP:
       inMenuLoop_ = false;
-      if (menuRebuildPending_) PostMessageW(hwnd_, Win32Host::kRebuildMenuMessage, 0, 0);
-      return 0;
-    case Win32Host::kRebuildMenuMessage:
-      if (inMenuLoop_) return 0;
-      RebuildMenuBar();
+      if (menuRebuildPending_) QueueMenuRebuild();
       return 0;
     case WM_TIMER: {
       auto it = timers_.find(wParam);
@@ -111,12 +107,6 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE:
       if (form_->RaiseQueryUnload() && form_) host_.Unload(*form_);
-      return 0;
-    case WM_QUERYENDSESSION:
-      endSessionAgreed_ = form_->RaiseQueryUnload();
-      return endSessionAgreed_ ? TRUE : FALSE;
-    case WM_ENDSESSION:
-      if (wParam && endSessionAgreed_ && form_) host_.Unload(*form_);
       return 0;
     case WM_MOVE:
       OnMovedOrSized(0, false);

@@ -244,8 +244,16 @@ void FormWindow::ScheduleMenuRebuild() {
   host_.Menus().ModelChanged();
   if (!hwnd_ || menuRebuildPending_) return;
   menuRebuildPending_ = true;
-  // Rebuilding inside a menu's own loop would pull the menu from under the operator.
-  if (!inMenuLoop_) PostMessageW(hwnd_, Win32Host::kRebuildMenuMessage, 0, 0);
+  // Rebuilding inside a menu's own loop would pull the menu from under the operator: the
+  // menu loop's end queues it then.
+  if (!inMenuLoop_) QueueMenuRebuild();
+}
+
+void FormWindow::QueueMenuRebuild() {
+  // Once the handler that changed the menu has returned: many changes, one rebuild.
+  host_.Later(later_, [this] {
+    if (!inMenuLoop_) RebuildMenuBar();
+  });
 }
 
 void FormWindow::RebuildMenuBar() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/form.h"
+#include "ui/host.h"
 #include "ui/peer.h"
 #include "win32/ui/control_peer.h"
 #include "win32/ui/echo_guard.h"
@@ -68,6 +69,7 @@ class FormWindow : public ui::Peer {
 
   void CreateControls(const ui::Container& container);
   void RebuildMenuBar();
+  void QueueMenuRebuild();
   void ApplyVisible();
   void ApplyBounds();
   void ApplyState();
@@ -93,7 +95,7 @@ class FormWindow : public ui::Peer {
   bool shownSinceActivation_ = false;  // the window appeared and has not been activated since
   bool inMenuLoop_ = false;
   bool menuRebuildPending_ = false;
-  bool endSessionAgreed_ = false;
+  ui::LaterOwner later_;  // last: its work goes before anything it uses
 };
 
 }  // namespace win32

@@ -28,9 +28,6 @@ namespace {
 
 bool IsSurrogate(WPARAM unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
-// Posted to the EDIT when it lost the focus, so onLostFocus runs once the move is complete.
-constexpr UINT kLostFocusMessage = WM_APP + 0x51;
-
 // The clipboard's Unicode text; nothing when it holds none or another program keeps it open.
 std::optional<std::wstring> ClipboardText(HWND owner) {
   bool open = OpenClipboard(owner) != FALSE;
@@ -68,7 +65,12 @@ class TextBoxPeer : public ControlPeer {
     }
     if (code == EN_KILLFOCUS) {
       clickFocus_ = false;
-      if (box_.onLostFocus) PostMessageW(hwnd_, kLostFocusMessage, 0, 0);
+      // Once the move is complete: the focus is where it went only after this notice.
+      if (box_.onLostFocus) {
+        form_.Host().Later(later_, [this, hwnd = hwnd_] {
+          if (ControlPeer::FromHwnd(hwnd) == this && Attached(hwnd)) OnLostFocus(hwnd);
+        });
+      }
       return;
     }
     if (code != EN_CHANGE) return;
@@ -139,8 +141,7 @@ class TextBoxPeer : public ControlPeer {
   // box) while a message box of its own was up.
   bool Attached(HWND hwnd) const { return control_ && hwnd_ == hwnd && IsWindow(hwnd); }
   void Subclass() {
-    if (subclassed_ || !hwnd_ ||
-        !(box_.onKeyPress || box_.onPaste || box_.selectOnFocus || box_.onLostFocus)) {
+    if (subclassed_ || !hwnd_ || !(box_.onKeyPress || box_.onPaste || box_.selectOnFocus)) {
       return;
     }
     subclassed_ = SetWindowSubclass(hwnd_, EditProc, 1, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
@@ -154,6 +155,7 @@ class TextBoxPeer : public ControlPeer {
   ui::TextBox& box_;
   bool clickFocus_ = false;
   bool subclassed_ = false;
+  ui::LaterOwner later_;  // the lost-focus step goes with the peer
 };
 
 LRESULT TextBoxPeer::OnChar(HWND hwnd, WPARAM wParam, LPARAM lParam) {
@@ -221,9 +223,6 @@ LRESULT CALLBACK TextBoxPeer::EditProc(HWND hwnd, UINT message, WPARAM wParam, L
       case WM_PASTE:
         if (ours) return self->OnPaste(hwnd, wParam, lParam);
         break;
-      case kLostFocusMessage:
-        if (ours) self->OnLostFocus(hwnd);
-        return 0;
       case WM_LBUTTONUP:
         if (ours && self->clickFocus_) {
           const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);

@@ -1,7 +1,8 @@
 // The host's forms and loops: loading, showing (modeless and modal), unloading, the message
-// loop, one DoEvents pass, Quit and the fault report. Everything released while a handler may
-// still run in it (the window of an unloaded form, a menu entry's peer, the model's own forms)
-// goes through one queue, freed when no window procedure is on the stack.
+// loop, one DoEvents pass, the later queue, the session's end, Quit and the fault report.
+// Everything released while a handler may still run in it (the window of an unloaded form, a
+// menu entry's peer, the model's own forms) goes through the later queue, freed when no window
+// procedure is on the stack.
 #include "win32/ui/win32_host.h"
 
 #include <algorithm>
@@ -16,11 +17,21 @@
 #include "win32/ui/pictures.h"
 
 namespace win32 {
+namespace {
+
+// The host's own message window: "the loop has work for later".
+constexpr UINT kWakeMessage = WM_APP + 0x102;
+
+}  // namespace
 
 Win32Host::Win32Host(HINSTANCE instance)
-    : instance_(instance), menus_(*this, [this](ui::Form& form) {
-        if (FormWindow* window = WindowFor(form)) window->ScheduleMenuRebuild();
-      }) {
+    : instance_(instance),
+      menus_(*this,
+             [this](ui::Form& form) {
+               if (FormWindow* window = WindowFor(form)) window->ScheduleMenuRebuild();
+             }),
+      window_("Win32Host", L"Tavik host", MessageWindow::Kind::Hidden, this,
+              &Win32Host::HandleOwnMessage) {
   SetFaultReporter([this](const std::string& what) { Report(what); });
   SetResourceInstance(instance);
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
@@ -31,12 +42,13 @@ Win32Host::Win32Host(HINSTANCE instance)
   hiddenOwner_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"Tavik", WS_POPUP, 0, 0, 0, 0,
                                  nullptr, nullptr, instance, nullptr);
   if (!hiddenOwner_) Report("the forms' hidden owner window was not created");
+  window_.Prepare();  // reported by Prepare
 }
 
 Win32Host::~Win32Host() {
   for (auto& entry : windows_) entry.second->Destroy();
   windows_.clear();
-  ReleaseQueued();
+  later_.Clear();
   menus_.DetachAll();
   if (hiddenOwner_) DestroyWindow(hiddenOwner_);
   SetFaultReporter(nullptr);
@@ -69,6 +81,7 @@ void Win32Host::Load(ui::Form& form) {
 }
 
 void Win32Host::Show(ui::Form& form, bool modal) {
+  if (quitting_) return;
   Load(form);
   FormWindow* window = WindowFor(form);
   if (!window) return;
@@ -82,7 +95,7 @@ void Win32Host::Show(ui::Form& form, bool modal) {
   form.SetVisible(true);
   window->ShowAndActivate();
   MSG msg;
-  while (!quitSeen_ && WindowFor(form) && form.Visible()) {
+  while (!quitting_ && !quitSeen_ && WindowFor(form) && form.Visible()) {
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) {
       quitSeen_ = true;
@@ -106,6 +119,7 @@ void Win32Host::ReleaseModal(const ui::Form& form) {
 }
 
 void Win32Host::Unload(ui::Form& form) {
+  if (quitting_) return;  // every window went with Quit, and no handler runs any more
   FormWindow* window = WindowFor(form);
   if (!window || window->Unloading()) return;
   window->SetUnloading();
@@ -127,20 +141,38 @@ void Win32Host::Release(const ui::Form& form) {
 }
 
 void Win32Host::ReleaseLater(std::shared_ptr<void> object) {
-  if (!object) return;
-  // One wake-up frees the whole queue: a menu of 32,767 entries released at once posts one
-  // message, not one for each entry.
-  const bool first = releaseQueue_.empty();
-  releaseQueue_.push_back(std::move(object));
-  if (first) Wake();  // the loop's next turn frees it
+  // Freed when the work that holds it is, after it ran; freeing one object may queue others (a
+  // form takes its window and menu peers with it), which the same turn frees.
+  if (object) Later(releases_, [object = std::move(object)] {});
 }
 
-void Win32Host::ReleaseQueued() {
-  // Freeing one object may queue others (a form takes its window and menu peers with it).
-  while (dispatchDepth_ == 0 && !releaseQueue_.empty()) {
-    std::vector<std::shared_ptr<void>> batch;
-    batch.swap(releaseQueue_);
-    batch.clear();
+void Win32Host::Later(const ui::LaterOwner& owner, std::function<void()> work) {
+  // Queued even once the program quit: the loop's end drops it then, and frees what it holds
+  // only when no handler is on the stack any more. One wake-up serves the whole queue: a menu
+  // of 32,767 entries released at once posts one message, not one for each entry.
+  if (later_.Add(owner, std::move(work))) Wake();
+}
+
+void Win32Host::RunLater() {
+  if (dispatchDepth_ == 0 && !quitting_) later_.RunAll();
+}
+
+std::optional<LRESULT> Win32Host::HandleOwnMessage(UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case kWakeMessage:
+      return 0;  // the loop's turn after this message runs the queue
+    case WM_QUERYENDSESSION:
+      // Only asked: another program may still cancel the end. What a close stores is stored,
+      // and the answer is yes.
+      if (!quitting_ && onSessionEndAsked) onSessionEndAsked();
+      return TRUE;
+    case WM_ENDSESSION:
+      // Windows may end the process at any time once this is answered, so the program's own
+      // ending runs here, inside the message; the loop and WinMain's end follow if there is time.
+      if (wParam && !quitting_ && onSessionEnds) onSessionEnds();
+      return 0;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -151,7 +183,11 @@ void Win32Host::Report(const std::string& what) {
 
 void Win32Host::FormActivated(FormWindow& window) { activeForm_ = window.Model(); }
 
-void Win32Host::Wake() const { PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0); }
+void Win32Host::Wake() const {
+  // To a window, not to the thread: a modal loop drops a thread's messages, as no window takes
+  // them.
+  if (window_.Hwnd()) PostMessageW(window_.Hwnd(), kWakeMessage, 0, 0);
+}
 
 void Win32Host::Dispatch(MSG& msg) {
   // Tab, arrow keys, Enter, Esc and access keys work in every form as in a dialog.
@@ -171,8 +207,9 @@ void Win32Host::Dispatch(MSG& msg) {
 int Win32Host::Run() {
   MSG msg;
   for (;;) {
-    ReleaseQueued();
-    if (quitSeen_ || windows_.empty()) break;
+    // Between two messages no handler of the program is on the stack.
+    RunLater();
+    if (quitting_ || quitSeen_ || windows_.empty()) break;
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) {
       exitCode_ = static_cast<int>(msg.wParam);
@@ -181,8 +218,9 @@ int Win32Host::Run() {
     if (got == -1) break;
     Dispatch(msg);
   }
-  ReleaseQueued();
-  return faulted_ ? 3 : exitCode_;
+  // The loop is over: what is still queued is dropped, and what the releases held is freed.
+  later_.Clear();
+  return ExitCode();
 }
 
 void Win32Host::DoEvents() {
@@ -214,10 +252,13 @@ void Win32Host::Wait(unsigned ms) {
 }
 
 void Win32Host::Quit() {
+  if (quitting_) return;
   quitting_ = true;
   for (auto& entry : windows_) entry.second->Destroy();
   menus_.DetachAll();
-  ExitProcess(faulted_ ? 3 : 0);
+  // For the loops of the system's own that may be on the stack (a message box, a menu): each
+  // ends at WM_QUIT and posts it again for the loop outside it.
+  PostQuitMessage(0);
 }
 
 std::vector<HWND> Win32Host::DisableOthers(HWND keep) {

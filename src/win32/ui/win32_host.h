@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_window.h"
 #include "ui/form.h"
 #include "ui/host.h"
 #include "win32/ui/menu_peers.h"
@@ -26,9 +27,11 @@ class Win32Host : public ui::Host {
   Win32Host(const Win32Host&) = delete;
   Win32Host& operator=(const Win32Host&) = delete;
 
-  // The message loop: returns when WM_QUIT arrives or no form is loaded any more, with the
-  // exit code to give back from WinMain (3 once a fault was reported).
+  // The message loop: returns once the program quit (or no form is loaded any more), with
+  // the exit code to give back from WinMain. The work for later runs between its turns.
   int Run();
+  // 0, or 3 once a fault was reported (also one reported after the loop, as things end).
+  int ExitCode() const { return faulted_ ? 3 : exitCode_; }
 
   void Load(ui::Form& form) override;
   void Show(ui::Form& form, bool modal = false) override;
@@ -47,15 +50,19 @@ class Win32Host : public ui::Host {
   void SetClipboardText(const std::string& text) override;
   void DoEvents() override;
   void Wait(unsigned ms) override;
-  // Ends the program at once: every window is detached from its form and destroyed (so no
-  // handler or timer can run), then the process exits via ExitProcess, the way the classic End
-  // statement stops a program in the middle of a handler: with code 0, or 3 once a fault was
-  // reported.
+  // Ends the program: every window is detached from its form and destroyed (so no handler or
+  // timer can run), no wait or event pass handles anything more, and the message loop ends
+  // as soon as the handler that called this has returned to it. WinMain then ends the
+  // program and the services in order.
   void Quit() override;
+  // Queued here, run by the message loop between two messages; the host's message window
+  // wakes the loop, which a modal loop (a message box, a menu) also delivers, unlike a
+  // message to the thread.
+  void Later(const ui::LaterOwner& owner, std::function<void()> work) override;
   // Writes the fault to the debugger output and remembers that one happened. The host is the
   // process's fault reporter (win32/fault.h) for as long as it lives.
   void Report(const std::string& what) override;
-  // Freed once no window procedure is on the stack any more (the message loop's next turn).
+  // Freed by the later queue, so once no window procedure is on the stack any more.
   void ReleaseLater(std::shared_ptr<void> object) override;
 
   // For the services that need a window of ours (the tray icon's messages, socket
@@ -64,7 +71,6 @@ class Win32Host : public ui::Host {
   HINSTANCE Instance() const { return instance_; }
 
   // Between the renderer's windows and the host.
-  static constexpr UINT kRebuildMenuMessage = WM_APP + 0x101;
   class DispatchScope {
    public:
     explicit DispatchScope(Win32Host& host) : host_(host) { ++host_.dispatchDepth_; }
@@ -92,7 +98,8 @@ class Win32Host : public ui::Host {
 
   FormWindow* WindowFor(const ui::Form& form) const;
   void Dispatch(MSG& msg);
-  void ReleaseQueued();
+  void RunLater();
+  std::optional<LRESULT> HandleOwnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   std::vector<HWND> DisableOthers(HWND keep);
   static void Enable(const std::vector<HWND>& windows);
   HWND OwnerForDialogs() const;
@@ -102,7 +109,11 @@ class Win32Host : public ui::Host {
   HWND hiddenOwner_ = nullptr;
   MenuPeers menus_;
   std::map<const ui::Form*, std::unique_ptr<FormWindow>> windows_;
-  std::vector<std::shared_ptr<void>> releaseQueue_;
+  ui::LaterQueue later_;
+  ui::LaterOwner releases_;  // the releases' work: the host's own, dropped only with it
+  // The wake-up for the later queue, and the session's end (a hidden top-level window: the
+  // session's messages go to every top-level window).
+  MessageWindow window_;
   std::vector<Modal*> modals_;
   const ui::Form* activeForm_ = nullptr;
   int dispatchDepth_ = 0;

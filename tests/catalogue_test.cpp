@@ -121,7 +121,6 @@ TEST(ChangeStatus, BlocksThenUnblocksTheNickOfTheMoment1250msLater) {
   }
 }
 
-
 TEST(MicCommands, BlockFindsTheHolderEachTimeAndUnblockRepeatsTheLastBlocked) {
   ProgramFixture f;
   f.StartAttached();

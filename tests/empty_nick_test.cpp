@@ -18,7 +18,8 @@ struct Command {
 };
 
 std::function<void(PanelFixture&)> Menu(const char* entry) {
-  return [entry](PanelFixture& f) { testing_support::Must(f.cops().FindMenu(entry), entry).Click(); };
+  return
+      [entry](PanelFixture& f) { testing_support::Must(f.cops().FindMenu(entry), entry).Click(); };
 }
 
 std::function<void(PanelFixture&)> Reason(int button, const char* caption) {

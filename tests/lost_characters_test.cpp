@@ -34,7 +34,8 @@ TEST(LostCharacters, AreTheLineCharactersTheBoxDoesNotHoldEachOnce) {
       {"/kick carol café", "/kick carol café", ""},
       {"/kick carol Спам", "", ""},  // nothing shows yet: nothing to judge by
   };
-  for (const auto& c : cases) EXPECT_EQ(roomlink::LostCharacters(c.meant, c.held), c.lost) << c.meant;
+  for (const auto& c : cases)
+    EXPECT_EQ(roomlink::LostCharacters(c.meant, c.held), c.lost) << c.meant;
 }
 
 TEST(LostCharacters, AreToldByTheirScript) {

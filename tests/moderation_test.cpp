@@ -390,15 +390,30 @@ TEST(BanWindow, EachModeTypesItsTrimmedLineAndCloses) {
 
 TEST(BanWindow, OnlyADottedIPv4AddressIsAnAddress) {
   const std::pair<const char*, bool> cases[] = {
-      {"10.1.2.3", true},        {"0.0.0.0", true},          {"255.255.255.255", true},
-      {"192.168.0.10", true},    {"999.1.2", false},         {"999.1.2.3", false},
-      {"256.1.2.3", false},      {"1.2.3", false},           {"1.2.3.4.5", false},
-      {"1.2.3.", false},         {".1.2.3", false},          {"1..2.3", false},
-      {"01.2.3.4", false},       {"1.2.3.4 255.0.0.0", false}, {"1.2.3.a", false},
-      {"-1.2.3.4", false},       {"1.2.3.4/24", false},      {"1234.1.1.1", false},
-      {"", false},               {"bob", false},             {"\xEF\xBC\x91.2.3.4", false},
+      {"10.1.2.3", true},
+      {"0.0.0.0", true},
+      {"255.255.255.255", true},
+      {"192.168.0.10", true},
+      {"999.1.2", false},
+      {"999.1.2.3", false},
+      {"256.1.2.3", false},
+      {"1.2.3", false},
+      {"1.2.3.4.5", false},
+      {"1.2.3.", false},
+      {".1.2.3", false},
+      {"1..2.3", false},
+      {"01.2.3.4", false},
+      {"1.2.3.4 255.0.0.0", false},
+      {"1.2.3.a", false},
+      {"-1.2.3.4", false},
+      {"1.2.3.4/24", false},
+      {"1234.1.1.1", false},
+      {"", false},
+      {"bob", false},
+      {"\xEF\xBC\x91.2.3.4", false},
   };
-  for (const auto& [text, address] : cases) EXPECT_EQ(commands::IsDottedIPv4(text), address) << text;
+  for (const auto& [text, address] : cases)
+    EXPECT_EQ(commands::IsDottedIPv4(text), address) << text;
 }
 
 TEST(BanWindow, EveryAddressModeRefusesANonAddressSayingWhichBoxAndSendsNothing) {

@@ -38,11 +38,12 @@ std::string ScriptsOf(const std::string& lost) {
     const char* name;
   };
   static constexpr Script kScripts[] = {
-      {0x0370, 0x03FF, "Greek"},    {0x0400, 0x052F, "Cyrillic"},  {0x0530, 0x058F, "Armenian"},
-      {0x0590, 0x05FF, "Hebrew"},   {0x0600, 0x06FF, "Arabic"},    {0x0900, 0x097F, "Devanagari"},
-      {0x0E00, 0x0E7F, "Thai"},     {0x10A0, 0x10FF, "Georgian"},  {0x3040, 0x30FF, "Japanese kana"},
-      {0x4E00, 0x9FFF, "Chinese characters"}, {0xAC00, 0xD7AF, "Korean"},
-      {0x1F000, 0x1FAFF, "emoji"},
+      {0x0370, 0x03FF, "Greek"},         {0x0400, 0x052F, "Cyrillic"},
+      {0x0530, 0x058F, "Armenian"},      {0x0590, 0x05FF, "Hebrew"},
+      {0x0600, 0x06FF, "Arabic"},        {0x0900, 0x097F, "Devanagari"},
+      {0x0E00, 0x0E7F, "Thai"},          {0x10A0, 0x10FF, "Georgian"},
+      {0x3040, 0x30FF, "Japanese kana"}, {0x4E00, 0x9FFF, "Chinese characters"},
+      {0xAC00, 0xD7AF, "Korean"},        {0x1F000, 0x1FAFF, "emoji"},
   };
   std::vector<std::string> names;
   bool other = false;

@@ -27,7 +27,7 @@ struct CatalogueEntry {
   ui::MenuItem* entry;
   ui::MenuItem* copy;
   std::function<std::string(const std::string& nick)> line;
-  bool send = true;    // false: typed into the box for the operator to finish
+  bool send = true;     // false: typed into the box for the operator to finish
   bool onNick = false;  // acts on the nick box's nick: nothing goes out without one
 };
 CatalogueEntry Fixed(ui::MenuItem& entry, ui::MenuItem* copy, const char* text, bool send = true);

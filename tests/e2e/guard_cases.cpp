@@ -43,10 +43,10 @@ void EmptyNick(Scene& scene) {
     const char* menuKeys;     // the menu bar's access keys
   };
   const Command commands[] = {
-      {"kick", "&Kick", nullptr},          {"punish", "&Punish", nullptr},
-      {"ban", "&Ban", nullptr},            {"warn", "&Warn", nullptr},
-      {"add op", nullptr, "AA"},           {"add op plus", nullptr, "AD"},
-      {"add friend", nullptr, "AF"},       {"demote to user", nullptr, "AU"},
+      {"kick", "&Kick", nullptr},       {"punish", "&Punish", nullptr},
+      {"ban", "&Ban", nullptr},         {"warn", "&Warn", nullptr},
+      {"add op", nullptr, "AA"},        {"add op plus", nullptr, "AD"},
+      {"add friend", nullptr, "AF"},    {"demote to user", nullptr, "AU"},
       {"change status", nullptr, "AC"},
   };
   size_t sent = 0;
@@ -73,7 +73,8 @@ void EmptyNick(Scene& scene) {
   CHECK(e2e::PartShows(bar, 2, kNoNick));
   e2e::WaitUntil([&] { return scene.Transcript().size() > sent; }, 1500);
   CHECK_EQ(scene.Transcript().size(), sent);
-  for (const std::string& line : scene.Transcript()) CHECK_EQ(line, std::string(e2e::kTwoHoursLine));
+  for (const std::string& line : scene.Transcript())
+    CHECK_EQ(line, std::string(e2e::kTwoHoursLine));
 }
 
 void BadAddress(Scene& scene) {

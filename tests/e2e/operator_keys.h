@@ -98,8 +98,8 @@ inline BanListWindow OpenBanList(Scene& scene, const std::string& accessKeys) {
   ban.window = scene.WaitForBanList();
   REQUIRE(ban.window != nullptr);
   ban.edit = FindDescendant(ban.window, [](HWND w) { return ClassOf(w) == "Edit"; });
-  ban.ok = FindDescendant(
-      ban.window, [](HWND w) { return ClassOf(w) == "Button" && TextOf(w) == "&Ok"; });
+  ban.ok = FindDescendant(ban.window,
+                          [](HWND w) { return ClassOf(w) == "Button" && TextOf(w) == "&Ok"; });
   REQUIRE(ban.edit != nullptr);
   REQUIRE(ban.ok != nullptr);
   return ban;

@@ -15,8 +15,7 @@
 namespace e2e {
 
 inline HWND StatusBarOf(HWND window) {
-  return FindDescendant(window,
-                             [](HWND w) { return ClassOf(w) == "msctls_statusbar32"; });
+  return FindDescendant(window, [](HWND w) { return ClassOf(w) == "msctls_statusbar32"; });
 }
 
 // Sends `message` to a window of another process with a buffer of `size` bytes in that process

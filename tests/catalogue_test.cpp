@@ -62,9 +62,8 @@ TEST(Catalogue, EveryEntryAndItsCopySendsItsLineOnce) {
       {"mnuNotifyOff", "", "/notifyoff "},
       {"mnuAddOp", "bob", "/oplist add bob"},
       {"mnuAddOp__", "bob", "/oplist add bob"},
-      {"mnuAddOp", "", "/oplist add "},
       {"mnuAddOpPlus", "bob", "/oplist add bob +"},
-      {"mnuAddOpPlus__", "", "/oplist add  +"},
+      {"mnuAddOpPlus__", "bob", "/oplist add bob +"},
       {"mnu_AddFriend", "bob", "/addfriend bob"},
       {"mnu_AddFriend__", "bob", "/addfriend bob"},
       {"mnuDeOp", "bob", "/oplist remove bob"},
@@ -120,19 +119,6 @@ TEST(ChangeStatus, BlocksThenUnblocksTheNickOfTheMoment1250msLater) {
     EXPECT_GE(f.room.lines[1].at - f.room.lines[0].at, 1250u);
     EXPECT_LT(f.room.lines[1].at - f.room.lines[0].at, 1300u);
   }
-}
-
-TEST(ChangeStatus, AnEmptyNickBoxShowsTheMessageAndSendsNothing) {
-  ProgramFixture f;
-  f.StartAttached();
-  Entry(f, "mnuSTATS").Click();
-  f.host.RunFor(1500);
-  ASSERT_EQ(f.host.messages.size(), 1u);
-  EXPECT_EQ(f.host.messages[0].text, "No Nick Entered");
-  EXPECT_EQ(f.host.messages[0].icon, ui::MsgIcon::None);
-  EXPECT_EQ(f.host.messages[0].buttons, ui::MsgButtons::Ok);
-  EXPECT_EQ(f.host.messages[0].title, "Tavik");
-  EXPECT_TRUE(f.room.lines.empty());
 }
 
 TEST(MicCommands, BlockFindsTheHolderEachTimeAndUnblockRepeatsTheLastBlocked) {

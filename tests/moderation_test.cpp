@@ -295,6 +295,7 @@ TEST(CustomEntry, TheWindowIsTopmostAndCentredOverTheMainWindow) {
     topmost = form.Topmost();
     static_cast<commands::FrmMsgBox&>(form).cmdCancle.Click();
   };
+  f.cops().txtName.SetText("bob");
   f.Choose(0, "[CUSTOM KICK]");
   ASSERT_NE(seen, nullptr);
   EXPECT_TRUE(topmost);
@@ -426,6 +427,60 @@ TEST(BanWindow, EachModeTypesItsTrimmedLineAndCloses) {
     f.host.RunFor(50);
     EXPECT_EQ(f.Texts(), std::vector<std::string>{c.line}) << c.mode;
     EXPECT_EQ(f.program->frmBan.Get(), nullptr) << "closed after Ok";
+  }
+}
+
+TEST(BanWindow, OnlyADottedIPv4AddressIsAnAddress) {
+  const std::pair<const char*, bool> cases[] = {
+      {"10.1.2.3", true},
+      {"0.0.0.0", true},
+      {"255.255.255.255", true},
+      {"192.168.0.10", true},
+      {"999.1.2", false},
+      {"999.1.2.3", false},
+      {"256.1.2.3", false},
+      {"1.2.3", false},
+      {"1.2.3.4.5", false},
+      {"1.2.3.", false},
+      {".1.2.3", false},
+      {"1..2.3", false},
+      {"01.2.3.4", false},
+      {"1.2.3.4 255.0.0.0", false},
+      {"1.2.3.a", false},
+      {"-1.2.3.4", false},
+      {"1.2.3.4/24", false},
+      {"1234.1.1.1", false},
+      {"", false},
+      {"bob", false},
+      {"\xEF\xBC\x91.2.3.4", false},
+  };
+  for (const auto& [text, address] : cases)
+    EXPECT_EQ(commands::IsDottedIPv4(text), address) << text;
+}
+
+TEST(BanWindow, EveryAddressModeRefusesANonAddressSayingWhichBoxAndSendsNothing) {
+  for (const char* entry : {"mnu_BanIp", "mnuIp", "mnuAllowIp"}) {
+    PanelFixture f;
+    f.StartAttached();
+    auto& window = OpenBan(f, entry);
+    window.txtBan.SetText(" 999.1.2 ");
+    window.cmdOK.Click();
+    f.host.RunFor(50);
+    EXPECT_TRUE(f.room.lines.empty()) << entry;
+    EXPECT_EQ(f.room.BoxText(), "") << entry;
+    ASSERT_NE(f.program->frmBan.Get(), nullptr) << entry << ": the window stays to be corrected";
+    EXPECT_EQ(f.cops().status.Parts()[2].text,
+              window.lblBan.Caption() +
+                  ": the Ban List box holds \"999.1.2\", not an IPv4 address (four numbers 0 "
+                  "to 255 with dots, as 10.1.2.3); nothing sent")
+        << entry;
+    EXPECT_TRUE(f.cops().status.Parts()[2].warning) << entry;
+    EXPECT_EQ(window.txtBan.SelLength(), 9) << entry << ": the wrong text is selected";
+    window.txtBan.SetText("10.1.2.3");
+    window.cmdOK.Click();
+    f.host.RunFor(50);
+    EXPECT_EQ(f.room.lines.size(), 1u) << entry;
+    EXPECT_EQ(f.program->frmBan.Get(), nullptr) << entry;
   }
 }
 

@@ -1,6 +1,9 @@
 #include "app/journal_keeper.h"
 
+#include <algorithm>
+
 #include "common/product.h"
+#include "common/text.h"
 
 namespace app {
 namespace {
@@ -27,7 +30,56 @@ std::string MenuText(const std::string& text) {
   return out;
 }
 
+// The scripts of `lost`, by name where its characters have one: "Cyrillic", "Greek and
+// Cyrillic"; "some characters" for the rest.
+std::string ScriptsOf(const std::string& lost) {
+  struct Script {
+    char32_t first, last;
+    const char* name;
+  };
+  static constexpr Script kScripts[] = {
+      {0x0370, 0x03FF, "Greek"},         {0x0400, 0x052F, "Cyrillic"},
+      {0x0530, 0x058F, "Armenian"},      {0x0590, 0x05FF, "Hebrew"},
+      {0x0600, 0x06FF, "Arabic"},        {0x0900, 0x097F, "Devanagari"},
+      {0x0E00, 0x0E7F, "Thai"},          {0x10A0, 0x10FF, "Georgian"},
+      {0x3040, 0x30FF, "Japanese kana"}, {0x4E00, 0x9FFF, "Chinese characters"},
+      {0xAC00, 0xD7AF, "Korean"},        {0x1F000, 0x1FAFF, "emoji"},
+  };
+  std::vector<std::string> names;
+  bool other = false;
+  for (std::size_t at = 0; at < lost.size();) {
+    const char32_t c = text::NextCharacter(lost, at);
+    const char* name = nullptr;
+    for (const Script& script : kScripts) {
+      if (c >= script.first && c <= script.last) name = script.name;
+    }
+    if (!name) {
+      other = true;
+    } else if (std::find(names.begin(), names.end(), name) == names.end()) {
+      names.push_back(name);
+    }
+  }
+  if (other) names.push_back(names.empty() ? "some characters" : "some other characters");
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+    out += names[i];
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string JournalKeeper::LossText(const std::string& lost) {
+  std::string spaced;
+  for (std::size_t at = 0; at < lost.size();) {
+    const std::size_t from = at;
+    text::NextCharacter(lost, at);
+    if (!spaced.empty()) spaced += ' ';
+    spaced.append(lost, from, at - from);
+  }
+  return "the room's window cannot show " + ScriptsOf(lost) + "; lost: " + spaced;
+}
 
 JournalKeeper::JournalKeeper(const Services& services, SharedValues& values, FrmCops& cops,
                              roomlink::RoomLink& room)
@@ -39,6 +91,7 @@ JournalKeeper::JournalKeeper(const Services& services, SharedValues& values, Frm
       cops_(cops),
       room_(room) {
   room_.onLinesDone = [this](const std::vector<roomlink::LineDone>& lines) { LinesDone(lines); };
+  room_.onNotice = [this](const std::string& notice) { ShowWarning(notice); };
   room_.onRoomChanged = [this] {
     ShowRoom();
     ShowHistory();
@@ -114,9 +167,11 @@ void JournalKeeper::LinesDone(const std::vector<roomlink::LineDone>& lines) {
     const journal::Note note = line.note ? *line.note : journal::Describe(line.text);
     const bool taken = line.outcome == journal::Outcome::Taken;
     // The first line not taken is the one the operator must see; else the last line.
+    const std::string loss = line.lost.empty() ? "" : LossText(line.lost);
     if (!warning) {
       shown = OutcomeText(line, note);
-      warning = !taken;
+      if (!loss.empty()) shown += ", but " + loss;
+      warning = !taken || !loss.empty();
     }
     if (!keep) continue;
     journal::Record record;
@@ -125,6 +180,8 @@ void JournalKeeper::LinesDone(const std::vector<roomlink::LineDone>& lines) {
     record.action = note.action;
     record.nick = note.nick;
     record.reason = note.reason;
+    // The line is kept as the room had it; the reason says what it lost.
+    if (!loss.empty()) record.reason += (record.reason.empty() ? "(" : " (") + loss + ")";
     record.line = line.text;
     record.outcome = line.outcome;
     if (!journal.Add(record, note.followUp)) {
@@ -160,6 +217,10 @@ void JournalKeeper::TellOfUnreadable() {
   const std::string text = std::to_string(n) + (n == 1 ? " line" : " lines") +
                            " of the journal could not be read and " + (n == 1 ? "was" : "were") +
                            " skipped";
+  ShowWarning(text);
+}
+
+void JournalKeeper::ShowWarning(const std::string& text) {
   cops_.status.SetPart(kOutcomePart, text, true);
   if (values_.InTray) services_.tray.Notify(product::kTitle, text);
 }

@@ -38,6 +38,8 @@ class JournalKeeper {
   std::string HistoryOf(const std::string& nick);
   // The status bar's words for one line's outcome: "Kick bob: taken".
   static std::string OutcomeText(const roomlink::LineDone& line, const journal::Note& note);
+  // What a line lost in the room's box: "the room's window cannot show Cyrillic; lost: С п".
+  static std::string LossText(const std::string& lost);
 
   journal::Journal journal;
   ui::WindowSlot<FrmJournal> frmJournal;
@@ -52,6 +54,8 @@ class JournalKeeper {
   void ToggleKeep();
   void Clear();
   void TellOfUnreadable();
+  // The last outcome's part, with the warning icon (and a notification while in the tray).
+  void ShowWarning(const std::string& text);
 
   Services services_;
   SharedValues& values_;

@@ -3,25 +3,32 @@
 #include "commands/catalogue.h"
 
 #include "commands/lines.h"
-#include "common/product.h"
 
 namespace commands {
 
+bool NickMissing(roomlink::RoomLink& room, const std::string& nick) {
+  if (nick.find_first_not_of(" \t") != std::string::npos) return false;
+  room.Tell(kNoNickEntered);
+  return true;
+}
+
 CatalogueEntry Fixed(ui::MenuItem& entry, ui::MenuItem* copy, const char* text, bool send) {
-  return {&entry, copy, [text](const std::string&) { return std::string(text); }, send};
+  return {&entry, copy, [text](const std::string&) { return std::string(text); }, send, false};
 }
 
 CatalogueEntry OnNick(ui::MenuItem& entry, ui::MenuItem* copy,
                       std::string (*line)(const std::string& nick)) {
-  return {&entry, copy, line, true};
+  return {&entry, copy, line, true, true};
 }
 
 Catalogue::Catalogue(roomlink::RoomLink& room, ui::Host& host, const ui::TextBox& nickBox,
                      const std::vector<CatalogueEntry>& entries, const CatalogueCommands& commands)
     : room_(room), host_(host), nickBox_(nickBox) {
   for (const CatalogueEntry& entry : entries) {
-    auto handler = [this, line = entry.line, send = entry.send] {
-      room_.SendText(line(nickBox_.Text()), false, send);
+    auto handler = [this, line = entry.line, send = entry.send, onNick = entry.onNick] {
+      const std::string nick = nickBox_.Text();
+      if (onNick && NickMissing(room_, nick)) return;
+      room_.SendText(line(nick), false, send);
     };
     entry.entry->onClick = handler;
     if (entry.copy) entry.copy->onClick = handler;
@@ -34,12 +41,11 @@ Catalogue::Catalogue(roomlink::RoomLink& room, ui::Host& host, const ui::TextBox
 void Catalogue::Pause(platform::Ticks ms) { host_.Wait(ms); }
 
 void Catalogue::ChangeStatus() {
-  if (nickBox_.Text().empty()) {
-    host_.MsgBox("No Nick Entered", ui::MsgButtons::Ok, ui::MsgIcon::None, product::kTitle);
-    return;
-  }
+  if (NickMissing(room_, nickBox_.Text())) return;
   room_.SendText(lines::BlockMic(nickBox_.Text()), false, true);
   Pause(kChangeStatusPauseMs);
+  // The unblock is for the nick of the moment: one emptied meanwhile gets nothing.
+  if (NickMissing(room_, nickBox_.Text())) return;
   room_.SendText(lines::UnblockMic(nickBox_.Text()), false, true);
 }
 

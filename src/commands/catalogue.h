@@ -16,13 +16,19 @@
 namespace commands {
 
 inline constexpr platform::Ticks kChangeStatusPauseMs = 1250;
+inline constexpr char kNoNickEntered[] = "No Nick Entered";
+
+// True when `nick` is empty or only blanks: the operator is then told "No Nick Entered" and
+// nothing is typed.
+bool NickMissing(roomlink::RoomLink& room, const std::string& nick);
 
 // One menu command: the entry, its copy (nullptr when none), and the line it types.
 struct CatalogueEntry {
   ui::MenuItem* entry;
   ui::MenuItem* copy;
   std::function<std::string(const std::string& nick)> line;
-  bool send = true;  // false: typed into the box for the operator to finish
+  bool send = true;     // false: typed into the box for the operator to finish
+  bool onNick = false;  // acts on the nick box's nick: nothing goes out without one
 };
 CatalogueEntry Fixed(ui::MenuItem& entry, ui::MenuItem* copy, const char* text, bool send = true);
 CatalogueEntry OnNick(ui::MenuItem& entry, ui::MenuItem* copy,

@@ -19,6 +19,32 @@ std::string BanListLine(const std::string& mode, const std::string& t) {
   return "";
 }
 
+bool IsDottedIPv4(std::string_view text) {
+  int parts = 0;
+  std::size_t at = 0;
+  for (;;) {
+    std::size_t digits = 0;
+    int value = 0;
+    while (at + digits < text.size() && digits < 4 && text[at + digits] >= '0' &&
+           text[at + digits] <= '9') {
+      value = value * 10 + (text[at + digits] - '0');
+      ++digits;
+    }
+    if (digits == 0 || digits > 3 || value > 255 || (digits > 1 && text[at] == '0')) return false;
+    at += digits;
+    if (++parts == 4) return at == text.size();
+    if (at >= text.size() || text[at] != '.') return false;
+    ++at;
+  }
+}
+
+std::string AddressRefusal(const std::string& mode, const std::string& trimmed) {
+  if (mode != kModeBanIp && mode != kModeUnbanIp && mode != kModeAllowIp) return "";
+  if (IsDottedIPv4(trimmed)) return "";
+  return mode + ": the Ban List box holds \"" + trimmed +
+         "\", not an IPv4 address (four numbers 0 to 255 with dots, as 10.1.2.3); nothing sent";
+}
+
 FrmBan::FrmBan(ui::Host& host, const ui::Form& mainWindow, roomlink::RoomLink& room,
                platform::Settings& settings, ui::Frame& controlPanel)
     : ui::Form("frmBan", "Ban List", {0, 0, 4080, 1620}),
@@ -67,7 +93,15 @@ void FrmBan::Ok() {
       controlPanel_.SetCaption(txtBan.Text());
     }
   } else {
-    const std::string line = BanListLine(mode, text::TrimBlanks(txtBan.Text()));
+    const std::string trimmed = text::TrimBlanks(txtBan.Text());
+    if (const std::string refusal = AddressRefusal(mode, trimmed); !refusal.empty()) {
+      // The window stays, its box ready to be corrected.
+      room_.Tell(refusal);
+      txtBan.SetFocus();
+      txtBan.SelectAll();
+      return;
+    }
+    const std::string line = BanListLine(mode, trimmed);
     if (!line.empty()) room_.SendText(line, false, true);
   }
   host_.Unload(*this);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/settings.h"
 #include "roomlink/room_link.h"
@@ -44,5 +45,12 @@ class FrmBan : public ui::Form {
 
 // The text typed for a ban list mode and trimmed input; empty for any other mode.
 std::string BanListLine(const std::string& mode, const std::string& trimmed);
+
+// Whether `text` is a dotted IPv4 address: four numbers 0 to 255, each without a leading zero
+// (which some readers take for octal), and nothing else.
+bool IsDottedIPv4(std::string_view text);
+// For the modes that take an address: what is wrong with the trimmed input, for the status
+// bar; empty when it is an address, or the mode takes a nick.
+std::string AddressRefusal(const std::string& mode, const std::string& trimmed);
 
 }  // namespace commands

@@ -4,6 +4,7 @@
 // shared values meanwhile.
 #include "commands/moderation.h"
 
+#include "commands/catalogue.h"
 #include "commands/lines.h"
 
 namespace commands {
@@ -45,9 +46,12 @@ bool Moderation::OpensReasonEditor(const std::string& caption) {
 }
 
 void Moderation::Kick(int index, const std::string& caption) {
-  if (caption == lists::kCustomKick && !RunCustomEntry("Custom Kick")) return;
   if (OpensReasonEditor(caption)) return;
+  if (NickMissing(context_.room, Nick())) return;
+  if (caption == lists::kCustomKick && !RunCustomEntry("Custom Kick")) return;
+  // The custom entry's window can run a while: the nick is the box's when it closed.
   const std::string nick = Nick();
+  if (NickMissing(context_.room, nick)) return;
   const auto reason = TakeReason(ListMenu::Kick, index);
   if (!reason) return;
   Send(lines::KickWithReason(nick, *reason, context_.signatureText),
@@ -55,29 +59,40 @@ void Moderation::Kick(int index, const std::string& caption) {
 }
 
 void Moderation::Punish(int index, const std::string& caption) {
-  if (caption == lists::kCustomPunish && !RunCustomEntry("Custom Punish")) return;
+  if (OpensReasonEditor(caption)) return;
+  const std::string nick = Nick();
   if (caption == lists::kUnPunish) {
-    if (Nick().empty()) {
+    // Without a nick the command is typed for the operator to finish in the room's box.
+    if (NickMissing(context_.room, nick)) {
       context_.room.SendText(lines::kUnpunishBlank, false, false);
     } else {
-      Send(lines::Unpunish(Nick()), {journal::Action::Unpunish, Nick(), "", false});
+      Send(lines::Unpunish(nick), {journal::Action::Unpunish, nick, "", false});
     }
     return;
   }
-  if (OpensReasonEditor(caption)) return;
-  const std::string line = lines::Punish(Nick(), context_.punishTimeText);
+  if (NickMissing(context_.room, nick)) return;
+  if (caption == lists::kCustomPunish) {
+    if (!RunCustomEntry("Custom Punish")) return;
+    // The custom entry's window can run a while: the nick is the box's when it closed.
+    if (NickMissing(context_.room, Nick())) return;
+  }
+  const std::string punished = Nick();
+  const std::string line = lines::Punish(punished, context_.punishTimeText);
   const auto reason = TakeReason(ListMenu::Punish, index);
   // A punish the room did not take stays in its box for the operator: no kick follows over it.
-  if (!Send(line, {journal::Action::Punish, Nick(), reason.value_or(""), false})) return;
+  if (!Send(line, {journal::Action::Punish, punished, reason.value_or(""), false})) return;
   ReasonPending = true;
   if (reason) KickReason = *reason;  // without one, the kept reason stays
   context_.kicker.SetEnabled(true);
 }
 
 void Moderation::Warn(int index, const std::string& caption) {
-  if (caption == lists::kCustomWarn && !RunCustomEntry("Custom Warn")) return;
   if (OpensReasonEditor(caption)) return;
+  if (NickMissing(context_.room, Nick())) return;
+  if (caption == lists::kCustomWarn && !RunCustomEntry("Custom Warn")) return;
+  // The custom entry's window can run a while: the nick is the box's when it closed.
   const std::string nick = Nick();
+  if (NickMissing(context_.room, nick)) return;
   const auto reason = TakeReason(ListMenu::Warn, index);
   if (!reason) return;
   Send(lines::Warn(nick, *reason), {journal::Action::Warn, nick, *reason, false});
@@ -85,10 +100,13 @@ void Moderation::Warn(int index, const std::string& caption) {
 
 void Moderation::Ban(int index, const std::string& caption) {
   if (OpensReasonEditor(caption)) return;
+  if (NickMissing(context_.room, Nick())) return;
   if (caption == lists::kCustomBan && !RunCustomEntry("Custom Ban")) return;
+  // The custom entry's window can run a while: the nick is the box's when it closed.
+  const std::string nick = Nick();
+  if (NickMissing(context_.room, nick)) return;
   ReasonPending = true;
   if (const auto reason = TakeReason(ListMenu::Ban, index)) KickReason = *reason;
-  const std::string nick = Nick();
   switch (context_.banMode ? context_.banMode() : -1) {
     // A ban the room did not take stays in its box for the operator: nothing follows over it.
     case 0:
@@ -123,7 +141,9 @@ void Moderation::Ad(int index) {
 
 void Moderation::BanbanFired() {
   context_.banban.SetEnabled(false);
-  if (!Send(lines::BanIpOfNick(Nick()), {journal::Action::BanAddress, Nick(), KickReason, false}))
+  const std::string nick = Nick();
+  if (NickMissing(context_.room, nick)) return;
+  if (!Send(lines::BanIpOfNick(nick), {journal::Action::BanAddress, nick, KickReason, false}))
     return;
   BanNoticePending = true;
   context_.kicker.SetEnabled(true);
@@ -134,6 +154,12 @@ void Moderation::KickerFired() {
   // The flags and the kept reason are taken before the line goes out: a follow-up armed while
   // it is typed is its own.
   const std::string nick = Nick();
+  if (NickMissing(context_.room, nick)) {
+    // The nick box was emptied before the follow-up: nothing to kick, and nothing kept for it.
+    BanNoticePending = ReasonPending = false;
+    KickReason.clear();
+    return;
+  }
   if (BanNoticePending && ReasonPending) {
     std::string reason;
     reason.swap(KickReason);

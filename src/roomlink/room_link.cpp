@@ -200,15 +200,42 @@ RoomLink::Outcome RoomLink::SendOne(const Line& line) {
   }
   // A client that did not answer may have taken the text all the same.
   if (Failed(desktop_.SetText(box, line.text.size(), line.text))) return Outcome::LeftInBox;
+  // Read back: a window that cannot hold some of the characters (an ANSI one) has put others
+  // in their place. The line goes out as the room has it, and the loss is told.
+  const std::string held =
+      desktop_.GetText(box, static_cast<int>(text::Utf16Length(line.text)) + 1);
+  lost_ = LostCharacters(line.text, held);
+  if (!lost_.empty()) held_ = held;
   const Window button = FindRoomChild(kSendCaption, false);
   if (!line.send) return Outcome::Taken;
   return button != 0 && PressSend(box, button) ? Outcome::Taken : Outcome::LeftInBox;
 }
 
 void RoomLink::Done(const Line& line, journal::Outcome outcome) {
+  std::string lost, held;
+  lost.swap(lost_);
+  held.swap(held_);
   // Emptying the box, and lines typed for the operator to finish, are no actions.
   if (line.clearAllText || !line.send || line.text.empty()) return;
-  done_.push_back({line.text, line.note, outcome, RoomName});
+  if (lost.empty()) held = line.text;
+  done_.push_back({std::move(held), std::move(lost), line.note, outcome, RoomName});
+}
+
+std::string LostCharacters(const std::string& meant, const std::string& held) {
+  if (held.empty() || held == meant) return "";
+  std::vector<char32_t> present;
+  for (std::size_t at = 0; at < held.size();) present.push_back(text::NextCharacter(held, at));
+  std::vector<char32_t> lost;
+  for (std::size_t at = 0; at < meant.size();) {
+    const char32_t c = text::NextCharacter(meant, at);
+    if (std::find(present.begin(), present.end(), c) == present.end() &&
+        std::find(lost.begin(), lost.end(), c) == lost.end()) {
+      lost.push_back(c);
+    }
+  }
+  std::string out;
+  for (const char32_t c : lost) text::AppendUtf8(out, c);
+  return out;
 }
 
 void RoomLink::HandOnDone() {

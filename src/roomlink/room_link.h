@@ -61,11 +61,19 @@ inline constexpr char kHigherRightsMessage[] =
 // A line handed to the room that was meant to be sent, once its outcome is known: what the
 // journal keeps. Lines only typed for the operator to finish are none.
 struct LineDone {
-  std::string text;
+  std::string text;  // as the room's box held it
+  // The characters of the line the room's box could not hold (an ANSI window given another
+  // script), each once, in order; empty when it held the line whole.
+  std::string lost;
   std::optional<journal::Note> note;  // nothing: the line says what it is
   journal::Outcome outcome;
   std::string room;  // the room's name as its window's caption gave it
 };
+
+// The characters of `meant` that do not occur in `held` (the box's text read back), each once,
+// in the order of the line; empty when the box holds the line as meant, or reads as empty (its
+// text does not show yet: nothing to judge by).
+std::string LostCharacters(const std::string& meant, const std::string& held);
 
 class RoomLink {
  public:
@@ -80,6 +88,12 @@ class RoomLink {
   std::function<void(const std::vector<LineDone>& lines)> onLinesDone;
   // Called when the attached room's name changed (another room, or none).
   std::function<void()> onRoomChanged;
+  // Called with a word for the operator about a line: one refused before it was typed (no
+  // nick, a bad address), or one the room's box could not hold whole.
+  std::function<void(const std::string& notice)> onNotice;
+  void Tell(const std::string& notice) {
+    if (onNotice) onNotice(notice);
+  }
 
   void FindRoomWindow();
   platform::Window FindRoomChild(const std::string& name, bool byClass);
@@ -148,6 +162,9 @@ class RoomLink {
   };
   std::vector<NotSent> notSent_;
   std::vector<LineDone> done_;
+  // The last typed line as the room's box read back, and what it lost: for its Done.
+  std::string held_;
+  std::string lost_;
   bool firstLeftInBox_ = false;
   bool refused_ = false;       // this attachment's client dropped our messages
   bool toldOfRights_ = false;  // the operator has been told, for this attachment

@@ -83,6 +83,10 @@ void AdList(e2e::Scene& scene);
 void OneLineFromElsewhere(e2e::Scene& scene);
 void SignatureKick(e2e::Scene& scene);
 void OpList(e2e::Scene& scene);
+// Commands refused and losses told (guard_cases.cpp).
+void EmptyNick(e2e::Scene& scene);
+void BadAddress(e2e::Scene& scene);
+void LostCharacters(e2e::Scene& scene);
 void HotkeysOff(e2e::Scene& scene);
 void SessionEnd(e2e::Scene& scene);
 

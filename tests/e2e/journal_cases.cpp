@@ -16,11 +16,17 @@
 #include "check.h"
 #include "driver.h"
 #include "operator_keys.h"
+#include "status_bar.h"
 
 namespace cases {
 namespace {
 
+using e2e::ChooseFirstReason;
+using e2e::PartShows;
+using e2e::PartText;
 using e2e::Scene;
+using e2e::SendWithBuffer;
+using e2e::StatusBarOf;
 
 // The records of every month file, as their tab-separated fields (the header left out).
 std::vector<std::vector<std::string>> JournalRecords() {
@@ -40,60 +46,6 @@ std::vector<std::vector<std::string>> JournalRecords() {
     }
   }
   return records;
-}
-
-HWND StatusBarOf(HWND window) {
-  return e2e::FindDescendant(window,
-                             [](HWND w) { return e2e::ClassOf(w) == "msctls_statusbar32"; });
-}
-
-// Sends `message` to a window of another process with a buffer of `size` bytes in that process
-// (a message that carries a pointer cannot take one of ours): `buffer` is copied there first
-// and back after. False when the buffer could not be made.
-bool SendWithBuffer(HWND window, UINT message, WPARAM wParam, void* buffer, size_t size) {
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  HANDLE process =
-      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-  if (!process) return false;
-  void* remote = VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
-  SIZE_T moved = 0;
-  if (remote) {
-    WriteProcessMemory(process, remote, buffer, size, &moved);
-    SendMessageW(window, message, wParam, reinterpret_cast<LPARAM>(remote));
-    ReadProcessMemory(process, remote, buffer, size, &moved);
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-  }
-  CloseHandle(process);
-  return remote != nullptr;
-}
-
-// A part's text.
-std::string PartText(HWND bar, int part) {
-  const size_t units = LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, part, 0)) + 1;
-  std::wstring text(units, L'\0');
-  if (!SendWithBuffer(bar, SB_GETTEXTW, part, text.data(), units * sizeof(wchar_t))) return "";
-  text.resize(wcsnlen(text.c_str(), text.size()));
-  return e2e::Utf8(text);
-}
-
-bool PartShows(HWND bar, int part, const std::string& text, DWORD timeoutMs = 10000) {
-  const bool shown = e2e::WaitUntil([&] { return PartText(bar, part) == text; }, timeoutMs);
-  if (!shown) std::fprintf(stderr, "part %d shows \"%s\"\n", part, PartText(bar, part).c_str());
-  return shown;
-}
-
-// Types `nick` into the nick box, presses the panel button and picks its first reason.
-void ChooseFirstReason(Scene& scene, const std::string& button) {
-  HWND panel = scene.PanelButton(button);
-  REQUIRE(panel != nullptr);
-  REQUIRE(e2e::BringToFront(scene.tavikWindow()));
-  e2e::ClickAt(e2e::CenterOf(panel));
-  HWND menu = nullptr;
-  REQUIRE(e2e::WaitUntil([&] { return (menu = e2e::VisiblePopupMenu(scene.tavik().Id())); }, 5000));
-  e2e::Tap(VK_DOWN);
-  e2e::Tap(VK_RETURN);
-  CHECK(e2e::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
 }
 
 void TypeNickAndWait(Scene& scene, const std::string& nick) {

@@ -72,6 +72,39 @@ inline void TypeNick(Scene& scene, const std::string& nick) {
   TypeText(nick);
 }
 
+// Presses the panel button and picks its first reason.
+inline void ChooseFirstReason(Scene& scene, const std::string& button) {
+  HWND panel = scene.PanelButton(button);
+  REQUIRE(panel != nullptr);
+  REQUIRE(BringToFront(scene.tavikWindow()));
+  ClickAt(CenterOf(panel));
+  HWND menu = nullptr;
+  REQUIRE(WaitUntil([&] { return (menu = VisiblePopupMenu(scene.tavik().Id())); }, 5000));
+  Tap(VK_DOWN);
+  Tap(VK_RETURN);
+  CHECK(WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
+}
+
+// The ban list window opened from the menu bar by `accessKeys`, with its box and Ok button;
+// the case ends when any of them is missing.
+struct BanListWindow {
+  HWND window = nullptr;
+  HWND edit = nullptr;
+  HWND ok = nullptr;
+};
+inline BanListWindow OpenBanList(Scene& scene, const std::string& accessKeys) {
+  scene.ChooseFromMenuBar(accessKeys);
+  BanListWindow ban;
+  ban.window = scene.WaitForBanList();
+  REQUIRE(ban.window != nullptr);
+  ban.edit = FindDescendant(ban.window, [](HWND w) { return ClassOf(w) == "Edit"; });
+  ban.ok = FindDescendant(ban.window,
+                          [](HWND w) { return ClassOf(w) == "Button" && TextOf(w) == "&Ok"; });
+  REQUIRE(ban.edit != nullptr);
+  REQUIRE(ban.ok != nullptr);
+  return ban;
+}
+
 // A key pressed the way a finger does: down for `holdMs`, then up.
 inline void Press(WORD virtualKey, DWORD holdMs = 80) {
   KeyDown(virtualKey);

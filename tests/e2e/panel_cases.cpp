@@ -11,6 +11,7 @@
 #include "cases.h"
 #include "check.h"
 #include "driver.h"
+#include "operator_keys.h"
 
 namespace cases {
 
@@ -98,14 +99,8 @@ void BanList(Scene& scene) {
   REQUIRE(scene.StartAttached());
   CHECK(scene.Transcript().empty());
 
-  scene.ChooseFromMenuBar("CBI");
-  HWND window = scene.WaitForBanList();
-  REQUIRE(window != nullptr);
-  HWND edit = e2e::FindDescendant(window, [](HWND w) { return e2e::ClassOf(w) == "Edit"; });
-  HWND ok = e2e::FindDescendant(
-      window, [](HWND w) { return e2e::ClassOf(w) == "Button" && e2e::TextOf(w) == "&Ok"; });
-  REQUIRE(edit != nullptr);
-  REQUIRE(ok != nullptr);
+  const e2e::BanListWindow ban = e2e::OpenBanList(scene, "CBI");
+  HWND window = ban.window, edit = ban.edit, ok = ban.ok;
   CHECK_EQ(e2e::TextOf(edit), std::string());
   // The window puts the caret in its box when it opens.
   CHECK(e2e::WaitUntil([&] { return e2e::FocusOf(edit) == edit; }, 5000));

@@ -2,7 +2,8 @@
 // than the buffer asked for, NULs inside, a negative or huge length, no answer at all). This
 // harness puts the room link in front of a desktop whose every answer comes from the input and
 // checks what the nick capture may leave behind: no crash, a read nick of under 41 characters
-// (or "*"), a nick box of at most 41 characters.
+// (or "*"), a nick box of at most 41 characters; and what a box read back lost: characters of
+// the line, each once, none of them in the text read back.
 //
 // The input starts with the text in the room's message box (up to a lone backslash, in
 // FuzzedDataProvider's way), so a plain text such as "bob, " is a seed that takes a nick.
@@ -10,6 +11,7 @@
 // or says something else; when they run out every answer is the real one.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -283,6 +285,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string line = input.ConsumeRandomLengthString(kLongestText);
         const bool clearAllText = input.ConsumeBool();
         (void)link.SendText(line, clearAllText, input.ConsumeBool());
+        // What a box read back lost: characters of the line, each once, none of them held.
+        const std::string held = input.ConsumeRandomLengthString(kLongestText);
+        const std::string lost = roomlink::LostCharacters(line, held);
+        std::vector<char32_t> seen;
+        for (std::size_t at = 0; at < lost.size();) {
+          const char32_t c = text::NextCharacter(lost, at);
+          FUZZ_CHECK(std::find(seen.begin(), seen.end(), c) == seen.end());
+          seen.push_back(c);
+          bool inLine = false, inHeld = false;
+          for (std::size_t i = 0; i < line.size();) inLine |= text::NextCharacter(line, i) == c;
+          for (std::size_t i = 0; i < held.size();) inHeld |= text::NextCharacter(held, i) == c;
+          FUZZ_CHECK(inLine && !inHeld);
+        }
+        FUZZ_CHECK(lost.empty() || (!held.empty() && held != line));
         break;
       }
       default:

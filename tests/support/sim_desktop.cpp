@@ -9,6 +9,31 @@ namespace testing_support {
 
 using platform::Window;
 
+namespace {
+
+// `utf8` as an ANSI window holds it: every character outside Windows-1252 becomes "?", one
+// for each UTF-16 unit, as the system's conversion does.
+std::string InWindows1252(const std::string& utf8) {
+  static constexpr char32_t kHigh[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x017D, 0x2018,
+                                       0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
+                                       0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const char32_t c = text::NextCharacter(utf8, at);
+    const bool held = c < 0x80 || (c >= 0xA0 && c <= 0xFF) ||
+                      std::find(std::begin(kHigh), std::end(kHigh), c) != std::end(kHigh);
+    if (held) {
+      text::AppendUtf8(out, c);
+    } else {
+      out += c > 0xFFFF ? "??" : "?";
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 Window SimDesktop::Create(Window parent, std::string className, std::string text,
                           platform::ProcessId process) {
   const Window id = next_++;
@@ -138,7 +163,7 @@ platform::Reply SimDesktop::SetText(Window window, std::uintptr_t, const std::st
   if (!w) return platform::Reply::Gone;
   if (w->refuses) return platform::Reply::Refused;
   if (w->hung) return platform::Reply::NoAnswer;
-  w->text = text;
+  w->text = w->ansi ? InWindows1252(text) : text;
   if (onTextSet) onTextSet(window);
   return platform::Reply::Answered;
 }
@@ -164,6 +189,7 @@ SimRoom::SimRoom(SimDesktop& desktop, platform::Clock& clock, Options options)
   for (int i = 0; i < 8; ++i) desktop_.Create(video, "Static", "cam", process);
   desktop_.Create(window, "ListBox", "", process);  // the room's own text
   box = desktop_.Create(window, "Edit", "", process);
+  desktop_.Get(box)->ansi = options_.ansiBox;
   sendButton = desktop_.Create(window, "Button", "&Send", process);
   for (int i = 0; i < 6; ++i) desktop_.Create(window, "Static", "status", process);
   micLabel = desktop_.Create(window, "Static", options_.micHolder, process);

@@ -31,6 +31,8 @@ struct SimWindow {
   bool hung = false;        // does not answer messages that wait for a reply
   bool refuses = false;     // the system drops our messages to it (higher rights)
   bool textHidden = false;  // the text is set but does not show yet (reads as empty)
+  // An ANSI window (Windows-1252): a character outside the code page is held as "?".
+  bool ansi = false;
   // What it answers to a length query instead of its text's length (any number at all).
   std::optional<std::int64_t> claimedLength;
   // Receives posted mouse messages.
@@ -108,6 +110,7 @@ class SimRoom {
     int emptyDelayMs = 0;     // the box empties this long after the line was taken
     bool neverEmpty = false;  // the client refuses every line
     int showDelayMs = 0;      // the typed text reads as empty this long after it was set
+    bool ansiBox = false;     // the message box is an ANSI window (Windows-1252)
   };
   SimRoom(SimDesktop& desktop, platform::Clock& clock, Options options);
   SimRoom(SimDesktop& desktop, platform::Clock& clock) : SimRoom(desktop, clock, Options{}) {}

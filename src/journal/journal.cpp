@@ -151,7 +151,8 @@ bool Journal::LoadSome(std::size_t budget) {
   }
   loading_.reset();
   loaded_ = true;
-  entries_.shrink_to_fit();
+  // No shrink_to_fit here: copying a million entries would make this the one slow tick, and the
+  // pages reserved beyond the last entry were never touched, so they take no memory.
   return true;
 }
 

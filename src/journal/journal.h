@@ -30,7 +30,8 @@ inline constexpr std::size_t kReadPiece = 1 << 20;
 
 class Journal {
  public:
-  // The files are read in pieces of `pieceBytes` (a megabyte unless told; the program reads a quarter of one a tick, tests cut them smaller).
+  // The files are read in pieces of `pieceBytes` (a megabyte unless told; the program reads
+  // a quarter of one a tick, tests cut them smaller).
   explicit Journal(platform::JournalFiles& files, std::size_t pieceBytes = kReadPiece)
       : files_(files), pieceBytes_(std::max<std::size_t>(pieceBytes, 1)) {}
 

@@ -194,6 +194,15 @@ void WindowsPlaced(Scene& scene) {
                    Describe(rect).c_str());
     }
     CHECK(GetWindow(opened, GW_OWNER) == main);
+    if (std::string(window.caption) == "Set Snap Shot Delay") {
+      // Nothing stored: the window shows the delay the countdown uses, not its list's first.
+      HWND delay =
+          e2e::FindDescendant(opened, [](HWND w) { return e2e::ClassOf(w) == "ComboBox"; });
+      if (!CHECK(delay != nullptr && e2e::TextOf(delay) == "10")) {
+        std::fprintf(stderr, "  the delay shows \"%s\"\n",
+                     delay ? e2e::TextOf(delay).c_str() : "(no box)");
+      }
+    }
 
     // A click on the main window's own background, where the window leaves it uncovered (a
     // modal window, About, keeps the main window disabled: the click does not reach it).

@@ -75,6 +75,8 @@ HWND LabelStartingWith(HWND window, const std::string& prefix);
 std::string ClassOf(HWND window);
 // WM_GETTEXT through SendMessageTimeout; "" when the window does not answer.
 std::string TextOf(HWND window);
+// The clipboard's text, as UTF-8; empty when it holds none.
+std::string ClipboardText();
 // The length of a box's text (in the A messages, which for ASCII texts are its bytes), given
 // 30 s: a 10 MB text is no quick answer. Nothing when the window did not answer.
 std::optional<size_t> TextLengthOf(HWND box);
@@ -112,10 +114,10 @@ std::vector<std::string> ReadLines(const std::string& path);  // split on LF, CR
 bool FileExists(const std::string& path);
 // The names of the files in `folder` that match `pattern` ("*.r"), sorted.
 std::vector<std::string> FilesIn(const std::string& folder, const std::string& pattern);
-// A fresh path in the temporary folder (the file itself is removed if it exists).
 // The operator's journal: %LOCALAPPDATA%\\Tavik\\Journal, and its month files removed.
 std::string JournalFolder();
 void ClearJournal();
+// A fresh path in the temporary folder (the file itself is removed if it exists).
 std::string TempFile(const std::string& name);
 // Writes exactly these bytes (a list file in whatever encoding a case wants); false on failure.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -79,19 +79,6 @@ std::vector<std::string> CsvFields(const std::string& row) {
   return fields;
 }
 
-std::string ClipboardText() {
-  std::string text;
-  if (!OpenClipboard(nullptr)) return text;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = e2e::Utf8(wide);
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
 int RowsOf(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
 
 }  // namespace
@@ -171,7 +158,7 @@ void JournalRecords(Scene& scene) {
   e2e::ClickAt(first);
   CHECK(e2e::WaitUntil([&] { return e2e::FocusOf(window) == list; }, 3000));
   e2e::Tap(VK_RETURN);
-  CHECK(e2e::WaitUntil([&] { return ClipboardText() == records[3][7]; }, 3000));
+  CHECK(e2e::WaitUntil([&] { return e2e::ClipboardText() == records[3][7]; }, 3000));
   CHECK(IsWindow(window));  // Enter is the list's, not the window's
   e2e::KeyDown(VK_CONTROL);
   e2e::Tap('A');
@@ -179,7 +166,7 @@ void JournalRecords(Scene& scene) {
   e2e::KeyUp(VK_CONTROL);
   CHECK(e2e::WaitUntil(
       [&] {
-        const std::string copied = ClipboardText();
+        const std::string copied = e2e::ClipboardText();
         return std::count(copied.begin(), copied.end(), '\n') == 4 &&
                copied.find(records[0][7]) != std::string::npos;
       },

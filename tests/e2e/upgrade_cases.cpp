@@ -443,20 +443,6 @@ void UpgradeSilent(Scene& scene) {
   CHECK_EQ(code.value_or(static_cast<DWORD>(-1)), static_cast<DWORD>(0));
 }
 
-// The clipboard's text, as UTF-8; empty when it holds none.
-static std::string ClipboardText() {
-  std::string text;
-  if (!OpenClipboard(nullptr)) return text;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = e2e::Utf8(wide);
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
 // "&Get It Now": the download page in the browser, exactly once, and Tavik ends with 0; when
 // no browser opens, a message box says so and names the download page, which is on the
 // clipboard, and Tavik carries on.
@@ -491,7 +477,7 @@ void UpgradeGetNow(Scene& scene) {
                "The download page could not be opened in a browser.\r\nPlease Visit " + address +
                    "\r\n(The address is on the clipboard.)");
       CHECK(e2e::FindChild(box, "Button", "OK") != nullptr);
-      CHECK_EQ(ClipboardText(), address);
+      CHECK_EQ(e2e::ClipboardText(), address);
       REQUIRE(e2e::BringToFront(box));
       e2e::Tap(VK_RETURN);
       CHECK(e2e::WaitUntil([&] { return !IsWindow(box) && !IsWindow(window); }, 5000));

@@ -31,6 +31,7 @@
 #include "ui/form.h"
 #include "ui/host.h"
 #include "ui/menu.h"
+#include "ui/report_controls.h"
 #include "win32/ui/win32_host.h"
 
 namespace ui {
@@ -136,6 +137,8 @@ class DpiForm : public ui::Form {
   ui::Image imgMic{*this, "imgMic", "mic", {120, 2550, 720, 720}};
   ui::Button cmdGo{*this, "cmdGo", "&Go", {2700, 2640, 1200, 375}};
   ui::Button cmdColour{*this, "cmdColour", "&Colour", {2700, 3120, 1200, 375}};
+  ui::ListView lvwRecords{
+      *this, "lvwRecords", {120, 3600, 5000, 600}, {{"Time", 1500}, {"Nick", 1005}}};
   ui::MenuItem mnuFile{*this, "mnuFile", "&File"};
   ui::MenuItem mnuOpen{mnuFile, "mnuOpen", "&Open"};
   ui::MenuItem mnuClose{mnuFile, "mnuClose", "&Close"};
@@ -319,13 +322,21 @@ void CheckDpiChanges() {
   const ui::Rect twips = form.Bounds();
 
   const std::vector<Shape> base = ShapesOf(hwnd);
-  REQUIRE(base.size() == 13u);  // every control of the form has its window
+  REQUIRE(base.size() == 14u);  // every control of the form has its window
   for (const Shape& shape : base) CHECK(shape.font < 0);  // a height in pixels, at 96
   HWND image = e2e::FindChild(hwnd, "Static", "imgMic");
   HWND combo = e2e::FindChild(hwnd, "ComboBox", nullptr);
   HWND list = e2e::FindChild(hwnd, "ListBox", nullptr);
   HWND tip = TipOf(hwnd);
-  REQUIRE(image && combo && list && tip);
+  HWND records = e2e::FindChild(hwnd, "SysListView32", nullptr);
+  REQUIRE(image && combo && list && tip && records);
+  auto columnWidth = [records](int column) {
+    return static_cast<LONG>(SendMessageW(records, LVM_GETCOLUMNWIDTH, column, 0));
+  };
+  // 1500 and 1005 twips at 96 DPI; the second is dragged wider, as an operator may.
+  CHECK_EQ(columnWidth(0), 100L);
+  SendMessageW(records, LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(90, 0));
+  const LONG baseColumns[] = {columnWidth(0), columnWidth(1)};
   const RECT baseWindow = WindowRect(hwnd);
   const LONG baseTipFont = FontHeightOf(tip);
   const RECT basePicture = DrawnPicture(hwnd, image, form.BackColor());
@@ -388,6 +399,10 @@ void CheckDpiChanges() {
       CHECK_SCALED(base[i].name + " font" + at, now[i].font, base[i].font, dpi, 1);
     }
     CHECK_SCALED("tooltip font" + at, FontHeightOf(tip), baseTipFont, dpi, 1);
+    // The list's columns keep their widths, the dragged one too, scaled to this DPI (from the
+    // last one: a rounding a step).
+    CHECK_SCALED("first column" + at, columnWidth(0), baseColumns[0], dpi, 4);
+    CHECK_SCALED("dragged column" + at, columnWidth(1), baseColumns[1], dpi, 4);
     // The combo box was asked for its model's height and its drop-down's (315 and 2400
     // twips: 21 and 160 pixels at 96) at this DPI; it and the list box measured their rows
     // again with the new font.

@@ -57,7 +57,7 @@ class ControlPeer : public ui::Peer {
   void Repaint();
   // The form's window is at another DPI now: the font and the pixel bounds follow, the
   // model's twips stay as they are.
-  void OnDpiChanged();
+  virtual void OnDpiChanged();
   ui::Color Background() const;
   ui::Color Foreground() const;
 

@@ -89,7 +89,20 @@ class ListViewPeer : public ControlPeer {
       column.iSubItem = static_cast<int>(i);
       SendMessageW(hwnd_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
+    columnsDpi_ = Dpi();
     Sync(ui::Change::Items);
+  }
+  // The columns keep the widths they have (the operator may have dragged them), in pixels of
+  // the new DPI.
+  void OnDpiChanged() override {
+    ControlPeer::OnDpiChanged();
+    const int dpi = Dpi();
+    if (columnsDpi_ == 0 || dpi == columnsDpi_) return;
+    for (std::size_t i = 0; i < list_.Columns().size(); ++i) {
+      const auto width = static_cast<int>(SendMessageW(hwnd_, LVM_GETCOLUMNWIDTH, i, 0));
+      SendMessageW(hwnd_, LVM_SETCOLUMNWIDTH, i, MAKELPARAM(MulDiv(width, dpi, columnsDpi_), 0));
+    }
+    columnsDpi_ = dpi;
   }
   void Sync(ui::Change what) override {
     if (what != ui::Change::Items) return;
@@ -140,6 +153,7 @@ class ListViewPeer : public ControlPeer {
 
   ui::ListView& list_;
   std::wstring cell_;
+  int columnsDpi_ = 0;  // the DPI the columns' pixel widths are at
 };
 
 class BarChartPeer : public ControlPeer {

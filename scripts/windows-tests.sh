@@ -10,5 +10,5 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 trap stop_lanes EXIT
 start_lanes || exit 1
-ctest --test-dir "$WIN_BUILD" --output-on-failure -j "$LANE_COUNT" \
-  --resource-spec-file "$LANES_DIR/resources.json" "$@"
+TAVIK_LANES_FILE="$LANES_DIR/resources.json" \
+  ctest --test-dir "$WIN_BUILD" --output-on-failure -j "$LANE_COUNT" "$@"

@@ -9,6 +9,7 @@
 #include "journal/csv.h"
 #include "support/panel_fixture.h"
 #include "support/scratch_dir.h"
+#include "ui/report_controls.h"
 
 using journal::Action;
 using journal::Outcome;
@@ -105,6 +106,32 @@ TEST(JournalWindow, HeaderClicksSortAndTheChartFollowsTheFilter) {
   EXPECT_EQ(w.chart.Bars().back()[static_cast<int>(Action::Warn)], 1);  // today's
   w.txtFilter.SetText("bob");
   EXPECT_EQ(total(), 2);
+}
+
+// The chart's bars: each bar's series stacked from the bottom in their colours, the tallest
+// reaching the top of the area inside the inset, an empty series drawing nothing.
+TEST(JournalWindow, TheChartStacksEachDaysKindsAndTheTallestDayFillsIt) {
+  ui::Form form("frmChart", "", {0, 0, 3000, 3000});
+  const ui::Color red = ui::Rgb(255, 0, 0);
+  const ui::Color blue = ui::Rgb(0, 0, 255);
+  ui::BarChart chart(form, "chart", {0, 0, 1500, 750}, {red, blue});
+  EXPECT_TRUE(chart.Parts(100, 50, 5).empty());
+  chart.SetBars({{1, 2}, {0, 3}});
+  const struct {
+    ui::Rect rect;
+    ui::Color color;
+  } want[] = {
+      {{5, 32, 43, 13}, red},   // 1 of 3, at the bottom of the first bar
+      {{5, 5, 43, 27}, blue},   // 2 more, up to the top
+      {{50, 5, 43, 40}, blue},  // the second bar: no red, 3 blue
+  };
+  const std::vector<ui::BarChart::Part> parts = chart.Parts(100, 50, 5);
+  ASSERT_EQ(parts.size(), std::size(want));
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(parts[i].rect, want[i].rect);
+    EXPECT_EQ(parts[i].color, want[i].color);
+  }
 }
 
 TEST(JournalWindow, CopiesAndExportsTheRecordsShown) {

@@ -56,6 +56,14 @@ class BarChart : public Control {
     bars_ = std::move(bars);
     Notify(Change::Items);
   }
+  // What to fill, in a drawing area of `width` by `height` with `inset` kept clear around the
+  // bars (the renderer's pixels): one rectangle a non-zero count, each bar's series stacked from
+  // the bottom, the tallest bar reaching the top, a small gap between neighbours.
+  struct Part {
+    Rect rect;
+    Color color;
+  };
+  std::vector<Part> Parts(int width, int height, int inset) const;
 
  private:
   std::vector<Color> colors_;

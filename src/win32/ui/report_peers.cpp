@@ -166,37 +166,14 @@ class BarChartPeer : public ControlPeer {
     const RECT r = item.rcItem;
     FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
     FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
-    const auto& bars = chart_.Bars();
-    if (bars.empty()) return true;
-    int highest = 1;
-    for (const auto& bar : bars) {
-      int total = 0;
-      for (const int n : bar) total += std::max(n, 0);
-      highest = std::max(highest, total);
-    }
     const int inset = std::max(2, MulDiv(4, Dpi(), 96));
-    const int width = (r.right - r.left) - 2 * inset;
-    const int height = (r.bottom - r.top) - 2 * inset;
-    const int count = static_cast<int>(bars.size());
-    const auto& colors = chart_.Colors();
-    for (int b = 0; b < count; ++b) {
-      const int left = r.left + inset + width * b / count;
-      const int right = r.left + inset + width * (b + 1) / count - std::max(1, inset / 2);
-      int bottom = r.bottom - inset;
-      int sum = 0;
-      for (std::size_t s = 0; s < bars[b].size(); ++s) {
-        const int n = std::max(bars[b][s], 0);
-        if (n == 0) continue;
-        sum += n;
-        const int top =
-            r.bottom - inset - static_cast<int>(static_cast<long long>(height) * sum / highest);
-        const ui::Color c = s < colors.size() ? colors[s] : ui::Rgb(0x80, 0x80, 0x80);
-        HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(c));
-        const RECT part{left, top, std::max(right, left + 1), bottom};
-        FillRect(dc, &part, brush);
-        DeleteObject(brush);
-        bottom = top;
-      }
+    for (const ui::BarChart::Part& part : chart_.Parts(r.right - r.left, r.bottom - r.top, inset)) {
+      HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(part.color));
+      const RECT fill{r.left + part.rect.left, r.top + part.rect.top,
+                      r.left + part.rect.left + part.rect.width,
+                      r.top + part.rect.top + part.rect.height};
+      FillRect(dc, &fill, brush);
+      DeleteObject(brush);
     }
     return true;
   }

@@ -1,7 +1,8 @@
 // The window procedure of the forms. It routes: control notifications to the control's peer,
 // menu commands to the chosen entry, timers to their timer, close requests to the form's
-// query-unload. The session's end is the host's (its own window hears of it), not a close. It runs inside the one guard at the boundary with Windows, and once a form is
-// unloaded or the program quits its window answers nothing but the defaults.
+// query-unload. The session's end is the host's (its own window hears of it), not a close.
+// It runs inside the one guard at the boundary with Windows, and once a form is unloaded or
+// the program quits its window answers nothing but the defaults.
 #include "ui/menu.h"
 #include "win32/guarded.h"
 #include "win32/ui/form_window.h"

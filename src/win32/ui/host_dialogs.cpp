@@ -197,11 +197,10 @@ ui::MenuItem* Win32Host::PopupMenu(ui::Form& owner, ui::MenuItem& menu,
   } else if (request.at) {
     at = POINT{TwipsToPixels(request.at->x, dpi), TwipsToPixels(request.at->y, dpi)};
     ClientToScreen(hwnd, &at);
-    flags |= request.centerOnPoint ? TPM_CENTERALIGN : TPM_LEFTALIGN;
   } else {
     GetCursorPos(&at);
-    flags |= request.centerOnPoint ? TPM_CENTERALIGN : TPM_LEFTALIGN;
   }
+  if (!beside) flags |= request.centerOnPoint ? TPM_CENTERALIGN : TPM_LEFTALIGN;
   HMENU popup = menus_.BuildPopup(menu, request.defaultItem);
   // Without the foreground the menu would not close when the operator clicks elsewhere;
   // the WM_NULL afterwards is the documented companion of that fix.

@@ -121,7 +121,10 @@ TEST(UiModel, APropertySetTellsThePeerOnceAndTheSameValueAgainNothing) {
        ui::Change::WindowState},
       {"control caption", check, [](Panel& p) { p.check.SetCaption("&Other"); },
        ui::Change::Caption},
-      {"control bounds", check, [](Panel& p) { p.check.SetBounds({1, 2, 3, 4}); },
+      {"control bounds", check,
+       [](Panel& p) {
+         p.check.SetBounds({1, 2, 3, 4});
+       },
        ui::Change::Bounds},
       {"control hidden", check, [](Panel& p) { p.check.SetVisible(false); }, ui::Change::Visible},
       {"control disabled", check, [](Panel& p) { p.check.SetEnabled(false); }, ui::Change::Enabled},

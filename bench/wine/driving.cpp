@@ -35,8 +35,8 @@ bool Launch(const std::string& commandLine, const char* caption, Running& runnin
   }
   running.visible = *visible;
   DWORD_PTR ignored = 0;
-  if (!SendMessageTimeoutA(running.window, WM_NULL, 0, 0, SMTO_NORMAL,
-                           static_cast<UINT>(timeoutMs), &ignored)) {
+  if (!SendMessageTimeoutA(running.window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeoutMs),
+                           &ignored)) {
     Say("  %s did not answer", caption);
     running.process->Kill();
     return false;
@@ -53,7 +53,6 @@ void Close(Running& running) {
     running.process->Kill();
   }
 }
-
 
 std::string TavikLine(const Config& config) { return e2e::Quote(config.tavik); }
 std::string FloorLine(const Config& config, const std::string& options) {

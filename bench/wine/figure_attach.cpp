@@ -46,7 +46,8 @@ HeldMenu HoldRoomMenu(e2e::Scene& scene) {
       [&] {
         const auto events = scene.Events();
         for (size_t i = seen; i < events.size(); ++i) {
-          if (events[i].rfind(prefix, 0) != 0 || events[i].find(" View &Profile ") == std::string::npos) {
+          if (events[i].rfind(prefix, 0) != 0 ||
+              events[i].find(" View &Profile ") == std::string::npos) {
             continue;
           }
           const size_t rect = events[i].rfind(' ');
@@ -66,8 +67,8 @@ HeldMenu HoldRoomMenu(e2e::Scene& scene) {
   POINT cursor{};
   GetCursorPos(&cursor);
   HWND under = WindowFromPoint(cursor);
-  result.held = under && e2e::ClassOf(under) == "#32768" &&
-                e2e::ProcessOf(under) == scene.roomsim().Id();
+  result.held =
+      under && e2e::ClassOf(under) == "#32768" && e2e::ProcessOf(under) == scene.roomsim().Id();
   return result;
 }
 
@@ -95,8 +96,9 @@ void AttachFigure(const Config& config, Results& results) {
       double ms = std::nan("");
       Running running;
       HeldMenu held = HoldRoomMenu(scene);
-      const bool ok = held.held && (isTavik ? Launch(TavikLine(config), kTavikCaption, running)
-                                            : Launch(FloorLine(config, kWholeTick), kFloorCaption, running));
+      const bool ok =
+          held.held && (isTavik ? Launch(TavikLine(config), kTavikCaption, running)
+                                : Launch(FloorLine(config, kWholeTick), kFloorCaption, running));
       if (ok) {
         // The program's start may have closed the menu (its window took the foreground); then
         // it is held again, and the sample counts only if the capture came a tick after that.

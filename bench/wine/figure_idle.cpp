@@ -33,7 +33,8 @@ void StoreHotkeysOff() {
 double KeyCallsMicroseconds(const Config& config) {
   const std::string log = e2e::TempFile("bench-keys.txt");
   e2e::Process timer;
-  if (!timer.Start(FloorLine(config, "--time-keys 20000 --log " + e2e::Quote(log))) || !timer.WaitExit(60000)) {
+  if (!timer.Start(FloorLine(config, "--time-keys 20000 --log " + e2e::Quote(log))) ||
+      !timer.WaitExit(60000)) {
     return std::nan("");
   }
   const auto lines = e2e::ReadLines(log);
@@ -47,9 +48,9 @@ double KeyCallsMicroseconds(const Config& config) {
 // Idle CPU and memory, and the hotkeys on against off. Tavik beside the room, and at the same
 // time three floors: the bare 10 ms timer with an empty tick, the same timer with four
 // GetAsyncKeyState calls a tick (what reading the hotkeys' state costs: Tavik does it only while
-// a window with higher rights has the focus), and a bare window with no timer at all: the four over one window of
-// time, so that whatever else the machine does weighs on all four alike. Then the same with
-// Tavik's hotkeys all off through its setting. Then, since the wineserver's CPU cannot be
+// a window with higher rights has the focus), and a bare window with no timer at all: the four over
+// one window of time, so that whatever else the machine does weighs on all four alike. Then the
+// same with Tavik's hotkeys all off through its setting. Then, since the wineserver's CPU cannot be
 // parted among programs that run at once, Tavik, the 10 ms floor and the timerless one each
 // alone beside the room, with the wineserver's CPU over its window.
 void IdleFigures(const Config& config, Results& results) {
@@ -69,10 +70,11 @@ void IdleFigures(const Config& config, Results& results) {
       CleanSettings();
       if (off) StoreHotkeysOff();
       Running tavik, empty, keys, quiet;
-      const bool ok = Launch(TavikLine(config), kTavikCaption, tavik) &&
-                      Launch(FloorLine(config, "--timer 10 --left 80"), kFloorCaption, empty) &&
-                      Launch(FloorLine(config, "--timer 10 --keys 4 --left 900"), kFloorCaption, keys) &&
-                      Launch(FloorLine(config, "--no-timer --left 900 --top 0"), kFloorCaption, quiet);
+      const bool ok =
+          Launch(TavikLine(config), kTavikCaption, tavik) &&
+          Launch(FloorLine(config, "--timer 10 --left 80"), kFloorCaption, empty) &&
+          Launch(FloorLine(config, "--timer 10 --keys 4 --left 900"), kFloorCaption, keys) &&
+          Launch(FloorLine(config, "--no-timer --left 900 --top 0"), kFloorCaption, quiet);
       Usage usage[4];
       if (ok) {
         // Tavik's logo animation runs 3 s after the first activation.
@@ -111,9 +113,10 @@ void IdleFigures(const Config& config, Results& results) {
         const int which = (i + run) % 3;
         CleanSettings();
         Running running;
-        const bool ok = which == 0   ? Launch(TavikLine(config), kTavikCaption, running)
-                        : which == 1 ? Launch(FloorLine(config, "--timer 10"), kFloorCaption, running)
-                                     : Launch(FloorLine(config, "--no-timer"), kFloorCaption, running);
+        const bool ok = which == 0 ? Launch(TavikLine(config), kTavikCaption, running)
+                        : which == 1
+                            ? Launch(FloorLine(config, "--timer 10"), kFloorCaption, running)
+                            : Launch(FloorLine(config, "--no-timer"), kFloorCaption, running);
         Series* series[3] = {&tavikAlone, &emptyAlone, &quietAlone};
         const char* names[3] = {"tavik", "floor", "floor no timer"};
         Record(results, *series[which], "idle alone", names[which],
@@ -159,8 +162,8 @@ void IdleFigures(const Config& config, Results& results) {
   }
   results.AddRow({"Resident memory", "MB", bench::Median(tavikOn.resident),
                   bench::Median(emptyOn.resident),
-                  bench::Median(Differences(tavikOn.resident, emptyOn.resident)),
-                  "<= floor + 6 MB", true, 6.0, "working set at the end of the idle window"});
+                  bench::Median(Differences(tavikOn.resident, emptyOn.resident)), "<= floor + 6 MB",
+                  true, 6.0, "working set at the end of the idle window"});
   results.AddRow({"Private memory", "MB", bench::Median(tavikOn.own), bench::Median(emptyOn.own),
                   bench::Median(Differences(tavikOn.own, emptyOn.own)), "<= floor + 6 MB", true,
                   6.0, "PrivateUsage; under Wine PagefileUsage (anonymous resident memory)"});
@@ -180,18 +183,19 @@ void IdleFigures(const Config& config, Results& results) {
   const double us = bench::Median(keyCalls);
   // The empty tick's own cost a tick: its CPU over the window, 100 ticks a second.
   const double emptyTickUs = bench::Median(emptyOn.cpu) * 1000.0 / (config.idleSeconds * 100.0);
-  std::snprintf(note, sizeof note,
-                "CPU with the hotkeys on over off (Tavik, each against its floor in the same "
-                "window), against the floor with four GetAsyncKeyState calls a tick over the "
-                "empty floor (the key-state reading Tavik does only while a window with higher "
-                "rights has the focus); timed alone, in a loop, the four calls take %.2f us a tick, the "
-                "empty tick %.0f us",
-                us, emptyTickUs);
+  std::snprintf(
+      note, sizeof note,
+      "CPU with the hotkeys on over off (Tavik, each against its floor in the same "
+      "window), against the floor with four GetAsyncKeyState calls a tick over the "
+      "empty floor (the key-state reading Tavik does only while a window with higher "
+      "rights has the focus); timed alone, in a loop, the four calls take %.2f us a tick, the "
+      "empty tick %.0f us",
+      us, emptyTickUs);
   results.AddRow({"Hotkeys on against off, idle", "CPU ratio", tavikShare, floorShare,
                   floorShare > 0 ? tavikShare / floorShare : std::nan(""), "(none set)", false,
                   std::nan(""), note, "%.2f"});
-  results.AddFinding({"key-state reading: four GetAsyncKeyState calls, us a tick", us,
-                      emptyTickUs, us / emptyTickUs, "the empty tick, us"});
+  results.AddFinding({"key-state reading: four GetAsyncKeyState calls, us a tick", us, emptyTickUs,
+                      us / emptyTickUs, "the empty tick, us"});
 }
 
 }  // namespace bench

@@ -38,7 +38,8 @@ const Size kEmpty{"empty", "empty", 0};
 const Size kSizes[] = {{"50000", "50,000 records", 4.0}, {"1000000", "1,000,000 records", 32.0}};
 
 void RemoveFolder(const std::string& folder) {
-  for (const std::string& name : e2e::FilesIn(folder, "*")) DeleteFileA((folder + "\\" + name).c_str());
+  for (const std::string& name : e2e::FilesIn(folder, "*"))
+    DeleteFileA((folder + "\\" + name).c_str());
   RemoveDirectoryA(folder.c_str());
 }
 
@@ -59,7 +60,9 @@ class Journals {
       const std::string to = Stash(size.name);
       RemoveFolder(to);
       CreateDirectoryA(to.c_str(), nullptr);
-      const std::vector<std::string> names = e2e::FilesIn(from, "????" "-??.tsv");
+      const std::vector<std::string> names = e2e::FilesIn(from,
+                                                          "????"
+                                                          "-??.tsv");
       double bytes = 0;
       for (const std::string& name : names) {
         if (!CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE)) {
@@ -172,14 +175,14 @@ void MemoryRows(const Config& config, Journals& journals, Results& results) {
   for (size_t i = 1; i < order.size(); ++i) {
     char target[32];
     std::snprintf(target, sizeof target, "<= empty + %.0f MB", order[i].limitMb);
-    results.AddRow({std::string("Resident memory, journal of ") + order[i].title + ", window closed",
-                    "MB", Median(resident[i]), Median(resident[0]),
-                    Median(Differences(resident[i], resident[0])), target, true, order[i].limitMb,
-                    "working set once the index is read and Tavik is quiet; the floor column is "
-                    "Tavik with an empty journal"});
+    results.AddRow(
+        {std::string("Resident memory, journal of ") + order[i].title + ", window closed", "MB",
+         Median(resident[i]), Median(resident[0]), Median(Differences(resident[i], resident[0])),
+         target, true, order[i].limitMb,
+         "working set once the index is read and Tavik is quiet; the floor column is "
+         "Tavik with an empty journal"});
     results.AddFinding({std::string("private MB, journal of ") + order[i].title, Median(own[i]),
-                        Median(own[0]), Median(Ratios(own[i], own[0])),
-                        "Tavik, empty journal"});
+                        Median(own[0]), Median(Ratios(own[i], own[0])), "Tavik, empty journal"});
   }
 }
 

@@ -30,9 +30,8 @@ std::string WriteBigList() {
 }
 
 HWND KickButton(HWND window) {
-  return e2e::FindDescendant(window, [](HWND w) {
-    return e2e::ClassOf(w) == "Button" && e2e::TextOf(w) == "&Kick";
-  });
+  return e2e::FindDescendant(
+      window, [](HWND w) { return e2e::ClassOf(w) == "Button" && e2e::TextOf(w) == "&Kick"; });
 }
 
 // One click on the Kick button and the time to a visible pop-up of the program's; the pop-up
@@ -92,8 +91,9 @@ void ListFigure(const Config& config, Results& results) {
                kFloorCaption, floor) &&
         Launch(FloorLine(config, "--list " + e2e::Quote(list) + " --refill --left 900 --top 0"),
                kFloorCaption, refill) &&
-        Launch(FloorLine(config, "--list " + e2e::Quote(list) + " --split 1000 --left 900 --top 620"),
-               kFloorCaption, split)) {
+        Launch(
+            FloorLine(config, "--list " + e2e::Quote(list) + " --split 1000 --left 900 --top 620"),
+            kFloorCaption, split)) {
       Running* programs[4] = {&tavik, &floor, &refill, &split};
       const char* names[4] = {"tavik", "floor", "floor refilling", "floor in submenus"};
       std::vector<double>* firsts[4] = {&tavikFirst, &floorFirst, &refillFirst, &splitFirst};
@@ -132,7 +132,8 @@ void ListFigure(const Config& config, Results& results) {
                   "the floor reads the same file and pops up the same entries"});
   results.AddRow({"32,767-record list, next click to pop-up", "ms", bench::Median(tavikAgain),
                   bench::Median(floorAgain), bench::Median(Ratios(tavikAgain, floorAgain)),
-                  "<= 1.2", false, 1.2, "the same, the second click (the first one's entries go first)"});
+                  "<= 1.2", false, 1.2,
+                  "the same, the second click (the first one's entries go first)"});
 }
 
 }  // namespace bench

@@ -19,7 +19,8 @@ namespace {
 // Logs in to the stand-in server, opens the search window and searches: the time from the
 // search's key to the whole log in the log box.
 double OneLog(const Config& config, e2e::Scene& scene, size_t size) {
-  if (!scene.StartLogserver("--date 01/15/06 --log-size " + std::to_string(size) + " --chunk 4096")) {
+  if (!scene.StartLogserver("--date 01/15/06 --log-size " + std::to_string(size) +
+                            " --chunk 4096")) {
     return std::nan("");
   }
   CleanSettings();
@@ -27,8 +28,8 @@ double OneLog(const Config& config, e2e::Scene& scene, size_t size) {
   double ms = std::nan("");
   HWND nickBox = nullptr;
   if (Launch(TavikLine(config), kTavikCaption, tavik) &&
-      (nickBox = e2e::FindDescendant(tavik.window,
-                                     [](HWND w) { return e2e::ClassOf(w) == "Edit"; })) &&
+      (nickBox =
+           e2e::FindDescendant(tavik.window, [](HWND w) { return e2e::ClassOf(w) == "Edit"; })) &&
       TypeInto(tavik.window, nickBox, "bob")) {
     // The search window takes the main window's nick; a search without one is refused.
     HWND login = nullptr;

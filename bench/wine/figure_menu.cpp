@@ -21,10 +21,10 @@ namespace {
 constexpr const char* kPunishLine = "/setopt punish_timeout 7200";
 
 struct CommandTimes {
-  double total = std::nan("");  // the Alt press to the line in the transcript
-  double toMenu = std::nan("");  // the Alt press to the first menu on the screen
+  double total = std::nan("");    // the Alt press to the line in the transcript
+  double toMenu = std::nan("");   // the Alt press to the first menu on the screen
   double toShown = std::nan("");  // the last key to the line in the room's box
-  double toLine = std::nan("");  // the line in the box to the line taken
+  double toLine = std::nan("");   // the line in the box to the line taken
 };
 
 CommandTimes OneCommand(e2e::Scene& scene, HWND window) {
@@ -76,8 +76,8 @@ void MenuCommandFigure(const Config& config, Results& results, const std::string
     cleanStart();
     Running running;
     const bool ok = isTavik ? Launch(TavikLine(config), kTavikCaption, running)
-                            : Launch(FloorLine(config, std::string(kWholeTick) + " --menu"), kFloorCaption,
-                                     running);
+                            : Launch(FloorLine(config, std::string(kWholeTick) + " --menu"),
+                                     kFloorCaption, running);
     if (!ok || !WaitUntilAttached(scene, running.window)) {
       Say("  %s did not attach to the room", isTavik ? "Tavik" : "the floor");
       Close(running);
@@ -106,8 +106,7 @@ void MenuCommandFigure(const Config& config, Results& results, const std::string
                 "last key to the box %.0f / %.0f ms",
                 bench::Median(parts["tavik to menu"]), bench::Median(parts["floor to menu"]),
                 bench::Median(parts["tavik key to box"]), bench::Median(parts["floor key to box"]));
-  results.AddRow({title, "ms", t, f, f > 0 ? t / f : std::nan(""), "<= 1.1",
-                  false, 1.1, note});
+  results.AddRow({title, "ms", t, f, f > 0 ? t / f : std::nan(""), "<= 1.1", false, 1.1, note});
 }
 
 }  // namespace bench

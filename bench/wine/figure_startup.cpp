@@ -55,16 +55,22 @@ void StartupVariantsFigure(const Config& config, Results& results) {
        e2e::Quote(config.floorImports.substr(0, config.floorImports.rfind('\\') + 1) +
                   "floor_comctl.exe") +
            " --timer 10",
-       kFloorCaption, {}},
+       kFloorCaption,
+       {}},
       {"floor with the common controls, manifest and Tavik's windows",
        e2e::Quote(config.floorImports.substr(0, config.floorImports.rfind('\\') + 1) +
                   "floor_comctl.exe") +
            " --timer 10 --controls",
-       kFloorCaption, {}},
+       kFloorCaption,
+       {}},
       {"floor with all of Tavik's DLLs loaded at start, and manifest",
-       e2e::Quote(config.floorImports) + " --timer 10", kFloorCaption, {}},
-      {"floor with all of Tavik's DLLs at start + audio", e2e::Quote(config.floorImports) + " --timer 10 --audio",
-       kFloorCaption, {}},
+       e2e::Quote(config.floorImports) + " --timer 10",
+       kFloorCaption,
+       {}},
+      {"floor with all of Tavik's DLLs at start + audio",
+       e2e::Quote(config.floorImports) + " --timer 10 --audio",
+       kFloorCaption,
+       {}},
       {"Tavik", TavikLine(config), kTavikCaption, {}},
   };
   for (int run = 0; run <= config.runs; ++run) {

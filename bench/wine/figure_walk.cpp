@@ -39,9 +39,10 @@ void WalkFigure(const Config& config, Results& results) {
         Running running;
         const bool ok = isTavik ? Launch(TavikLine(config), kTavikCaption, running)
                                 : Launch(FloorLine(config, kWholeTick), kFloorCaption, running);
-        Series& series = isTavik ? (withCrowd ? tavikCrowd : tavikAlone)
-                                 : (withCrowd ? floorCrowd : floorAlone);
-        Record(results, series, "walk", std::string(isTavik ? "tavik" : "floor") + (withCrowd ? " 1000" : " 0"),
+        Series& series =
+            isTavik ? (withCrowd ? tavikCrowd : tavikAlone) : (withCrowd ? floorCrowd : floorAlone);
+        Record(results, series, "walk",
+               std::string(isTavik ? "tavik" : "floor") + (withCrowd ? " 1000" : " 0"),
                ok ? Measure(config, running, config.walkSeconds) : Usage{});
         Close(running);
       }
@@ -59,12 +60,14 @@ void WalkFigure(const Config& config, Results& results) {
     // Without the crowd each program runs alone: its own CPU and the wineserver's for it.
     const auto tavikIdle = Sums(tavikAlone.cpu, tavikAlone.server);
     const auto floorIdle = Sums(floorAlone.cpu, floorAlone.server);
-    results.AddFinding({"idle, no room, alone: Tavik's CPU plus the wineserver's", bench::Median(tavikIdle),
-                        bench::Median(floorIdle), bench::Median(Ratios(tavikIdle, floorIdle)),
+    results.AddFinding({"idle, no room, alone: Tavik's CPU plus the wineserver's",
+                        bench::Median(tavikIdle), bench::Median(floorIdle),
+                        bench::Median(Ratios(tavikIdle, floorIdle)),
                         "the floor's whole tick, likewise"});
     results.AddFinding({"idle, no room, alone: the wineserver's CPU for Tavik",
                         bench::Median(tavikAlone.server), bench::Median(tavikAlone.cpu),
-                        bench::Median(Ratios(tavikAlone.server, tavikAlone.cpu)), "Tavik's own CPU"});
+                        bench::Median(Ratios(tavikAlone.server, tavikAlone.cpu)),
+                        "Tavik's own CPU"});
     const auto tavikBoth = Differences(Sums(tavikCrowd.cpu, tavikCrowd.server),
                                        Sums(tavikAlone.cpu, tavikAlone.server));
     const auto floorBoth = Differences(Sums(floorCrowd.cpu, floorCrowd.server),

@@ -20,10 +20,10 @@ void JournalFigures(const Config& config, Results& results);         // figure_j
 // the clean settings each program starts with (figure_menu.cpp).
 void MenuCommandFigure(const Config& config, Results& results, const std::string& figure,
                        const std::string& title, const std::function<void()>& cleanStart);
-void ListFigure(const Config& config, Results& results);             // figure_list.cpp
-void IdleFigures(const Config& config, Results& results);            // figure_idle.cpp
-void CountdownFigure(const Config& config, Results& results);        // figure_countdown.cpp
-void WalkFigure(const Config& config, Results& results);             // figure_walk.cpp
-void LogFigure(const Config& config, Results& results);              // figure_logs.cpp
+void ListFigure(const Config& config, Results& results);       // figure_list.cpp
+void IdleFigures(const Config& config, Results& results);      // figure_idle.cpp
+void CountdownFigure(const Config& config, Results& results);  // figure_countdown.cpp
+void WalkFigure(const Config& config, Results& results);       // figure_walk.cpp
+void LogFigure(const Config& config, Results& results);        // figure_logs.cpp
 
 }  // namespace bench

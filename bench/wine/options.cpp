@@ -18,18 +18,30 @@ std::optional<Config> ParseOptions(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     const std::string value = argv[i + 1];
-    if (option == "--tavik") config.tavik = e2e::WindowsPath(value);
-    else if (option == "--roomsim") config.roomsim = e2e::WindowsPath(value);
-    else if (option == "--logserver") config.logserver = e2e::WindowsPath(value);
-    else if (option == "--floor") config.floor = e2e::WindowsPath(value);
-    else if (option == "--crowd") config.crowd = e2e::WindowsPath(value);
-    else if (option == "--floor-imports") config.floorImports = e2e::WindowsPath(value);
-    else if (option == "--out") config.out = e2e::WindowsPath(value);
-    else if (option == "--runs") config.runs = std::max(1, std::atoi(value.c_str()));
-    else if (option == "--wineserver-pid") config.wineserverPid = std::strtoul(value.c_str(), nullptr, 10);
-    else if (option == "--idle-seconds") config.idleSeconds = std::max(1, std::atoi(value.c_str()));
-    else if (option == "--journals") config.journals = e2e::WindowsPath(value);
-    else if (option == "--walk-seconds") config.walkSeconds = std::max(1, std::atoi(value.c_str()));
+    if (option == "--tavik")
+      config.tavik = e2e::WindowsPath(value);
+    else if (option == "--roomsim")
+      config.roomsim = e2e::WindowsPath(value);
+    else if (option == "--logserver")
+      config.logserver = e2e::WindowsPath(value);
+    else if (option == "--floor")
+      config.floor = e2e::WindowsPath(value);
+    else if (option == "--crowd")
+      config.crowd = e2e::WindowsPath(value);
+    else if (option == "--floor-imports")
+      config.floorImports = e2e::WindowsPath(value);
+    else if (option == "--out")
+      config.out = e2e::WindowsPath(value);
+    else if (option == "--runs")
+      config.runs = std::max(1, std::atoi(value.c_str()));
+    else if (option == "--wineserver-pid")
+      config.wineserverPid = std::strtoul(value.c_str(), nullptr, 10);
+    else if (option == "--idle-seconds")
+      config.idleSeconds = std::max(1, std::atoi(value.c_str()));
+    else if (option == "--journals")
+      config.journals = e2e::WindowsPath(value);
+    else if (option == "--walk-seconds")
+      config.walkSeconds = std::max(1, std::atoi(value.c_str()));
     else if (option == "--only") {
       std::istringstream names(value);
       std::string name;

@@ -57,7 +57,8 @@ std::string Results::Table() const {
       stands = row.ratio <= row.limit ? "meets" : "misses";
     }
     out << "| " << row.figure << " | " << row.unit << " | " << Number(row.tavik, row.format)
-        << " | " << Number(row.floor, row.format) << " | " << ratio << " | " << row.target << " | " << stands << " |\n";
+        << " | " << Number(row.floor, row.format) << " | " << ratio << " | " << row.target << " | "
+        << stands << " |\n";
   }
   out << "\n";
   for (const Row& row : rows_) out << "- " << row.figure << ": " << row.note << "\n";

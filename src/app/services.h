@@ -98,9 +98,9 @@ class OwnedServices {
   OwnedServices& operator=(const OwnedServices&) = delete;
 
   Services Refs() {
-    return {host,       desktop,  keyboard, clock,          settings,  processes, shell, tray,
-            runAtLogon, codePage, sound,    captureSources, logSocket, secrets,   http,
-            journalFiles};
+    return {host,      desktop, keyboard,   clock,       settings, processes,
+            shell,     tray,    runAtLogon, codePage,    sound,    captureSources,
+            logSocket, secrets, http,       journalFiles};
   }
 
   // First made, last ended: every other service reports its faults through it, and the

@@ -66,10 +66,9 @@ void UpgradeCheck::Stop() {
 void UpgradeCheck::ShowUpgrade() {
   const std::string site = Site();
   auto& window = frmUpgrade.Open([this, &site] {
-    return std::make_unique<FrmUpgrade>(
-        c_.host, c_.shell, c_.mainWindow, c_.NewVersion,
-        UpgradePages{site + web_links::kDownloadPage},
-        c_.endProgram);
+    return std::make_unique<FrmUpgrade>(c_.host, c_.shell, c_.mainWindow, c_.NewVersion,
+                                        UpgradePages{site + web_links::kDownloadPage},
+                                        c_.endProgram);
   });
   c_.host.Show(window, true);
 }

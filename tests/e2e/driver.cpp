@@ -476,7 +476,9 @@ std::string JournalFolder() {
 void ClearJournal() {
   const std::string folder = JournalFolder();
   if (folder.empty()) return;
-  for (const std::string& name : FilesIn(folder, "????" "-??.tsv")) {
+  for (const std::string& name : FilesIn(folder,
+                                         "????"
+                                         "-??.tsv")) {
     DeleteFileW(Utf16(folder + "\\" + name).c_str());
   }
 }

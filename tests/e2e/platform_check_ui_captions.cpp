@@ -36,12 +36,12 @@
 #include "commands/frm_msg_box.h"
 #include "commands/frm_topic.h"
 #include "driver.h"
-#include "run_self.h"
 #include "hotkeys/frm_hotkeys.h"
 #include "hotkeys/snapshot.h"
 #include "lists/frm_list_editor.h"
 #include "logs/frm_access.h"
 #include "logs/frm_quibbet_login.h"
+#include "run_self.h"
 #include "support/program_doubles.h"
 #include "upgrade/frm_about.h"
 #include "upgrade/frm_upgrade.h"
@@ -198,8 +198,8 @@ std::vector<std::unique_ptr<ui::Form>> EverySecondaryWindow(win32::Win32Host& ho
   forms.push_back(std::make_unique<lists::FrmListEditor>(lists::kAdEditor, lists));
   forms.push_back(std::make_unique<logs::FrmQuibbetLogin>());
   forms.push_back(std::make_unique<logs::FrmAccess>());
-  forms.push_back(std::make_unique<app::FrmJournal>(p.journalKeeper.journal, f.journalFiles,
-                                                    f.settings, host));
+  forms.push_back(
+      std::make_unique<app::FrmJournal>(p.journalKeeper.journal, f.journalFiles, f.settings, host));
   return forms;
 }
 
@@ -431,8 +431,7 @@ void MeasureUnderWiderFace() {
   REQUIRE(SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof wider, &wider, 0));
   std::printf("the system's message font is %s for the second pass\n", win32::Utf8(face).c_str());
   // Its output into ours; it opens and measures every window again, which takes a while.
-  const DWORD code =
-      e2e::RunSelf("--as-set", nullptr, {.timeoutMs = 180000, .sharesOutput = true});
+  const DWORD code = e2e::RunSelf("--as-set", nullptr, {.timeoutMs = 180000, .sharesOutput = true});
   CHECK(SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof before, &before, 0));
   CHECK_EQ(code, static_cast<DWORD>(0));
 }

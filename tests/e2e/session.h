@@ -43,7 +43,6 @@ inline constexpr const char* kLoginSettingsSection = "Quibbet";
 inline constexpr int kLogServerPort = 1979;
 inline constexpr const char* kLogServerAddress = "127.0.19.79";
 
-
 class Scene {
  public:
   Scene(std::string tavikExe, std::string roomsimExe, std::string logserverExe = "");

@@ -16,12 +16,12 @@
 // uninstaller is copied to PATH for the signature's check. The program changes the account's
 // Tavik settings and installs and removes Tavik, so it refuses to run where Tavik is
 // installed or has settings already.
-#include <windows.h>
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 #include <tlhelp32.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cctype>

@@ -16,10 +16,9 @@ struct ProgramDoubles {
 
   // The program's services: these doubles and `host`.
   app::Services With(ui::Host& host) {
-    return app::Services{host,     desktop,  keyboard,       clock,     settings,
-                         processes, shell,   tray,           runAtLogon, codePage,
-                         sound,    captureSources, logSocket, secrets,   http,
-                         journalFiles};
+    return app::Services{host,      desktop, keyboard,   clock,       settings, processes,
+                         shell,     tray,    runAtLogon, codePage,    sound,    captureSources,
+                         logSocket, secrets, http,       journalFiles};
   }
 
   VirtualClock clock;

@@ -1,6 +1,6 @@
 // The whole program on the simulated desktop: one simulated room, the headless host on the
-// doubles' virtual clock, and the doubles (ProgramDoubles); Start() runs the program's start-up and first activation,
-// and the work that waits for the first paint.
+// doubles' virtual clock, and the doubles (ProgramDoubles); Start() runs the program's start-up and
+// first activation, and the work that waits for the first paint.
 #pragma once
 
 #include <functional>

@@ -134,8 +134,8 @@ inline bool StartProcess(const std::string& args, const std::string& out, const 
   si.hStdError = errFile;
   bool started = false;
   if (why.empty()) {
-    started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                             &si, &pi) != 0;
+    started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
+                             &pi) != 0;
     if (!started) failed("CreateProcess");
   }
   if (outFile != INVALID_HANDLE_VALUE) CloseHandle(outFile);
@@ -189,8 +189,7 @@ inline void CheckExitCodes(const std::vector<ExitRow>& rows) {
     const Run run = RunToExit(row.args);
     const std::string what = g_name + " " + row.args;
     Expect(run.code == row.want, what + " exits with " + std::to_string(row.want) + " (got " +
-                                     (run.why.empty() ? std::to_string(run.code) : run.why) +
-                                     ")");
+                                     (run.why.empty() ? std::to_string(run.code) : run.why) + ")");
     if (row.want == 0) {
       Expect(run.out.rfind(usage, 0) == 0 && run.err.empty(),
              what + ": the usage on stdout, nothing on stderr");

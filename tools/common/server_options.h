@@ -91,8 +91,7 @@ class Arguments {
   // `own`, which reads its value here and returns false on a usage error (Unknown() for an
   // option it does not have either). --bind takes only a 127.x.x.x address with
   // `loopbackOnly`.
-  bool Read(ServerOptions& common, bool loopbackOnly,
-            const std::function<bool(Arguments&)>& own) {
+  bool Read(ServerOptions& common, bool loopbackOnly, const std::function<bool(Arguments&)>& own) {
     for (at_ = 0; at_ < args_.size(); ++at_) {
       const std::string& a = Option();
       std::uint64_t n = 0;

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "../common/server_support.h"
 #include "log_text.h"
 #include "options.h"
-#include "../common/server_support.h"
 
 namespace {
 
@@ -193,7 +193,8 @@ void Serve(SOCKET s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int ended = server_support::ReadCommandLine("logserver", argc, argv, kUsage, ParseOptions, g_opt);
+  const int ended =
+      server_support::ReadCommandLine("logserver", argc, argv, kUsage, ParseOptions, g_opt);
   if (ended >= 0) return ended;
   if (g_opt.hasLogSize) g_generated = GeneratedLog(g_opt.logSize);
   if (!g_opt.writeLog.empty()) {

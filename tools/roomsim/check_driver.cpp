@@ -37,8 +37,7 @@ bool StartProcess(const std::string& exe, const std::string& args, PROCESS_INFOR
                      FromCodePage(CP_ACP, pathArgs);
   STARTUPINFOW si{};
   si.cb = sizeof si;
-  if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                     &pi)) {
+  if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
     return true;
   }
   std::printf("     CreateProcess of %s failed, Windows error %lu\n", exe.c_str(), GetLastError());

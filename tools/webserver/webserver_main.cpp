@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "../common/server_support.h"
 #include "http_text.h"
 #include "options.h"
-#include "../common/server_support.h"
 
 namespace {
 
@@ -148,7 +148,8 @@ void Serve(SOCKET s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int ended = server_support::ReadCommandLine("webserver", argc, argv, kUsage, ParseOptions, g_opt);
+  const int ended =
+      server_support::ReadCommandLine("webserver", argc, argv, kUsage, ParseOptions, g_opt);
   if (ended >= 0) return ended;
   if (g_opt.hasVersionText) g_versionBody = g_opt.versionText;
   if (!g_opt.versionFile.empty()) {

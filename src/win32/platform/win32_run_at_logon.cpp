@@ -68,8 +68,7 @@ bool Win32RunAtLogon::Write(const std::string& name, const std::string& command)
 
 void Win32RunAtLogon::Delete(const std::string& name) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, RunKey().c_str(), 0, KEY_SET_VALUE, &key) !=
-      ERROR_SUCCESS) {
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, RunKey().c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) {
     return;
   }
   RegDeleteValueW(key, Wide(name).c_str());

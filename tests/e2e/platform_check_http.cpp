@@ -528,8 +528,10 @@ void CheckCancelAndReplace() {
   CHECK(PumpUntil([&] { return chain.size() >= 2; }));
   PumpFor(300);
   CHECK_EQ(chain.size(), static_cast<size_t>(2));
-  CHECK(chain.size() == 2 && chain[0] == std::string("*5.05") &&
-        chain[1] == std::string(kProductPage));
+  if (!CHECK(chain.size() == 2 && chain[0] == std::string("*5.05") &&
+             chain[1] == std::string(kProductPage))) {
+    for (const auto& body : chain) std::fprintf(stderr, "  the chain answered %s\n", Show(body).c_str());
+  }
 }
 
 // Destroying the object with a GET pending: the destructor does not wait for the worker (a

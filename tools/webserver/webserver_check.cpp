@@ -44,7 +44,9 @@ std::string BodyOf(const std::string& response) {
 // Sends `request` on a new connection and reads the response until the server closes.
 std::string Exchange(const Server& server, const std::string& request, bool* closed = nullptr) {
   Client client;
-  if (!client.Connect(server)) return "<no connection>";
+  if (!client.Connect(server)) {
+    return "<no connection: Windows error " + std::to_string(WSAGetLastError()) + ">";
+  }
   client.Send(request);
   const std::string response = client.ReadToClose();
   if (closed) *closed = client.closed() && !client.reset();

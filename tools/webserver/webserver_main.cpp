@@ -14,7 +14,6 @@
 #include <mutex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../common/server_support.h"
@@ -145,6 +144,11 @@ void Serve(SOCKET s) {
   CloseGracefully(s);
 }
 
+DWORD WINAPI ServeOnThread(void* socket) {
+  Serve(static_cast<SOCKET>(reinterpret_cast<ULONG_PTR>(socket)));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,9 +167,21 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  // A silent or stalled connection must not hold up the next one.
+  // A silent or stalled connection must not hold up the next one: each has a thread of its own.
+  // A plain Windows thread, not a detached std::thread: MinGW's pthreads reuse the control
+  // block of a detached thread that is ending, and under load a new thread then started without
+  // its routine's argument (a crash at a null read) or never ran it (a connection accepted and
+  // never served).
   return server_support::ListenAndServe("webserver", g_opt, [](SOCKET s) {
-    std::thread(Serve, s).detach();
+    const HANDLE thread = CreateThread(nullptr, 0, &ServeOnThread,
+                                       reinterpret_cast<void*>(static_cast<ULONG_PTR>(s)), 0,
+                                       nullptr);
+    if (!thread) {
+      std::fprintf(stderr, "webserver: no thread for a connection (error %lu)\n", GetLastError());
+      closesocket(s);
+      return true;
+    }
+    CloseHandle(thread);
     return true;
   });
 }

@@ -268,13 +268,30 @@ void Recording() {
 
 // --bind: reachable there, not on 127.0.0.1; and a port that is taken is a failure to start.
 void Binding() {
+  const std::string record = TempPath("rec");
   Server server;
-  if (!server.Start("--bind 127.0.0.2 --version-text *5.05", "127.0.0.2")) return;
+  if (!server.Start("--bind 127.0.0.2 --version-text *5.05 --record " + Quote(record),
+                    "127.0.0.2")) {
+    return;
+  }
   ExpectBytes(Exchange(server, GetRequest(kVersionPath)), Expected("200 OK", "*5.05"),
               "--bind 127.0.0.2: answers there");
+  // The port number is free on 127.0.0.1 only as far as this server goes: another program on
+  // the machine (a test in another lane) may listen there. So a connection that is taken is
+  // asked for a page of its own, which must never reach this server's record.
   Client other;
-  Expect(!other.Connect("127.0.0.1", server.port()),
-         "--bind 127.0.0.2: nothing listens on 127.0.0.1 at that port");
+  bool reached = false;
+  if (other.Connect("127.0.0.1", server.port())) {
+    other.Send(GetRequest("/bind-probe"));
+    other.Read(1, kQuietMs);
+    std::string text;
+    ReadFileBytes(record, text);
+    reached = text.find("/bind-probe") != std::string::npos;
+    if (!reached) {
+      std::printf("     (another program listens on 127.0.0.1:%d)\n", server.port());
+    }
+  }
+  Expect(!reached, "--bind 127.0.0.2: the server is not reached on 127.0.0.1 at that port");
   const Run taken = RunToExit("--bind 127.0.0.2 --port " + std::to_string(server.port()));
   Expect(taken.code == 1 && taken.err.find("cannot listen") != std::string::npos,
          "a second server on the same address and port exits 1, saying it cannot listen (exit " +

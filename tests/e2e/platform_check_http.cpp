@@ -530,7 +530,8 @@ void CheckCancelAndReplace() {
   CHECK_EQ(chain.size(), static_cast<size_t>(2));
   if (!CHECK(chain.size() == 2 && chain[0] == std::string("*5.05") &&
              chain[1] == std::string(kProductPage))) {
-    for (const auto& body : chain) std::fprintf(stderr, "  the chain answered %s\n", Show(body).c_str());
+    for (const auto& body : chain)
+      std::fprintf(stderr, "  the chain answered %s\n", Show(body).c_str());
   }
 }
 

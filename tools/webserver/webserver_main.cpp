@@ -168,14 +168,12 @@ int main(int argc, char** argv) {
     }
   }
   // A silent or stalled connection must not hold up the next one: each has a thread of its own.
-  // A plain Windows thread, not a detached std::thread: MinGW's pthreads reuse the control
-  // block of a detached thread that is ending, and under load a new thread then started without
-  // its routine's argument (a crash at a null read) or never ran it (a connection accepted and
-  // never served).
+  // A plain Windows thread, not a detached std::thread: under load, MinGW's pthreads were seen
+  // to start a detached thread's routine without its argument (a crash at a null read in the
+  // thread's start) or with the connection never served at all.
   return server_support::ListenAndServe("webserver", g_opt, [](SOCKET s) {
-    const HANDLE thread = CreateThread(nullptr, 0, &ServeOnThread,
-                                       reinterpret_cast<void*>(static_cast<ULONG_PTR>(s)), 0,
-                                       nullptr);
+    const HANDLE thread = CreateThread(
+        nullptr, 0, &ServeOnThread, reinterpret_cast<void*>(static_cast<ULONG_PTR>(s)), 0, nullptr);
     if (!thread) {
       std::fprintf(stderr, "webserver: no thread for a connection (error %lu)\n", GetLastError());
       closesocket(s);

@@ -14,10 +14,10 @@
 // second log server (log_password_cases.cpp); the upgrade check against the stand-in web
 // site: a newer version and "Get It &Later", a site that never answers, "&Get It Now" with and
 // without a browser, the check switched off and its menu entry, pages that announce nothing
-// newer, and About's donation link pressed by a key (upgrade_cases.cpp); an ad list made in its editor sent from "&Ads", the saved
-// signature on the kicks while it is enabled, the op list window's actions, and "&Disable All
-// &Hotkeys" silencing F5 (flow_cases.cpp); the session's end asked, cancelled, then asked and
-// ended (session_end_cases.cpp).
+// newer, and About's donation link pressed by a key (upgrade_cases.cpp); an ad list made in its
+// editor sent from "&Ads", the saved signature on the kicks while it is enabled, the op list
+// window's actions, and "&Disable All &Hotkeys" silencing F5 (flow_cases.cpp); the session's end
+// asked, cancelled, then asked and ended (session_end_cases.cpp).
 #pragma once
 
 #include <string>

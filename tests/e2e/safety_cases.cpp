@@ -255,8 +255,7 @@ void WindowsPlaced(Scene& scene) {
         10000));
     REQUIRE(icon != nullptr);
     REQUIRE(e2e::WaitUntilResponsive(main, 10000));
-    // Under Xvfb, without a window manager, input right after the first trip to the tray of a
-    // Wine session is lost; this second lets it by.
+    // In the tray it stays while nothing happens.
     e2e::WaitUntil([&] { return IsWindowVisible(main) != FALSE; }, 1000);
     CHECK(!IsWindowVisible(main));
     // roomsim's main window lies over the tray, and without a window manager the X server's
@@ -317,27 +316,26 @@ void LogWindowPlaced(Scene& scene) {
                                " --date 01/15/06"));
   HWND main = StartAtRightEdge(scene);
   REQUIRE(main != nullptr);
-  CheckPlaced(scene, {"Retrieve Logs",
-                      [&] {
-                        scene.ChooseFromMenuBar("AO");
-                        HWND login = scene.WaitForWindow("Connect To Quibbet");
-                        REQUIRE(login != nullptr);
-                        const std::vector<HWND> boxes = e2e::EditsOf(login);
-                        REQUIRE(boxes.size() == 3u);
-                        const std::string typed[] = {e2e::kLogServerAddress, user, password};
-                        for (size_t i = 0; i < boxes.size(); ++i) {
-                          REQUIRE(e2e::BringToFront(login));
-                          e2e::ClickAt(e2e::CenterOf(boxes[i]));
-                          REQUIRE(e2e::WaitUntil(
-                              [&] { return e2e::FocusOf(boxes[i]) == boxes[i]; }, 3000));
-                          e2e::TypeText(typed[i]);
-                        }
-                        REQUIRE(e2e::PressAccessKey(login, 'c'));
-                      },
-                      nullptr});
+  // The login typed into its window, each box clicked into first, and Connect by its key.
+  const auto logIn = [&] {
+    scene.ChooseFromMenuBar("AO");
+    HWND login = scene.WaitForWindow("Connect To Quibbet");
+    REQUIRE(login != nullptr);
+    const std::vector<HWND> boxes = e2e::EditsOf(login);
+    REQUIRE(boxes.size() == 3u);
+    const std::string typed[] = {e2e::kLogServerAddress, user, password};
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      REQUIRE(e2e::BringToFront(login));
+      e2e::ClickAt(e2e::CenterOf(boxes[i]));
+      REQUIRE(e2e::WaitUntil([&] { return e2e::FocusOf(boxes[i]) == boxes[i]; }, 3000));
+      e2e::TypeText(typed[i]);
+    }
+    REQUIRE(e2e::PressAccessKey(login, 'c'));
+  };
+  CheckPlaced(scene, {"Retrieve Logs", logIn, nullptr});
   // The search window's close ends the session: the login window goes with it.
-  CHECK(e2e::WaitUntil(
-      [&] { return !e2e::FindTopLevel("Connect To Quibbet", scene.tavik().Id()); }, 5000));
+  CHECK(e2e::WaitUntil([&] { return !e2e::FindTopLevel("Connect To Quibbet", scene.tavik().Id()); },
+                       5000));
   CHECK(scene.Transcript().empty());
 }
 

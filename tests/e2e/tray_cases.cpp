@@ -24,8 +24,8 @@ namespace {
 
 using e2e::Contains;
 using e2e::NewIcon;
-using e2e::TrayIcons;
 using e2e::Scene;
+using e2e::TrayIcons;
 using e2e::Uncover;
 
 // "&File" → "&Send To Tray"; the window hides and Tavik's icon appears. Returns the icon.

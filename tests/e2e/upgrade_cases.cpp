@@ -535,8 +535,9 @@ void AboutDonation(Scene& scene) {
     HWND link = e2e::LabelStartingWith(about, "Make A Donation");
     REQUIRE(ok != nullptr);
     REQUIRE(link != nullptr);
-    CHECK_EQ(e2e::TextOf(link),
-             std::string("Make A Donation To Tavik's\r\nDeveloper For His Hard Work.\r\n[Click Here]"));
+    CHECK_EQ(
+        e2e::TextOf(link),
+        std::string("Make A Donation To Tavik's\r\nDeveloper For His Hard Work.\r\n[Click Here]"));
     CHECK(e2e::WaitUntil([&] { return e2e::FocusOf(about) == ok; }, 3000));
     e2e::Tap(VK_TAB);
     if (!CHECK(e2e::WaitUntil([&] { return e2e::FocusOf(about) == link; }, 3000))) {

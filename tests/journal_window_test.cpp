@@ -178,3 +178,20 @@ TEST(JournalWindow, ANewRecordShowsAndThePlaceIsKept) {
   app::FrmJournal& again = f.Open();
   EXPECT_EQ(again.Bounds(), (ui::Rect{300, 400, 9000, 6000}));
 }
+
+// Never placed by the operator, the window opens beside the main window on the monitor Tavik is
+// on (here the right-hand one of two, against its right edge), not at the screen's corner.
+TEST(JournalWindow, NeverPlacedItOpensBesideTheMainWindowOnItsMonitor) {
+  WindowFixture f;
+  const ui::Rect left{0, 0, 28800, 15600}, right{28800, 0, 28800, 16200};
+  f.host.workAreas = {left, right};
+  f.Start();
+  f.cops().Move(right.left + right.width - f.cops().Width(), 2000);
+  app::FrmJournal& w = f.Open();
+  EXPECT_GE(w.Left(), right.left);
+  EXPECT_GE(w.Top(), right.top);
+  EXPECT_LE(w.Left() + w.Width(), right.left + right.width);
+  EXPECT_LE(w.Top() + w.Height(), right.top + right.height);
+  // Left of the main window, which it does not cover.
+  EXPECT_LE(w.Left() + w.Width(), f.cops().Left());
+}

@@ -63,7 +63,7 @@ void MenuFigure(const Config& config, Results& results) {
 
 void MenuCommandFigure(const Config& config, Results& results, const std::string& figure,
                        const std::string& title, const std::function<void()>& cleanStart) {
-  Say("%s: %d runs after a warm-up", figure.c_str(), config.runs);
+  Say("%s: %d runs after a warm-up in each of two blocks a program", figure.c_str(), config.runs);
   e2e::Scene scene(config.tavik, config.roomsim, config.logserver);
   if (!scene.StartRoomsim()) {
     Say("  roomsim did not start");
@@ -71,8 +71,9 @@ void MenuCommandFigure(const Config& config, Results& results, const std::string
   }
   std::vector<double> tavik, floor;
   std::map<std::string, std::vector<double>> parts;
-  for (int who = 0; who < 2; ++who) {
-    const bool isTavik = who == 0;
+  // Tavik, the floor, the floor, Tavik: a machine that slows or speeds up steadily over the
+  // figure moves both programs alike, where one block each would put the drift in the ratio.
+  for (const bool isTavik : {true, false, false, true}) {
     cleanStart();
     Running running;
     const bool ok = isTavik ? Launch(TavikLine(config), kTavikCaption, running)
@@ -98,7 +99,8 @@ void MenuCommandFigure(const Config& config, Results& results, const std::string
     }
     Close(running);
   }
-  // One program after the other here (each must attach first); the ratio is of the medians.
+  // Each block's program must attach first, so the two cannot take turns command by command;
+  // the ratio is of the medians of both blocks of each.
   const double t = bench::Median(tavik), f = bench::Median(floor);
   char note[256];
   std::snprintf(note, sizeof note,

@@ -219,9 +219,29 @@ bool PostMouse(HWND button, UINT message) {
   return PostMessageW(button, message, 0, kClickPoint) != FALSE;
 }
 
+// The wait between presses, as Tavik's (Win32Host::Wait): asleep between passes until a message
+// comes or the time, counted on the performance counter from the call, is up. A floor that
+// spun here on GetTickCount would be measuring what Tavik may not do, and waiting less than
+// the step whenever the tick turned just after it began.
+void Wait(DWORD ms) {
+  LARGE_INTEGER frequency, start;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  const LONGLONG span = frequency.QuadPart * ms / 1000;
+  for (;;) {
+    DoEvents();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    const LONGLONG left = span - (now.QuadPart - start.QuadPart);
+    if (left <= 0) return;
+    const LONGLONG leftMs = (left * 1000 + frequency.QuadPart - 1) / frequency.QuadPart;
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(leftMs), QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
+  }
+}
+
 std::optional<bool> WaitForEmptyBox(HWND box) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < kWaitStepMs) DoEvents();
+  Wait(kWaitStepMs);
   const auto length = BoxLength(box);
   if (!length) return std::nullopt;
   return *length == 0;
@@ -239,7 +259,7 @@ bool PressSend(HWND box, HWND button) {
     if (!length) return false;
     if (*length != 0) break;
     if (GetTickCount() - shown >= kShowLimitMs) return false;
-    DoEvents();
+    Wait(kWaitStepMs);
   }
   Log("shown", NowMs());
   const DWORD start = GetTickCount();

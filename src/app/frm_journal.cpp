@@ -94,13 +94,17 @@ void FrmJournal::Loaded() {
   const auto top = store.Number(setting::kJournalTop);
   const auto width = store.Number(setting::kJournalWidth);
   const auto height = store.Number(setting::kJournalHeight);
+  const std::vector<ui::Rect> areas = host_.WorkAreas();
   if (left && top && width && height && *width >= kMinWidth && *height >= kMinHeight) {
     SetBounds({static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*width),
                static_cast<int>(*height)});
+  } else if (owner) {
+    // Never placed yet: over the main window, or beside it, on the monitor Tavik is on.
+    ui::CentreOver(*this, *owner, areas);
   }
   // Where the operator left it, but wholly inside the work area it is on (a monitor since
   // unplugged or a smaller screen would leave its caption out of reach).
-  if (const std::vector<ui::Rect> areas = host_.WorkAreas(); !areas.empty()) {
+  if (!areas.empty()) {
     const ui::Point at =
         ui::HeldInside({Left(), Top()}, {Width(), Height()}, ui::WorkAreaOf(Bounds(), areas));
     Move(at.x, at.y);

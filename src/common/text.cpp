@@ -40,6 +40,13 @@ std::size_t CharacterAt(std::string_view bytes, std::size_t at, std::size_t& uni
 
 }  // namespace
 
+bool IsAscii(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t units = 0;
   for (std::size_t at = 0; at < bytes.size();) {

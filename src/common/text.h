@@ -13,6 +13,9 @@ namespace text {
 // U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// True when every byte of `bytes` is a 7-bit ASCII character.
+bool IsAscii(std::string_view bytes);
+
 // The UTF-16 units `utf8` takes: 1 for each character up to U+FFFF, 2 above. A malformed byte
 // counts as one unit (it stands for U+FFFD).
 std::size_t Utf16Length(std::string_view utf8);

@@ -57,6 +57,9 @@ FrmListEditor::FrmListEditor(const ListEditorKind& kind, ListEditorContext conte
   owner = &context_.mainWindow;
   maxButton = false;
   cmdClose.isCancel = true;  // Esc closes, as in any dialog
+  // Enter adds what the two boxes hold: the entry just typed goes into the list, never lost to
+  // a close or over a row that an Update would overwrite. A focused button takes Enter itself.
+  cmdAdd.isDefault = true;
   cmdAdd.onClick = [this] { Add(); };
   cmdEdit.onClick = [this] { Edit(); };
   cmdUpdate.onClick = [this] { Update(); };

@@ -216,20 +216,13 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 using files::Open;
 using files::PathOf;
 
-bool IsAscii(std::string_view bytes) {
-  for (char c : bytes) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 DecodedList DecodeList(std::string_view bytes, platform::CodePage& codePage) {
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     return {std::string(bytes.substr(kByteOrderMark.size())), Encoding::Utf8Bom};
   }
-  if (IsAscii(bytes)) return {std::string(bytes), Encoding::Ansi};
+  if (text::IsAscii(bytes)) return {std::string(bytes), Encoding::Ansi};
   if (text::IsValidUtf8(bytes)) return {std::string(bytes), Encoding::Utf8};
   return {codePage.ToUtf8(bytes), Encoding::Ansi};
 }
@@ -240,7 +233,7 @@ std::string EncodeList(const std::string& text, Encoding& encoding, platform::Co
     // as UTF-8 ("Ã©" in the Western code page is the UTF-8 of "é", "ï»¿" its byte-order mark).
     auto ansi = codePage.FromUtf8(text);
     const bool readsBack = ansi && ansi->substr(0, kByteOrderMark.size()) != kByteOrderMark &&
-                           (IsAscii(*ansi) || !text::IsValidUtf8(*ansi));
+                           (text::IsAscii(*ansi) || !text::IsValidUtf8(*ansi));
     if (readsBack) return std::move(*ansi);
     encoding = Encoding::Utf8Bom;
   }

@@ -201,11 +201,15 @@ RoomLink::Outcome RoomLink::SendOne(const Line& line) {
   // A client that did not answer may have taken the text all the same.
   if (Failed(desktop_.SetText(box, line.text.size(), line.text))) return Outcome::LeftInBox;
   // Read back: a window that cannot hold some of the characters (an ANSI one) has put others
-  // in their place. The line goes out as the room has it, and the loss is told.
-  const std::string held =
-      desktop_.GetText(box, static_cast<int>(text::Utf16Length(line.text)) + 1);
-  lost_ = LostCharacters(line.text, held);
-  if (!lost_.empty()) held_ = held;
+  // in their place. The line goes out as the room has it, and the loss is told. Every ANSI
+  // code page holds the ASCII characters, so a line of those alone is not read back: one
+  // round trip to the client fewer on the way of nearly every moderation line.
+  if (!text::IsAscii(line.text)) {
+    const std::string held =
+        desktop_.GetText(box, static_cast<int>(text::Utf16Length(line.text)) + 1);
+    lost_ = LostCharacters(line.text, held);
+    if (!lost_.empty()) held_ = held;
+  }
   const Window button = FindRoomChild(kSendCaption, false);
   if (!line.send) return Outcome::Taken;
   return button != 0 && PressSend(box, button) ? Outcome::Taken : Outcome::LeftInBox;

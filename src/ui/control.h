@@ -105,6 +105,9 @@ class Label : public Control {
       : Control(parent, ControlKind::Label, std::move(name), std::move(caption), bounds, index) {}
   Alignment alignment = Alignment::Left;
   bool underline = false;  // drawn as a link (the donation label, for example)
+  // Tab reaches it and Enter or Space clicks it, as a link's would; read when its window is
+  // made.
+  bool tabStop = false;
 };
 
 class TextBox : public Control {

@@ -1,5 +1,6 @@
 // The About window: topmost, over the main window and inside the work area; "&Ok" (Enter or Esc)
-// closes it, the donation label opens the donation page and closes the window.
+// closes it, the donation label (clicked, or reached by Tab and pressed with Enter or Space)
+// opens the donation page and closes the window.
 #include "upgrade/frm_about.h"
 
 #include <algorithm>
@@ -47,6 +48,8 @@ FrmAbout::FrmAbout(ui::Host& host, platform::Shell& shell, ui::Form& mainWindow)
   lblDonation.underline = true;
   lblDonation.alignment = ui::Alignment::Center;
   lblDonation.SetMousePointer(ui::Cursor::Custom);
+  // After "&Ok" for Tab, which has the focus first, so Enter still closes the window.
+  lblDonation.tabStop = true;
   onLoad = [this, &host, &mainWindow] {
     SetTopmost(true);
     ui::CentreOver(*this, mainWindow, host.WorkAreas());

@@ -20,7 +20,7 @@ class FrmAbout : public ui::Form {
   ui::Label lblDesigner, lblDesignerNames, lblProgrammer, lblProgrammerNames, lblGraphics,
       lblGraphicsNames, lblTester, lblTesterNames, lblThanks, lblThanksNames;
   ui::Button Label8;  // "Ok": Enter and Esc press it
-  ui::Label lblDonation;
+  ui::Label lblDonation;  // a link: Tab reaches it, Enter and Space click it
 };
 
 }  // namespace upgrade

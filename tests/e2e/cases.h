@@ -13,11 +13,11 @@
 // never answers (log_cases.cpp); the saved password not following a changed address to a
 // second log server (log_password_cases.cpp); the upgrade check against the stand-in web
 // site: a newer version and "Get It &Later", a site that never answers, "&Get It Now" with and
-// without a browser, the check switched off and its menu entry, and pages that announce
-// nothing newer (upgrade_cases.cpp); an ad list made in its editor sent from "&Ads", the saved
-// signature on the kicks while it is enabled, the op list window's actions, and "&Disable All
-// &Hotkeys" silencing F5 (flow_cases.cpp); the session's end asked, cancelled, then asked and
-// ended (session_end_cases.cpp).
+// without a browser, the check switched off and its menu entry, pages that announce nothing
+// newer, and About's donation link pressed by a key (upgrade_cases.cpp); an ad list made in its
+// editor sent from "&Ads", the saved signature on the kicks while it is enabled, the op list
+// window's actions, and "&Disable All &Hotkeys" silencing F5 (flow_cases.cpp); the session's end
+// asked, cancelled, then asked and ended (session_end_cases.cpp).
 #pragma once
 
 #include <string>
@@ -28,9 +28,10 @@ namespace cases {
 
 void Punish(e2e::Scene& scene);
 // A double-click on each panel button, and every window with Tavik at the screen's right edge
-// (safety_cases.cpp).
+// (safety_cases.cpp); Retrieve Logs, after a login to the stand-in log server, likewise.
 void DoubleClick(e2e::Scene& scene);
 void WindowsPlaced(e2e::Scene& scene);
+void LogWindowPlaced(e2e::Scene& scene);
 // The operator's journal (journal_cases.cpp).
 void JournalRecords(e2e::Scene& scene);
 void JournalRefused(e2e::Scene& scene);
@@ -79,6 +80,7 @@ void UpgradeSilent(e2e::Scene& scene);
 void UpgradeGetNow(e2e::Scene& scene);
 void UpgradeOff(e2e::Scene& scene);
 void UpgradeNothingNewer(e2e::Scene& scene);
+void AboutDonation(e2e::Scene& scene);
 void AdList(e2e::Scene& scene);
 void OneLineFromElsewhere(e2e::Scene& scene);
 void SignatureKick(e2e::Scene& scene);

@@ -322,8 +322,8 @@ void ReasonEditor(Scene& scene) {
   CHECK(e2e::WaitUntil([&] { return e2e::TextOf(scene.box()).empty(); }, 5000));
 }
 
-// A new list with a change, closed by the frame: the editor asks whether to save it. Cancel
-// keeps it open with its row; No closes it and writes nothing.
+// A new list with a row added by Enter, closed by the frame: the editor asks whether to save it.
+// Cancel keeps it open with its row; No closes it and writes nothing.
 void EditorClose(Scene& scene) {
   NoReasonList();
   REQUIRE(scene.StartTavik() != nullptr);
@@ -341,9 +341,17 @@ void EditorClose(Scene& scene) {
   e2e::TypeText("No spam");
   e2e::Tap(VK_TAB);
   e2e::TypeText("Spam");
-  REQUIRE(PressAccessKey(editor, 'a'));
+  // Enter in the short name's box presses "&Add", the default button: the row is added, both
+  // boxes empty, and the window stays.
+  HWND shortBox = e2e::NthChild(editor, "Edit", 1);
+  REQUIRE(shortBox != nullptr);
+  REQUIRE(e2e::WaitUntil([&] { return e2e::TextOf(shortBox) == "Spam"; }, 3000));
+  e2e::Tap(VK_RETURN);
   const std::vector<std::string> row = {"NO SPAM"};
   REQUIRE(e2e::WaitUntil([&] { return e2e::ListBoxRows(list) == row; }, 5000));
+  CHECK(e2e::TextOf(reasonBox).empty());
+  CHECK(e2e::TextOf(shortBox).empty());
+  CHECK(IsWindow(editor) && IsWindowVisible(editor));
 
   const std::string question = "Do you want to save the new list?";
   REQUIRE(e2e::BringToFront(editor));

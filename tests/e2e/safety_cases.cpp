@@ -2,7 +2,8 @@
 // any panel button sends nothing (its menu opens beside it, so the second click lands on the
 // button again and closes the menu); and with Tavik against the right edge of the screen every
 // window it opens lies wholly inside the work area, stays above the main window after a click
-// on it, and closes with Esc.
+// on it, and closes with Esc (Retrieve Logs, which needs a login the log server accepts, in a
+// case of its own).
 #include <windows.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "check.h"
 #include "driver.h"
 #include "operator_keys.h"
+#include "tray_icons.h"
 
 namespace cases {
 
@@ -148,10 +150,11 @@ void DoubleClick(Scene& scene) {
   CHECK(lines.empty());
 }
 
-// Tavik stored against the right edge of the work area: every window opens wholly inside the
-// work area, owned by the main window; a click on the main window leaves it above; Esc closes
-// it.
-void WindowsPlaced(Scene& scene) {
+namespace {
+
+// Stores Tavik's place against the right edge of the work area and starts it beside the room;
+// the main window, or 0.
+HWND StartAtRightEdge(Scene& scene) {
   const RECT area = WorkArea();
   // The main window is 4320 twips wide; at 96 DPI a pixel is 15 twips.
   const int twipsPerPixel = 1440 / 96;
@@ -159,82 +162,140 @@ void WindowsPlaced(Scene& scene) {
                     std::to_string(area.right * twipsPerPixel - 4320));
   e2e::WriteSetting("Vardex", "StartUpPosition", "Top",
                     std::to_string((area.top + 40) * twipsPerPixel));
-  REQUIRE(scene.StartAttached());
+  if (!scene.StartAttached()) return nullptr;
   HWND main = scene.tavikWindow();
   const RECT mainRect = e2e::ScreenRectOf(main);
   std::printf("work area %s, Tavik at %s\n", Describe(area).c_str(), Describe(mainRect).c_str());
   CHECK(mainRect.right >= area.right - 2);
+  return main;
+}
 
-  const struct {
-    const char* caption;
-    std::function<void()> open;
-  } windows[] = {
-      {"About Tavik", [&] { scene.ChooseFromMenuBar("FA"); }},
+struct PlacedWindow {
+  const char* caption;
+  std::function<void()> open;
+  // After it opened, before the click on the main window: what brings the main window back
+  // where opening the window took it away.
+  std::function<void()> then;
+};
+
+// `window` opened from the main window: wholly inside the work area, owned by the main window,
+// still above it after a click on the main window, and closed by Esc.
+void CheckPlaced(Scene& scene, const PlacedWindow& window) {
+  const RECT area = WorkArea();
+  HWND main = scene.tavikWindow();
+  std::printf("%s\n", window.caption);
+  REQUIRE(e2e::BringToFront(main));
+  window.open();
+  HWND opened = scene.WaitForWindow(window.caption, 10000);
+  if (!CHECK(opened != nullptr)) return;
+  const RECT rect = e2e::ScreenRectOf(opened);
+  if (!CHECK(Inside(rect, area))) {
+    std::fprintf(stderr, "  %s at %s, outside the work area\n", window.caption,
+                 Describe(rect).c_str());
+  }
+  CHECK(GetWindow(opened, GW_OWNER) == main);
+  if (std::string(window.caption) == "Set Snap Shot Delay") {
+    // Nothing stored: the window shows the delay the countdown uses, not its list's first.
+    HWND delay = e2e::FindDescendant(opened, [](HWND w) { return e2e::ClassOf(w) == "ComboBox"; });
+    if (!CHECK(delay != nullptr && e2e::TextOf(delay) == "10")) {
+      std::fprintf(stderr, "  the delay shows \"%s\"\n",
+                   delay ? e2e::TextOf(delay).c_str() : "(no box)");
+    }
+  }
+  if (window.then) window.then();
+
+  // A click on the main window's own background, where the window leaves it uncovered (a
+  // modal window, About, keeps the main window disabled: the click does not reach it).
+  const std::optional<POINT> free = e2e::UncoveredPointOf(main);
+  if (CHECK(free.has_value())) {
+    e2e::ClickAt(*free);
+    if (IsWindowEnabled(main)) {
+      CHECK(e2e::WaitUntil([&] { return GetForegroundWindow() == main; }, 3000));
+    }
+    e2e::WaitUntil([] { return false; }, 200);
+    CHECK(IsWindowVisible(opened));
+    CHECK(IsAbove(opened, main));
+  }
+
+  // Back to the window with a click on its background, as the operator would (a lone Alt,
+  // which BringToFront may tap, would put a menu bar in keyboard mode, where Esc leaves it).
+  const std::optional<POINT> inside = e2e::UncoveredPointOf(opened);
+  REQUIRE(inside.has_value());
+  e2e::ClickAt(*inside);
+  CHECK(e2e::WaitUntil([&] { return GetForegroundWindow() == opened; }, 3000));
+  e2e::Tap(VK_ESCAPE);
+  if (!CHECK(e2e::WaitUntil([&] { return !IsWindow(opened) || !IsWindowVisible(opened); }, 5000))) {
+    HWND focus = e2e::FocusOf(opened);
+    std::fprintf(stderr, "  focus %s \"%s\", foreground \"%s\"\n", e2e::ClassOf(focus).c_str(),
+                 e2e::TextOf(focus).c_str(), e2e::TextOf(GetForegroundWindow()).c_str());
+    for (HWND w : e2e::TopLevelsOf(scene.tavik().Id())) {
+      if (IsWindowVisible(w)) std::fprintf(stderr, "  shown: \"%s\"\n", e2e::TextOf(w).c_str());
+    }
+  }
+  CHECK(IsWindow(main) && IsWindowVisible(main));
+}
+
+}  // namespace
+
+// Tavik stored against the right edge of the work area: every window opens wholly inside the
+// work area, owned by the main window; a click on the main window leaves it above; Esc closes
+// it.
+void WindowsPlaced(Scene& scene) {
+  HWND main = StartAtRightEdge(scene);
+  REQUIRE(main != nullptr);
+  // Black Jack parks the main window in the tray; its icon's double-click brings it back.
+  std::vector<HWND> iconsBefore;
+  const auto fromTray = [&] {
+    HWND icon = nullptr;
+    CHECK(e2e::WaitUntil(
+        [&] {
+          icon = e2e::NewIcon(iconsBefore, e2e::TrayIcons());
+          return icon && !IsWindowVisible(main);
+        },
+        10000));
+    REQUIRE(icon != nullptr);
+    REQUIRE(e2e::WaitUntilResponsive(main, 10000));
+    // In the tray it stays while nothing happens.
+    e2e::WaitUntil([&] { return IsWindowVisible(main) != FALSE; }, 1000);
+    CHECK(!IsWindowVisible(main));
+    // roomsim's main window lies over the tray, and without a window manager the X server's
+    // order of the two may not follow Wine's, which Uncover sets: the click could land on
+    // roomsim. Its place matters to nothing here, so it moves clear of the tray.
+    const RECT tray = e2e::ScreenRectOf(GetAncestor(icon, GA_ROOT));
+    if (HWND client = e2e::FindTopLevel("Camfrog Video Chat")) {
+      const RECT r = e2e::ScreenRectOf(client);
+      if (Overlap(r, tray)) {
+        SetWindowPos(client, nullptr, r.left, tray.bottom + 10, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CHECK(e2e::WaitUntil([&] { return !Overlap(e2e::ScreenRectOf(client), tray); }, 3000));
+      }
+    }
+    REQUIRE(e2e::Uncover(icon));
+    e2e::DoubleClickAt(e2e::CenterOf(icon));
+    CHECK(e2e::WaitUntil([&] { return IsWindowVisible(main) != FALSE; }, 10000));
+  };
+  const PlacedWindow windows[] = {
+      {"About Tavik", [&] { scene.ChooseFromMenuBar("FA"); }, nullptr},
       // The reason editor is captioned with its list's path; the ad editor, with no list yet,
       // is "Edit Ads".
-      {"Edit Ads", [&] { scene.ChooseFromMenuBar("PEE"); }},
-      {"Personnel Signature", [&] { scene.ChooseFromMenuBar("PES"); }},
-      {"Set Snap Shot Delay", [&] { e2e::ChooseFromPrefsBottom(scene, 3); }},
-      {"Hot Key Editor", [&] { e2e::ChooseFromPrefsBottom(scene, 2); }},
-      {"New Topic", [&] { scene.ChooseFromMenuBar("CS"); }},
-      {"OpList Options", [&] { scene.ChooseFromMenuBar("AL"); }},
-      {"Connect To Quibbet", [&] { scene.ChooseFromMenuBar("AO"); }},
-      {"Ban List", [&] { scene.ChooseFromMenuBar("CBI"); }},
-      {"Global Message", [&] { e2e::PressAccessKey(main, 'g'); }},
+      {"Edit Ads", [&] { scene.ChooseFromMenuBar("PEE"); }, nullptr},
+      {"Personnel Signature", [&] { scene.ChooseFromMenuBar("PES"); }, nullptr},
+      {"Set Snap Shot Delay", [&] { e2e::ChooseFromPrefsBottom(scene, 3); }, nullptr},
+      {"Hot Key Editor", [&] { e2e::ChooseFromPrefsBottom(scene, 2); }, nullptr},
+      {"New Topic", [&] { scene.ChooseFromMenuBar("CS"); }, nullptr},
+      {"OpList Options", [&] { scene.ChooseFromMenuBar("AL"); }, nullptr},
+      {"Connect To Quibbet", [&] { scene.ChooseFromMenuBar("AO"); }, nullptr},
+      {"Ban List", [&] { scene.ChooseFromMenuBar("CBI"); }, nullptr},
+      {"Global Message", [&] { e2e::PressAccessKey(main, 'g'); }, nullptr},
+      {"Journal", [&] { scene.ChooseFromMenuBar("AJ"); }, nullptr},
+      {"Black Jack",
+       [&] {
+         iconsBefore = e2e::TrayIcons();
+         scene.ChooseFromMenuBar("CP");
+       },
+       fromTray},
   };
-  for (const auto& window : windows) {
-    std::printf("%s\n", window.caption);
-    REQUIRE(e2e::BringToFront(main));
-    window.open();
-    HWND opened = scene.WaitForWindow(window.caption, 10000);
-    if (!CHECK(opened != nullptr)) continue;
-    const RECT rect = e2e::ScreenRectOf(opened);
-    if (!CHECK(Inside(rect, area))) {
-      std::fprintf(stderr, "  %s at %s, outside the work area\n", window.caption,
-                   Describe(rect).c_str());
-    }
-    CHECK(GetWindow(opened, GW_OWNER) == main);
-    if (std::string(window.caption) == "Set Snap Shot Delay") {
-      // Nothing stored: the window shows the delay the countdown uses, not its list's first.
-      HWND delay =
-          e2e::FindDescendant(opened, [](HWND w) { return e2e::ClassOf(w) == "ComboBox"; });
-      if (!CHECK(delay != nullptr && e2e::TextOf(delay) == "10")) {
-        std::fprintf(stderr, "  the delay shows \"%s\"\n",
-                     delay ? e2e::TextOf(delay).c_str() : "(no box)");
-      }
-    }
-
-    // A click on the main window's own background, where the window leaves it uncovered (a
-    // modal window, About, keeps the main window disabled: the click does not reach it).
-    const std::optional<POINT> free = e2e::UncoveredPointOf(main);
-    if (CHECK(free.has_value())) {
-      e2e::ClickAt(*free);
-      if (IsWindowEnabled(main)) {
-        CHECK(e2e::WaitUntil([&] { return GetForegroundWindow() == main; }, 3000));
-      }
-      e2e::WaitUntil([] { return false; }, 200);
-      CHECK(IsWindowVisible(opened));
-      CHECK(IsAbove(opened, main));
-    }
-
-    // Back to the window with a click on its background, as the operator would (a lone Alt,
-    // which BringToFront may tap, would put a menu bar in keyboard mode, where Esc leaves it).
-    const std::optional<POINT> inside = e2e::UncoveredPointOf(opened);
-    REQUIRE(inside.has_value());
-    e2e::ClickAt(*inside);
-    CHECK(e2e::WaitUntil([&] { return GetForegroundWindow() == opened; }, 3000));
-    e2e::Tap(VK_ESCAPE);
-    if (!CHECK(
-            e2e::WaitUntil([&] { return !IsWindow(opened) || !IsWindowVisible(opened); }, 5000))) {
-      HWND focus = e2e::FocusOf(opened);
-      std::fprintf(stderr, "  focus %s \"%s\", foreground \"%s\"\n", e2e::ClassOf(focus).c_str(),
-                   e2e::TextOf(focus).c_str(), e2e::TextOf(GetForegroundWindow()).c_str());
-      for (HWND w : e2e::TopLevelsOf(scene.tavik().Id())) {
-        if (IsWindowVisible(w)) std::fprintf(stderr, "  shown: \"%s\"\n", e2e::TextOf(w).c_str());
-      }
-    }
-    CHECK(IsWindow(main) && IsWindowVisible(main));
-  }
+  for (const PlacedWindow& window : windows) CheckPlaced(scene, window);
   // Esc in the main window does not end Tavik.
   const std::optional<POINT> free = e2e::UncoveredPointOf(main);
   REQUIRE(free.has_value());
@@ -243,6 +304,38 @@ void WindowsPlaced(Scene& scene) {
   e2e::Tap(VK_ESCAPE);
   CHECK(!scene.WaitForTavikEnd(1000).has_value());
   CHECK(IsWindowVisible(main));
+  CHECK(scene.Transcript().empty());
+}
+
+// "Retrieve Logs" opens only after a login the log server accepts (the stand-in log server
+// here, on the log server's port): then it behaves as every other window does.
+void LogWindowPlaced(Scene& scene) {
+  const char* const user = "opal";
+  const char* const password = "Lantern-42x";
+  REQUIRE(scene.StartLogserver(std::string("--user ") + user + " --password " + password +
+                               " --date 01/15/06"));
+  HWND main = StartAtRightEdge(scene);
+  REQUIRE(main != nullptr);
+  // The login typed into its window, each box clicked into first, and Connect by its key.
+  const auto logIn = [&] {
+    scene.ChooseFromMenuBar("AO");
+    HWND login = scene.WaitForWindow("Connect To Quibbet");
+    REQUIRE(login != nullptr);
+    const std::vector<HWND> boxes = e2e::EditsOf(login);
+    REQUIRE(boxes.size() == 3u);
+    const std::string typed[] = {e2e::kLogServerAddress, user, password};
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      REQUIRE(e2e::BringToFront(login));
+      e2e::ClickAt(e2e::CenterOf(boxes[i]));
+      REQUIRE(e2e::WaitUntil([&] { return e2e::FocusOf(boxes[i]) == boxes[i]; }, 3000));
+      e2e::TypeText(typed[i]);
+    }
+    REQUIRE(e2e::PressAccessKey(login, 'c'));
+  };
+  CheckPlaced(scene, {"Retrieve Logs", logIn, nullptr});
+  // The search window's close ends the session: the login window goes with it.
+  CHECK(e2e::WaitUntil([&] { return !e2e::FindTopLevel("Connect To Quibbet", scene.tavik().Id()); },
+                       5000));
   CHECK(scene.Transcript().empty());
 }
 

@@ -3,11 +3,8 @@
 // pops up the tray menu, whose "'NICK, '" entry types the address into the room unsent; and
 // "&Run On Startup" writes and removes Tavik's value in the run-at-log-on list.
 //
-// Under Wine without a window manager or XEMBED tray (as on our Xvfb) the X11 driver keeps
-// every tray icon as a child window of class "__winex11_tray_icon" in one "Wine System Tray"
-// window of class "__winex11_standalone_tray", each icon passing its mouse messages on to the
-// owner's callback. Tavik's icon is the one that appears when Tavik goes to the tray (roomsim
-// has an icon of its own there).
+// Tavik's icon is the one that appears when Tavik goes to the tray (roomsim has an icon of its
+// own there; tray_icons.h says how Wine shows them).
 #include <windows.h>
 
 #include <algorithm>
@@ -19,42 +16,17 @@
 #include "cases.h"
 #include "check.h"
 #include "driver.h"
+#include "tray_icons.h"
 
 namespace cases {
 
 namespace {
 
+using e2e::Contains;
+using e2e::NewIcon;
 using e2e::Scene;
-
-std::vector<HWND> TrayIcons() {
-  std::vector<HWND> icons;
-  for (HWND tray = FindWindowExA(nullptr, nullptr, "__winex11_standalone_tray", nullptr); tray;
-       tray = FindWindowExA(nullptr, tray, "__winex11_standalone_tray", nullptr)) {
-    if (!IsWindowVisible(tray)) continue;
-    for (HWND icon : e2e::Descendants(tray)) {
-      if (e2e::ClassOf(icon) == "__winex11_tray_icon" && IsWindowVisible(icon)) {
-        icons.push_back(icon);
-      }
-    }
-  }
-  return icons;
-}
-
-// The one icon in `now` that is not in `before`; 0 unless there is exactly one.
-HWND NewIcon(const std::vector<HWND>& before, const std::vector<HWND>& now) {
-  HWND found = nullptr;
-  int count = 0;
-  for (HWND icon : now) {
-    if (std::find(before.begin(), before.end(), icon) != before.end()) continue;
-    found = icon;
-    ++count;
-  }
-  return count == 1 ? found : nullptr;
-}
-
-bool Contains(const std::vector<HWND>& icons, HWND icon) {
-  return std::find(icons.begin(), icons.end(), icon) != icons.end();
-}
+using e2e::TrayIcons;
+using e2e::Uncover;
 
 // "&File" → "&Send To Tray"; the window hides and Tavik's icon appears. Returns the icon.
 HWND SendToTray(Scene& scene) {
@@ -72,14 +44,6 @@ HWND SendToTray(Scene& scene) {
   // again only after that.
   CHECK(e2e::WaitUntilResponsive(scene.tavikWindow(), 10000));
   return icon;
-}
-
-// Raises the tray window that holds `icon` (roomsim's main window may cover it) and tells
-// whether a click at the icon's centre now reaches it.
-bool Uncover(HWND icon) {
-  HWND tray = GetAncestor(icon, GA_ROOT);
-  SetWindowPos(tray, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  return e2e::WaitUntil([&] { return WindowFromPoint(e2e::CenterOf(icon)) == icon; }, 5000);
 }
 
 // Tavik's run-at-log-on value, as RegQueryValueExA gives it.

@@ -5,7 +5,8 @@
 // page in the browser (browser_recorder.exe, registered for the case's run) and ends Tavik, or
 // names the product page when no browser opens; the check switched off asks the site nothing
 // and "&Check Ver @ Startup" shows its state in the real File menu; the same version and an
-// error page show nothing.
+// error page show nothing. And About's donation link, reached by Tab and pressed by a key,
+// opens the donation page in that browser as its click does.
 #include <windows.h>
 
 #include <algorithm>
@@ -504,6 +505,62 @@ void UpgradeGetNow(Scene& scene) {
     } else {
       CHECK(!e2e::FileExists(opened));
     }
+    DeleteFileA(opened.c_str());
+  }
+}
+
+// About's donation link by the keyboard: Tab takes the focus from "&Ok" to it, and Enter or
+// Space does what its click does: the donation page in the browser, exactly once, About closed
+// and the main window minimised.
+void AboutDonation(Scene& scene) {
+  REQUIRE(!g_recorderExe.empty());
+  const std::string page = "https://www.paypal.com/donate/?business=donations%40corvessa.com";
+  const struct {
+    WORD key;
+    const char* name;
+  } rows[] = {{VK_RETURN, "Enter"}, {VK_SPACE, "Space"}};
+  for (const auto& row : rows) {
+    std::printf("%s\n", row.name);
+    e2e::WriteSetting("Vardex", "Check", "Version", "0");  // no upgrade window in the way
+    const std::string opened = e2e::TempFile("browser-opened.txt");
+    BrowserHandler handler(e2e::Utf16(e2e::Quote(g_recorderExe) + " " + e2e::Quote(opened)) +
+                           L" \"%1\"");
+    REQUIRE(handler.ok());
+    HWND main = scene.StartTavik();
+    REQUIRE(main != nullptr);
+    scene.ChooseFromMenuBar("FA");
+    HWND about = scene.WaitForWindow("About Tavik");
+    REQUIRE(about != nullptr);
+    HWND ok = e2e::ButtonOf(about, "&Ok");
+    HWND link = e2e::LabelStartingWith(about, "Make A Donation");
+    REQUIRE(ok != nullptr);
+    REQUIRE(link != nullptr);
+    CHECK_EQ(
+        e2e::TextOf(link),
+        std::string("Make A Donation To Tavik's\r\nDeveloper For His Hard Work.\r\n[Click Here]"));
+    CHECK(e2e::WaitUntil([&] { return e2e::FocusOf(about) == ok; }, 3000));
+    e2e::Tap(VK_TAB);
+    if (!CHECK(e2e::WaitUntil([&] { return e2e::FocusOf(about) == link; }, 3000))) {
+      HWND focus = e2e::FocusOf(about);
+      std::fprintf(stderr, "  focus %s \"%s\"\n", e2e::ClassOf(focus).c_str(),
+                   e2e::TextOf(focus).c_str());
+    }
+    // Still open: Tab only moved the focus.
+    CHECK(IsWindow(about) && IsWindowVisible(about));
+    CHECK(!e2e::FileExists(opened));
+    e2e::Tap(row.key);
+    const std::vector<std::string> wanted = {"open", "arg " + page, "end"};
+    CHECK(e2e::WaitUntil([&] { return e2e::ReadLines(opened).size() >= wanted.size(); }, 10000));
+    // Give a second start, if one were coming, the time to come.
+    e2e::WaitUntil([&] { return e2e::ReadLines(opened).size() > wanted.size(); }, 1500);
+    const std::vector<std::string> got = e2e::ReadLines(opened);
+    if (!CHECK(got == wanted)) {
+      for (const std::string& line : got) std::fprintf(stderr, "  opened: %s\n", line.c_str());
+    }
+    CHECK(e2e::WaitUntil([&] { return !IsWindow(about); }, 5000));
+    CHECK(e2e::WaitUntil([&] { return IsIconic(main) != FALSE; }, 5000));
+    CHECK(scene.tavik().Running());
+    CHECK(scene.CloseTavik());
     DeleteFileA(opened.c_str());
   }
 }

@@ -72,6 +72,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "win32/ui/sleeping_wait.h"
 
 namespace {
 
@@ -219,25 +220,14 @@ bool PostMouse(HWND button, UINT message) {
   return PostMessageW(button, message, 0, kClickPoint) != FALSE;
 }
 
-// The wait between presses, as Tavik's (Win32Host::Wait): asleep between passes until a message
-// comes or the time, counted on the performance counter from the call, is up. A floor that
-// spun here on GetTickCount would be measuring what Tavik may not do, and waiting less than
-// the step whenever the tick turned just after it began.
+// The wait between presses, by Tavik's own code (Win32Host::Wait): asleep between passes. A
+// floor that spun here on GetTickCount would be measuring what Tavik may not do, and waiting
+// less than the step whenever the tick turned just after it began.
 void Wait(DWORD ms) {
-  LARGE_INTEGER frequency, start;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&start);
-  const LONGLONG span = frequency.QuadPart * ms / 1000;
-  for (;;) {
+  win32::SleepingWait(ms, [] {
     DoEvents();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    const LONGLONG left = span - (now.QuadPart - start.QuadPart);
-    if (left <= 0) return;
-    const LONGLONG leftMs = (left * 1000 + frequency.QuadPart - 1) / frequency.QuadPart;
-    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(leftMs), QS_ALLINPUT,
-                                MWMO_INPUTAVAILABLE);
-  }
+    return true;
+  });
 }
 
 std::optional<bool> WaitForEmptyBox(HWND box) {

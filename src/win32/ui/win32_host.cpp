@@ -15,6 +15,7 @@
 #include "win32/text.h"
 #include "win32/ui/form_window.h"
 #include "win32/ui/pictures.h"
+#include "win32/ui/sleeping_wait.h"
 
 namespace win32 {
 namespace {
@@ -236,28 +237,11 @@ void Win32Host::DoEvents() {
   }
 }
 
-// Between passes the thread sleeps in MsgWaitForMultipleObjectsEx until a message of any kind
-// arrives (input, posted, sent, a timer, a paint) or the time is up, so a wait costs nothing
-// while nothing happens. The time is counted on the performance counter from the call, the
-// passes included: counted in whole ticks, a pass of a millisecond (a few messages under
-// Wine) could go uncounted and the wait end that much late, on the way of every line sent.
 void Win32Host::Wait(unsigned ms) {
-  LARGE_INTEGER frequency, start;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&start);
-  const LONGLONG span = frequency.QuadPart * ms / 1000;
-  for (;;) {
+  SleepingWait(ms, [this] {
     DoEvents();
-    if (quitting_ || quitSeen_) return;
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    const LONGLONG left = span - (now.QuadPart - start.QuadPart);
-    if (left <= 0) return;
-    // Rounded up, so that the thread never wakes early and passes again without sleeping.
-    const LONGLONG leftMs = (left * 1000 + frequency.QuadPart - 1) / frequency.QuadPart;
-    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(leftMs), QS_ALLINPUT,
-                                MWMO_INPUTAVAILABLE);
-  }
+    return !quitting_ && !quitSeen_;
+  });
 }
 
 void Win32Host::Quit() {

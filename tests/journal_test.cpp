@@ -141,6 +141,35 @@ TEST(Journal, HistoryLineCountsByKindWithTheLatestAndItsAge) {
   }
 }
 
+// Thousands of nicks, their records interleaved: each keeps its own history, written and after
+// a fresh read of the files, through every growth of the nick table.
+TEST(Journal, EachOfThousandsOfNicksKeepsItsOwnHistory) {
+  FakeJournalFiles files;
+  constexpr int kNicks = 5000;
+  auto warns = [](int nick) { return 1 + nick % 3; };
+  {
+    Journal j(files);
+    for (int round = 0; round < 3; ++round) {
+      for (int n = 0; n < kNicks; ++n) {
+        if (round >= warns(n)) continue;
+        ASSERT_TRUE(
+            j.Add(Make(kNow - 100 + round, Action::Warn, "Nick" + std::to_string(n)), false));
+      }
+    }
+    EXPECT_EQ(j.HistoryLine("NICK4999", "Lobby", kNow),
+              "NICK4999: 2 warns in 30 days; last: warn, 1 minute ago");
+  }
+  Journal again(files);
+  for (int n = 0; n < kNicks; ++n) {
+    const std::string nick = "nick" + std::to_string(n);
+    const int count = warns(n);
+    ASSERT_EQ(again.HistoryLine(nick, "Lobby", kNow), nick + ": " + std::to_string(count) +
+                                                          (count == 1 ? " warn" : " warns") +
+                                                          " in 30 days; last: warn, 1 minute ago");
+  }
+  EXPECT_EQ(again.HistoryLine("nick5000", "", kNow), "nick5000: nothing in 30 days");
+  EXPECT_EQ(again.HistoryLine("nick", "", kNow), "nick: nothing in 30 days");
+}
 TEST(Journal, ReaderSkipsAndCountsWhatIsNoRecordAndKeepsTheRest) {
   FakeJournalFiles files;
   const std::string good1 = journal::FormatLine(Make(kNow - 30, Action::Warn, "bob", "Caps"));

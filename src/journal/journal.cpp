@@ -54,11 +54,45 @@ std::string NickKey(std::string_view nick) {
   return key;
 }
 
+std::size_t Journal::SlotOf(std::string_view key) const {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  const std::size_t mask = nickSlots_.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const std::uint32_t taken = nickSlots_[slot];
+    if (taken == 0 || KeyOf(taken - 1) == key) return slot;
+  }
+}
+
+std::string_view Journal::KeyOf(std::uint32_t id) const {
+  const std::uint32_t from = id == 0 ? 0 : nickKeyEnds_[id - 1];
+  return std::string_view(nickKeys_).substr(from, nickKeyEnds_[id] - from);
+}
+
+std::uint32_t Journal::FindNick(std::string_view nick) const {
+  if (nickSlots_.empty()) return kNone;
+  const std::uint32_t taken = nickSlots_[SlotOf(NickKey(nick))];
+  return taken == 0 ? kNone : taken - 1;
+}
+
 std::uint32_t Journal::NickId(std::string_view nick) {
-  auto [it, added] =
-      nickIds_.try_emplace(NickKey(nick), static_cast<std::uint32_t>(byNick_.size()));
-  if (added) byNick_.emplace_back();
-  return it->second;
+  const std::string key = NickKey(nick);
+  if (nickSlots_.empty()) nickSlots_.assign(1024, 0);
+  std::size_t slot = SlotOf(key);
+  if (nickSlots_[slot] != 0) return nickSlots_[slot] - 1;
+  const auto id = static_cast<std::uint32_t>(lastOfNick_.size());
+  nickKeys_ += key;
+  nickKeyEnds_.push_back(static_cast<std::uint32_t>(nickKeys_.size()));
+  lastOfNick_.push_back(kNone);
+  if (2 * (id + 1) > nickSlots_.size()) {
+    // More than half full: twice the slots, every nick placed again.
+    nickSlots_.assign(2 * nickSlots_.size(), 0);
+    for (std::uint32_t other = 0; other <= id; ++other)
+      nickSlots_[SlotOf(KeyOf(other))] = other + 1;
+  } else {
+    nickSlots_[slot] = id + 1;
+  }
+  return id;
 }
 
 std::uint16_t Journal::RoomId(std::string_view room) {
@@ -87,10 +121,10 @@ void Journal::Index(const Record& record, std::uint16_t file, std::uint64_t offs
     return;
   }
   const std::uint32_t nick = NickId(record.nick);
-  byNick_[nick].push_back(static_cast<std::uint32_t>(entries_.size()));
   entries_.push_back({StoredTime(record.time), nick, static_cast<std::uint32_t>(offset),
                       RoomId(record.room), file, static_cast<std::uint16_t>(length), record.action,
-                      record.outcome});
+                      record.outcome, lastOfNick_[nick]});
+  lastOfNick_[nick] = static_cast<std::uint32_t>(entries_.size() - 1);
 }
 
 void Journal::Load() {
@@ -197,17 +231,14 @@ int Journal::TakeUnreadable() {
 bool Journal::Add(Record record, bool followUp) {
   Load();
   if (followUp) {
-    const auto id = nickIds_.find(NickKey(record.nick));
-    if (id != nickIds_.end()) {
-      const std::vector<std::uint32_t>& mine = byNick_[id->second];
-      for (auto it = mine.rbegin(); it != mine.rend(); ++it) {
-        const Entry& e = entries_[*it];
-        if (rooms_[e.room] != record.room || e.outcome != Outcome::Taken) continue;
-        if (e.action == Action::Punish || e.action == Action::Ban ||
-            e.action == Action::BanAddress) {
-          record.follows = std::string(ActionWord(e.action)) + " " + TimeText(e.time);
-          break;
-        }
+    const std::uint32_t id = FindNick(record.nick);
+    for (std::uint32_t at = id == kNone ? kNone : lastOfNick_[id]; at != kNone;) {
+      const Entry& e = entries_[at];
+      at = e.previous;
+      if (rooms_[e.room] != record.room || e.outcome != Outcome::Taken) continue;
+      if (e.action == Action::Punish || e.action == Action::Ban || e.action == Action::BanAddress) {
+        record.follows = std::string(ActionWord(e.action)) + " " + TimeText(e.time);
+        break;
       }
     }
   }
@@ -277,21 +308,22 @@ std::string Journal::HistoryLine(std::string_view nick, std::string_view room, s
   Load();
   const std::string head = std::string(nick) + ": ";
   const std::string nothing = head + "nothing in " + std::to_string(kHistoryDays) + " days";
-  const auto id = nickIds_.find(NickKey(nick));
-  if (id == nickIds_.end()) return nothing;
+  const std::uint32_t id = FindNick(nick);
+  if (id == kNone) return nothing;
   std::array<int, kActionCount> counts{};
   const Entry* last = nullptr;
   std::size_t lastIndex = 0;
-  const std::vector<std::uint32_t>& mine = byNick_[id->second];
-  for (auto it = mine.rbegin(); it != mine.rend(); ++it) {
-    const Entry& e = entries_[*it];
+  for (std::uint32_t at = lastOfNick_[id]; at != kNone;) {
+    const Entry& e = entries_[at];
     if (now - static_cast<std::int64_t>(e.time) >= kHistoryDays * kDay) break;
+    const std::uint32_t here = at;
+    at = e.previous;
     if (e.outcome != Outcome::Taken) continue;
     if (!room.empty() && rooms_[e.room] != room) continue;
     ++counts[static_cast<int>(e.action)];
     if (!last) {
       last = &e;
-      lastIndex = *it;
+      lastIndex = here;
     }
   }
   if (!last) return nothing;
@@ -315,8 +347,10 @@ bool Journal::Clear() {
   const bool removed = files_.RemoveAll();
   entries_.clear();
   entries_.shrink_to_fit();
-  nickIds_.clear();
-  byNick_.clear();
+  nickSlots_.clear();
+  nickKeys_.clear();
+  nickKeyEnds_.clear();
+  lastOfNick_.clear();
   rooms_.clear();
   files_list_.clear();
   loading_.reset();

@@ -1,8 +1,13 @@
 // The operator's journal: every line Tavik handed to a room, kept with its outcome in month
 // files of records (journal/record.h), and an index of them small enough for a million: each
-// record is 20 bytes in memory (time, nick, room, action, outcome and where its line is in
-// its file), with a list of record numbers per nick; the texts stay on the disk and are read
-// back only for the records shown.
+// record is 24 bytes in memory (time, nick, room, action, outcome, where its line is in its
+// file, and the same nick's record before it); the texts stay on the disk and are read back
+// only for the records shown.
+//
+// The index lives in a few flat arrays that grow by doubling, never in a small block a nick or
+// a record: a million records read among the parser's short-lived strings would otherwise leave
+// thousands of small holes in the C runtime's heap, and under Wine every later allocation of
+// the whole program (its menus' and windows' too) walks them.
 //
 // Files are only ever appended to. The reader skips what is not a record (a torn last line,
 // one changed by hand, garbage, an over-long line) and counts it; the next record written after
@@ -16,7 +21,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "journal/record.h"
@@ -80,8 +84,10 @@ class Journal {
     std::uint16_t length;
     Action action;
     Outcome outcome;
+    std::uint32_t previous;  // the same nick's record before this one, or kNone
   };
-  static_assert(sizeof(Entry) == 20);
+  static_assert(sizeof(Entry) == 24);
+  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
   struct File {
     std::string name;
     std::uint64_t size;
@@ -101,7 +107,12 @@ class Journal {
   };
   void IndexPiece(Loading& loading, const std::string& piece);
   void Index(const Record& record, std::uint16_t file, std::uint64_t offset, std::size_t length);
+  // The nick's number, made for a nick not seen before; FindNick says kNone for those.
   std::uint32_t NickId(std::string_view nick);
+  std::uint32_t FindNick(std::string_view nick) const;
+  // The slot of `key` (lower case) in nickSlots_: its own, or the empty one it would take.
+  std::size_t SlotOf(std::string_view key) const;
+  std::string_view KeyOf(std::uint32_t id) const;
   std::uint16_t RoomId(std::string_view room);
   std::uint16_t FileId(const std::string& name);
 
@@ -111,8 +122,12 @@ class Journal {
   std::unique_ptr<Loading> loading_;
   int unreadable_ = 0;
   std::vector<Entry> entries_;
-  std::unordered_map<std::string, std::uint32_t> nickIds_;  // by the nick in lower case
-  std::vector<std::vector<std::uint32_t>> byNick_;          // record numbers, oldest first
+  // The nicks: a table of open addressing (each slot a nick's number + 1, 0 when empty, at
+  // most half of them taken) over their keys, which lie end to end in nickKeys_.
+  std::vector<std::uint32_t> nickSlots_;
+  std::string nickKeys_;
+  std::vector<std::uint32_t> nickKeyEnds_;  // where each nick's key ends in nickKeys_
+  std::vector<std::uint32_t> lastOfNick_;   // each nick's latest record, or kNone
   std::vector<std::string> rooms_;
   std::vector<File> files_list_;
 };

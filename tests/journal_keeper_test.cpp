@@ -217,3 +217,58 @@ TEST(JournalKept, TheIndexIsReadAfterStartUpAndWhatCouldNotBeReadIsToldOnce) {
   read.Load();
   EXPECT_EQ(read.Count(), 2u);
 }
+
+// A large journal is still being read after start-up (held here, as a slow disk would): the
+// lines sent meanwhile and their history wait for nothing, and once the read ends the history
+// shows in full, the records written meanwhile counted once.
+TEST(JournalKept, NothingWaitsForTheIndexReadAndTheHistoryFollowsIt) {
+  PanelFixture f;
+  journal::Record r;
+  r.time = f.journalFiles.now - 3600;
+  r.room = "Lobby";
+  r.action = Action::Warn;
+  r.nick = "bob";
+  r.reason = "Caps";
+  r.line = "/warn bob Caps";
+  std::string month;
+  for (int i = 0; i < 4000; ++i) month += journal::FormatLine(r);  // over a tick's piece
+  f.journalFiles.files["2027-01.tsv"] = month;
+  ASSERT_TRUE(f.program->Start());
+  f.host.RunFor(1);  // the first paint: the read begins
+  auto& keeper = f.program->journalKeeper;
+  ASSERT_TRUE(keeper.loader.Enabled());
+  keeper.loader.SetEnabled(false);
+  f.host.RunFor(1100);  // the room attached
+  ASSERT_FALSE(keeper.journal.Loaded());
+
+  f.room.OpenUserMenu();
+  f.room.PickAddressEntry("bob", 100);
+  f.keyboard.PressButton();
+  f.host.RunFor(15);
+  f.keyboard.ReleaseButton();
+  f.room.CloseUserMenu();
+  EXPECT_EQ(f.cops().menus.MnuUsersHistory.Caption(), "bob: reading the journal\u2026");
+  f.cops().txtName.SetText("bob");
+  f.Choose(1, "Flood");
+  f.host.RunFor(2000);  // the punish, then its follow-up kick
+  EXPECT_EQ(OutcomePart(f), "Kick bob: taken");
+  EXPECT_EQ(f.cops().status.Parts()[1].text, "bob: reading the journal\u2026");
+  EXPECT_FALSE(keeper.journal.Loaded()) << "a line or a history line finished the read";
+
+  keeper.loader.SetEnabled(true);
+  f.host.RunFor(50);
+  ASSERT_TRUE(keeper.journal.Loaded());
+  EXPECT_FALSE(keeper.loader.Enabled());
+  const std::string history =
+      "bob: 4000 warns, 1 kick, 1 punish in 30 days; last: kick \"Stop flooding the text\", "
+      "just now";
+  EXPECT_EQ(f.cops().status.Parts()[1].text, history);
+  EXPECT_EQ(f.cops().menus.MnuUsersHistory.Caption(), history);
+  EXPECT_EQ(keeper.journal.Count(), 4002u);
+  const std::vector<Kept> kept = OnDisk(f);
+  ASSERT_EQ(kept.size(), 4002u);
+  EXPECT_EQ(kept[4000],
+            (Kept{Action::Punish, "bob", "Stop flooding the text", Outcome::Taken, false}));
+  EXPECT_EQ(kept[4001],
+            (Kept{Action::Kick, "bob", "Stop flooding the text", Outcome::Taken, true}));
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "journal/csv.h"
 #include "support/fake_journal_files.h"
 
@@ -213,6 +215,61 @@ TEST(Journal, ReaderSkipsAndCountsWhatIsNoRecordAndKeepsTheRest) {
     EXPECT_EQ(again.TakeUnreadable(), c.unreadable) << c.what;
     EXPECT_EQ(again.At(again.Count() - 1)->action, Action::Punish) << c.what;
   }
+}
+
+// Records written while the index is still being read, to a file the read has finished, to
+// the one it is in, to one it has yet to reach (torn at its end) and to a month begun during
+// the read: each is indexed exactly once, and a follow-up finds its punish without the read.
+TEST(Journal, RecordsWrittenDuringTheIndexReadAreIndexedOnce) {
+  FakeJournalFiles files;
+  const std::int64_t nov = 1793491200 + 3600;  // 2026-11-01 01:00 UTC
+  const std::int64_t dec = 1796083200 + 3600;  // 2026-12-01 01:00 UTC
+  std::string november, december, october;
+  for (int i = 0; i < 20; ++i) {
+    october += journal::FormatLine(Make(nov - 20 * journal::kDay + i, Action::Warn, "old"));
+    november += journal::FormatLine(Make(nov + i, Action::Warn, "bob"));
+  }
+  december = journal::FormatLine(Make(dec, Action::Kick, "bob"));
+  december += december.substr(0, 12);  // torn
+  files.files["2026-10.tsv"] = october;
+  files.files["2026-11.tsv"] = november;
+  files.files["2026-12.tsv"] = december;
+
+  Journal j(files, 64);
+  ASSERT_FALSE(j.LoadSome(october.size() + 200));  // October read, inside November
+  ASSERT_TRUE(j.Add(Make(nov - 19 * journal::kDay, Action::Ban, "old"), false));  // read
+  ASSERT_TRUE(j.Add(Make(nov + 50, Action::Punish, "bob"), false));               // reading
+  ASSERT_TRUE(j.Add(Make(dec + 50, Action::Warn, "carol"), false));               // ahead
+  ASSERT_TRUE(j.Add(Make(kNow, Action::Punish, "Bob"), false));                   // new month
+  ASSERT_TRUE(j.Add(Make(kNow + 1, Action::Kick, "bob"), true));
+  EXPECT_FALSE(j.Loaded());
+  EXPECT_EQ(files.files["2026-12.tsv"].substr(december.size(), 1), "\n")
+      << "a record after a torn line starts on a line of its own";
+
+  j.Load();
+  ASSERT_EQ(j.Count(), 20u + 20u + 1u + 5u);
+  EXPECT_EQ(j.TakeUnreadable(), 1);  // the torn line
+  std::map<std::string, int> seen;
+  for (std::size_t i = 0; i < j.Count(); ++i) {
+    const auto r = j.At(i);
+    ASSERT_TRUE(r) << i;
+    ++seen[r->nick + " " + std::string(journal::ActionWord(r->action))];
+  }
+  EXPECT_EQ(seen, (std::map<std::string, int>{{"old warn", 20},
+                                              {"old ban", 1},
+                                              {"bob warn", 20},
+                                              {"bob punish", 1},
+                                              {"bob kick", 2},
+                                              {"carol warn", 1},
+                                              {"Bob punish", 1}}));
+  EXPECT_EQ(j.At(j.Count() - 1)->follows, "punish " + journal::TimeText(kNow));
+  EXPECT_EQ(j.HistoryLine("bob", "Lobby", kNow + 2),
+            "bob: 1 kick, 1 punish in 30 days; last: kick, just now");
+
+  Journal again(files);  // and the files read afresh agree
+  again.Load();
+  EXPECT_EQ(again.Count(), j.Count());
+  EXPECT_EQ(again.TakeUnreadable(), 1);
 }
 
 TEST(Journal, AnAppendThatFailsIsReportedAndTheNextStartsOnItsOwnLine) {

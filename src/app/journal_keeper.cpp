@@ -104,13 +104,14 @@ JournalKeeper::JournalKeeper(const Services& services, SharedValues& values, Frm
   loader.onTimer = [this] {
     if (!journal.LoadSome(kLoaderPieceBytes)) return;
     loader.SetEnabled(false);
-    TellOfUnreadable();
+    IndexRead();
   };
   CopsMenus& m = cops_.menus;
   // The nick pop-up's first entry shows the captured nick's history.
   m.MnuUsersHistory.SetEnabled(false);
   auto taken = std::move(room_.onNickTaken);
   room_.onNickTaken = [this, taken = std::move(taken)](const std::string& nick) {
+    menuNick_ = nick;
     cops_.menus.MnuUsersHistory.SetCaption(MenuText(HistoryOf(nick)));
     if (taken) taken(nick);
   };
@@ -127,8 +128,21 @@ void JournalKeeper::ShowRoom() {
       kRoomPart, room_.RoomName.empty() && room_.RoomWindow == 0 ? kNoRoomFound : room_.RoomName);
 }
 
+void JournalKeeper::IndexRead() {
+  if (historyWaits_) {
+    historyWaits_ = false;
+    ShowHistory();
+    if (!menuNick_.empty()) cops_.menus.MnuUsersHistory.SetCaption(MenuText(HistoryOf(menuNick_)));
+  }
+  TellOfUnreadable();
+}
+
 std::string JournalKeeper::HistoryOf(const std::string& nick) {
   if (nick.empty()) return "";
+  if (!journal.Loaded()) {
+    historyWaits_ = true;
+    return nick + ": " + kReadingJournal;
+  }
   const std::string line =
       journal.HistoryLine(nick, room_.RoomName, services_.journalFiles.UtcNow());
   TellOfUnreadable();
@@ -237,7 +251,10 @@ void JournalKeeper::Clear() {
     return;
   }
   frmJournal.Close();
-  if (!journal.Clear()) {
+  const bool removed = journal.Clear();
+  // Whatever stayed is read again, as after start-up.
+  if (!journal.Loaded()) loader.SetEnabled(true);
+  if (!removed) {
     services_.host.MsgBox("Some of the journal's files could not be removed from " +
                               services_.journalFiles.Folder() + ".",
                           ui::MsgButtons::Ok, ui::MsgIcon::Exclamation, product::kTitle);

@@ -24,6 +24,9 @@ inline constexpr unsigned kLoaderTickMs = 1;
 // A quarter of a megabyte a tick: a key or a click that comes while the index is being read
 // waits for a few milliseconds at most.
 inline constexpr std::size_t kLoaderPieceBytes = 256 * 1024;
+// The history part while the index is still being read after start-up; the history follows
+// by itself once it is read.
+inline constexpr char kReadingJournal[] = "reading the journal\u2026";
 inline constexpr char kClearJournalQuestion[] =
     "Remove every record of the journal? This cannot be undone.";
 
@@ -34,7 +37,8 @@ class JournalKeeper {
 
   // After the main window's first paint: the index starts to be read.
   void FirstShown() { loader.SetEnabled(!journal.Loaded()); }
-  // The history line of `nick` in the attached room; empty for an empty nick.
+  // The history line of `nick` in the attached room; empty for an empty nick; "bob: reading
+  // the journal…" while the index is still being read (nothing waits for the read).
   std::string HistoryOf(const std::string& nick);
   // The status bar's words for one line's outcome: "Kick bob: taken".
   static std::string OutcomeText(const roomlink::LineDone& line, const journal::Note& note);
@@ -51,6 +55,8 @@ class JournalKeeper {
   void LinesDone(const std::vector<roomlink::LineDone>& lines);
   void ShowRoom();
   void ShowHistory();
+  // Once the index is read: the history lines shown while it was being read, now in full.
+  void IndexRead();
   void ToggleKeep();
   void Clear();
   void TellOfUnreadable();
@@ -61,6 +67,8 @@ class JournalKeeper {
   SharedValues& values_;
   FrmCops& cops_;
   roomlink::RoomLink& room_;
+  bool historyWaits_ = false;  // a history line was asked for during the index's read
+  std::string menuNick_;       // the nick of the nick pop-up's history entry
 };
 
 }  // namespace app

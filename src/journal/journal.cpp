@@ -184,6 +184,7 @@ bool Journal::LoadSome(std::size_t budget) {
     ++l.next;
   }
   loading_.reset();
+  unindexed_.clear();  // all in the index now
   loaded_ = true;
   // No shrink_to_fit here: copying a million entries would make this the one slow tick, and the
   // pages reserved beyond the last entry were never touched, so they take no memory.
@@ -228,23 +229,54 @@ int Journal::TakeUnreadable() {
   return n;
 }
 
-bool Journal::Add(Record record, bool followUp) {
-  Load();
-  if (followUp) {
-    const std::uint32_t id = FindNick(record.nick);
-    for (std::uint32_t at = id == kNone ? kNone : lastOfNick_[id]; at != kNone;) {
-      const Entry& e = entries_[at];
-      at = e.previous;
-      if (rooms_[e.room] != record.room || e.outcome != Outcome::Taken) continue;
-      if (e.action == Action::Punish || e.action == Action::Ban || e.action == Action::BanAddress) {
-        record.follows = std::string(ActionWord(e.action)) + " " + TimeText(e.time);
-        break;
-      }
-    }
+std::string Journal::FollowedAction(const Record& record) {
+  auto follows = [&](Action action, Outcome outcome, std::string_view room) {
+    return room == record.room && outcome == Outcome::Taken &&
+           (action == Action::Punish || action == Action::Ban || action == Action::BanAddress);
+  };
+  // A follow-up comes a moment after what it follows, so that is nearly always among the
+  // records not yet read back into the index; only when it is not must the read finish first.
+  const std::string key = NickKey(record.nick);
+  for (auto it = unindexed_.rbegin(); it != unindexed_.rend(); ++it) {
+    if (it->nick == key && follows(it->action, it->outcome, it->room))
+      return std::string(ActionWord(it->action)) + " " + TimeText(it->time);
   }
+  Load();
+  const std::uint32_t id = FindNick(record.nick);
+  for (std::uint32_t at = id == kNone ? kNone : lastOfNick_[id]; at != kNone;) {
+    const Entry& e = entries_[at];
+    at = e.previous;
+    if (follows(e.action, e.outcome, rooms_[e.room]))
+      return std::string(ActionWord(e.action)) + " " + TimeText(e.time);
+  }
+  return "";
+}
+
+bool Journal::LoaderWillRead(const std::string& name) {
+  if (!loading_) LoadSome(0);   // starts the read: the files as they are now
+  if (!loading_) return false;  // there was nothing to read
+  std::vector<std::string>& names = loading_->names;
+  const auto at = std::find(names.begin(), names.end(), name);
+  if (at == names.end()) {
+    names.push_back(name);  // a month file begun during the read
+    return true;
+  }
+  return static_cast<std::size_t>(at - names.begin()) >= loading_->next;
+}
+
+bool Journal::Add(Record record, bool followUp) {
+  if (followUp) record.follows = FollowedAction(record);
   const std::string name = MonthFile(record.time);
+  // While the index is still being read, a record for a file the read has yet to reach (or to
+  // finish) is only written: the read indexes it with the rest. Writing never waits for it.
+  const bool readLater = !loaded_ && LoaderWillRead(name);
   const std::uint16_t file = FileId(name);
   File& f = files_list_[file];
+  if (readLater && f.size > 0) {
+    // The read has not yet seen how this file ends.
+    const auto last = files_.ReadAt(name, f.size - 1, 1);
+    f.endsWithLineEnd = last && *last == "\n";
+  }
   std::string text = FormatLine(record);
   if (text.size() > kMaxLineBytes) return false;  // would not be read back
   std::string bytes = f.endsWithLineEnd ? text : "\n" + text;
@@ -258,7 +290,12 @@ bool Journal::Add(Record record, bool followUp) {
   const std::uint64_t lineStart = f.size + bytes.size() - text.size();
   f.size += bytes.size();
   f.endsWithLineEnd = true;
-  Index(record, file, lineStart, text.size() - 1);
+  if (readLater) {
+    unindexed_.push_back(
+        {NickKey(record.nick), record.room, record.action, record.outcome, record.time});
+  } else {
+    Index(record, file, lineStart, text.size() - 1);
+  }
   return true;
 }
 
@@ -354,6 +391,7 @@ bool Journal::Clear() {
   rooms_.clear();
   files_list_.clear();
   loading_.reset();
+  unindexed_.clear();
   unreadable_ = 0;
   loaded_ = removed;  // a file that stayed is read again next time
   return removed;

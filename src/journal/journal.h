@@ -50,7 +50,8 @@ class Journal {
   int TakeUnreadable();
 
   // Writes one record (and a follow-up's link to what it follows) and flushes it. False when
-  // it could not be written.
+  // it could not be written. It does not wait for the index's read: a record written during
+  // the read is indexed by it, so Count() and HistoryLine have it once the read is done.
   bool Add(Record record, bool followUp);
 
   // "bob: 2 warns, 1 kick in 30 days; last: kick \"Spam\", 3 days ago": what the journal holds
@@ -105,6 +106,19 @@ class Journal {
     std::string carry;            // the start of a line the last piece cut
     bool skipping = false;        // inside an over-long line, up to its end
   };
+  // What a record written since the read began, and not yet indexed, still needs of itself.
+  struct Unindexed {
+    std::string nick;  // NickKey
+    std::string room;
+    Action action;
+    Outcome outcome;
+    std::int64_t time;
+  };
+  // "punish 2027-01-03T17:05:00Z": the taken punish or ban of the nick in the room that a
+  // follow-up kick follows, or nothing.
+  std::string FollowedAction(const Record& record);
+  // Whether the index's read, still going, has yet to read (or finish) the file `name`.
+  bool LoaderWillRead(const std::string& name);
   void IndexPiece(Loading& loading, const std::string& piece);
   void Index(const Record& record, std::uint16_t file, std::uint64_t offset, std::size_t length);
   // The nick's number, made for a nick not seen before; FindNick says kNone for those.
@@ -120,6 +134,7 @@ class Journal {
   std::size_t pieceBytes_;
   bool loaded_ = false;
   std::unique_ptr<Loading> loading_;
+  std::vector<Unindexed> unindexed_;
   int unreadable_ = 0;
   std::vector<Entry> entries_;
   // The nicks: a table of open addressing (each slot a nick's number + 1, 0 when empty, at

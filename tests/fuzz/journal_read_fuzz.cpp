@@ -3,7 +3,7 @@
 // promises: nothing crashes; read whole or a piece a call, the index is the same; every record kept
 // is a whole line of the file that reads back as itself; the lines kept and the lines counted
 // unreadable together are every line but the header and empty ones; and a record added after
-// reading is read back whole, on a line of its own.
+// reading, or halfway through the read, is read back whole, on a line of its own, and once.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,5 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(again.Count() == kept + 1);
   const auto last = again.At(kept);
   FUZZ_CHECK(last && last->nick == "bob" && last->line == "/kick bob");
+  // Added while the read is halfway: the read indexes it, once.
+  testing_support::FakeJournalFiles halfway;
+  halfway.files["2027-01.tsv"] = content;
+  journal::Journal during(halfway, piece);
+  during.LoadSome(content.size() / 2);
+  FUZZ_CHECK(during.Add(added, true));
+  during.Load();
+  FUZZ_CHECK(during.Count() == kept + 1);
+  FUZZ_CHECK(during.TakeUnreadable() == unreadable);
+  const auto addedBack = during.At(kept);
+  FUZZ_CHECK(addedBack && addedBack->nick == "bob" && addedBack->line == "/kick bob");
   return 0;
 }

@@ -224,11 +224,17 @@ void JournalFigures(const Config& config, Results& results) {
   MemoryRows(config, journals, results);
   StartupRow(config, journals, results);
   // The scene the menu figure makes cleans the settings too: the empty journal is in place
-  // until the figure's own clean start of each program puts the large one there.
+  // until the figure's own clean start of each program puts the large one there. The commands
+  // are counted once each program is quiet: with the large journal, once its index is read
+  // (the read after start-up has figures of its own, bench/journal_bench.cpp); the floor
+  // program waits the same way, so that both come to their commands alike.
   if (journals.Put(kEmpty)) {
-    MenuCommandFigure(config, results, "journal menu",
-                      "Menu command, keys to line, journal of 1,000,000 records",
-                      [&] { journals.CleanSettingsWith(kSizes[1]); });
+    MenuCommandFigure(
+        config, results, "journal menu", "Menu command, keys to line, journal of 1,000,000 records",
+        [&] { journals.CleanSettingsWith(kSizes[1]); },
+        [](const Running& running) {
+          if (!WaitQuiet(running)) Say("  the program was not quiet after 120 s");
+        });
   }
 }
 

@@ -62,7 +62,8 @@ void MenuFigure(const Config& config, Results& results) {
 }
 
 void MenuCommandFigure(const Config& config, Results& results, const std::string& figure,
-                       const std::string& title, const std::function<void()>& cleanStart) {
+                       const std::string& title, const std::function<void()>& cleanStart,
+                       const std::function<void(const Running&)>& settle) {
   Say("%s: %d runs after a warm-up in each of two blocks a program", figure.c_str(), config.runs);
   e2e::Scene scene(config.tavik, config.roomsim, config.logserver);
   if (!scene.StartRoomsim()) {
@@ -84,6 +85,7 @@ void MenuCommandFigure(const Config& config, Results& results, const std::string
       Close(running);
       continue;
     }
+    if (settle) settle(running);
     const char* name = isTavik ? "tavik" : "floor";
     for (int run = 0; run <= config.runs; ++run) {
       const CommandTimes times = OneCommand(scene, running.window);

@@ -64,7 +64,9 @@ void MenuFigure(const Config& config, Results& results) {
 void MenuCommandFigure(const Config& config, Results& results, const std::string& figure,
                        const std::string& title, const std::function<void()>& cleanStart,
                        const std::function<void(const Running&)>& settle) {
-  Say("%s: %d runs after a warm-up in each of two blocks a program", figure.c_str(), config.runs);
+  // Half the runs a block, four blocks a program: twice the runs of each in all.
+  const int perBlock = (config.runs + 1) / 2;
+  Say("%s: %d runs after a warm-up in each of four blocks a program", figure.c_str(), perBlock);
   e2e::Scene scene(config.tavik, config.roomsim, config.logserver);
   if (!scene.StartRoomsim()) {
     Say("  roomsim did not start");
@@ -72,9 +74,11 @@ void MenuCommandFigure(const Config& config, Results& results, const std::string
   }
   std::vector<double> tavik, floor;
   std::map<std::string, std::vector<double>> parts;
-  // Tavik, the floor, the floor, Tavik: a machine that slows or speeds up steadily over the
+  // Tavik, the floor, the floor, Tavik, twice over: a machine that slows or speeds up over the
   // figure moves both programs alike, where one block each would put the drift in the ratio.
-  for (const bool isTavik : {true, false, false, true}) {
+  // The machine's speed also shifts by a tenth from one minute to the next under Wine, so the
+  // blocks are short and many rather than long and few.
+  for (const bool isTavik : {true, false, false, true, true, false, false, true}) {
     cleanStart();
     Running running;
     const bool ok = isTavik ? Launch(TavikLine(config), kTavikCaption, running)
@@ -87,7 +91,7 @@ void MenuCommandFigure(const Config& config, Results& results, const std::string
     }
     if (settle) settle(running);
     const char* name = isTavik ? "tavik" : "floor";
-    for (int run = 0; run <= config.runs; ++run) {
+    for (int run = 0; run <= perBlock; ++run) {
       const CommandTimes times = OneCommand(scene, running.window);
       if (run == 0) continue;
       results.Sample(figure, name, times.total);
@@ -102,7 +106,7 @@ void MenuCommandFigure(const Config& config, Results& results, const std::string
     Close(running);
   }
   // Each block's program must attach first, so the two cannot take turns command by command;
-  // the ratio is of the medians of both blocks of each.
+  // the ratio is of the medians of all the blocks of each.
   const double t = bench::Median(tavik), f = bench::Median(floor);
   char note[256];
   std::snprintf(note, sizeof note,

@@ -234,8 +234,9 @@ std::string Journal::FollowedAction(const Record& record) {
     return room == record.room && outcome == Outcome::Taken &&
            (action == Action::Punish || action == Action::Ban || action == Action::BanAddress);
   };
-  // A follow-up comes a moment after what it follows, so that is nearly always among the
-  // records not yet read back into the index; only when it is not must the read finish first.
+  // A follow-up comes a moment after what it follows: while the index is still being read,
+  // that is among the records written since the read began. Only when it is not there must the
+  // read finish first.
   const std::string key = NickKey(record.nick);
   for (auto it = unindexed_.rbegin(); it != unindexed_.rend(); ++it) {
     if (it->nick == key && follows(it->action, it->outcome, it->room))

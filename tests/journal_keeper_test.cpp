@@ -42,6 +42,18 @@ std::vector<Kept> OnDisk(PanelFixture& f) {
 
 const std::string& OutcomePart(PanelFixture& f) { return f.cops().status.Parts()[2].text; }
 
+// A record of bob in the Lobby, taken an hour ago.
+journal::Record HourOld(PanelFixture& f, Action action, const std::string& reason) {
+  journal::Record r;
+  r.time = f.journalFiles.now - 3600;
+  r.room = "Lobby";
+  r.action = action;
+  r.nick = "bob";
+  r.reason = reason;
+  r.line = "/" + std::string(journal::ActionWord(action)) + " bob " + reason;
+  return r;
+}
+
 }  // namespace
 
 TEST(JournalKept, EachCommandIsRecordedWithItsOutcome) {
@@ -191,13 +203,7 @@ TEST(JournalKept, InTheTrayALineNotTakenComesAsANotification) {
 
 TEST(JournalKept, TheIndexIsReadAfterStartUpAndWhatCouldNotBeReadIsToldOnce) {
   PanelFixture f;
-  journal::Record r;
-  r.time = f.journalFiles.now - 3600;
-  r.room = "Lobby";
-  r.action = Action::Kick;
-  r.nick = "bob";
-  r.reason = "Spam";
-  r.line = "/kick bob Spam";
+  const journal::Record r = HourOld(f, Action::Kick, "Spam");
   f.journalFiles.files["2027-01.tsv"] =
       journal::FormatLine(r) + "garbage\n" + journal::FormatLine(r).substr(0, 9);
   ASSERT_TRUE(f.program->Start());
@@ -223,13 +229,7 @@ TEST(JournalKept, TheIndexIsReadAfterStartUpAndWhatCouldNotBeReadIsToldOnce) {
 // shows in full, the records written meanwhile counted once.
 TEST(JournalKept, NothingWaitsForTheIndexReadAndTheHistoryFollowsIt) {
   PanelFixture f;
-  journal::Record r;
-  r.time = f.journalFiles.now - 3600;
-  r.room = "Lobby";
-  r.action = Action::Warn;
-  r.nick = "bob";
-  r.reason = "Caps";
-  r.line = "/warn bob Caps";
+  const journal::Record r = HourOld(f, Action::Warn, "Caps");
   std::string month;
   for (int i = 0; i < 4000; ++i) month += journal::FormatLine(r);  // over a tick's piece
   f.journalFiles.files["2027-01.tsv"] = month;

@@ -130,11 +130,14 @@ class Journals {
   bool ready_ = false;
 };
 
+// The least WaitQuiet waits: 4 s, then a second of CPU time measured.
+constexpr DWORD kQuietWaitMs = 5000;
+
 // Waits until the program is quiet: its logo animation over (a few seconds after the first
-// activation) and the index read (a megabyte a timer tick after the first paint), read as its
-// CPU growing by less than 5 ms over a second; at most 120 s.
+// activation) and the index read (a quarter of a megabyte a timer tick after the first paint),
+// read as its CPU growing by less than 5 ms over a second; at most 120 s.
 bool WaitQuiet(const Running& running) {
-  Sleep(4000);
+  Sleep(kQuietWaitMs - 1000);
   const CpuClock clock = CpuClock::Of(running.Id(), running.commandLine);
   double last = clock.Read();
   for (int second = 0; second < 120; ++second) {
@@ -224,16 +227,20 @@ void JournalFigures(const Config& config, Results& results) {
   MemoryRows(config, journals, results);
   StartupRow(config, journals, results);
   // The scene the menu figure makes cleans the settings too: the empty journal is in place
-  // until the figure's own clean start of each program puts the large one there. The commands
-  // are counted once each program is quiet: with the large journal, once its index is read
-  // (the read after start-up has figures of its own, bench/journal_bench.cpp); the floor
-  // program waits the same way, so that both come to their commands alike.
+  // until the figure's own clean start of each program puts the large one there. Tavik's
+  // commands are counted once it is quiet, its index read (the read after start-up has figures
+  // of its own, bench/journal_bench.cpp). The floor program, whose poll timer never lets it be
+  // quiet, waits as long as that takes at the least.
   if (journals.Put(kEmpty)) {
     MenuCommandFigure(
         config, results, "journal menu", "Menu command, keys to line, journal of 1,000,000 records",
         [&] { journals.CleanSettingsWith(kSizes[1]); },
-        [](const Running& running) {
-          if (!WaitQuiet(running)) Say("  the program was not quiet after 120 s");
+        [](const Running& running, bool isTavik) {
+          if (!isTavik) {
+            Sleep(kQuietWaitMs);
+          } else if (!WaitQuiet(running)) {
+            Say("  Tavik was not quiet after 120 s");
+          }
         });
   }
 }

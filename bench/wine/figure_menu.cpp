@@ -63,7 +63,7 @@ void MenuFigure(const Config& config, Results& results) {
 
 void MenuCommandFigure(const Config& config, Results& results, const std::string& figure,
                        const std::string& title, const std::function<void()>& cleanStart,
-                       const std::function<void(const Running&)>& settle) {
+                       const std::function<void(const Running&, bool isTavik)>& settle) {
   // Half the runs a block, four blocks a program: twice the runs of each in all.
   const int perBlock = (config.runs + 1) / 2;
   Say("%s: %d runs after a warm-up in each of four blocks a program", figure.c_str(), perBlock);
@@ -89,7 +89,7 @@ void MenuCommandFigure(const Config& config, Results& results, const std::string
       Close(running);
       continue;
     }
-    if (settle) settle(running);
+    if (settle) settle(running, isTavik);
     const char* name = isTavik ? "tavik" : "floor";
     for (int run = 0; run <= perBlock; ++run) {
       const CommandTimes times = OneCommand(scene, running.window);

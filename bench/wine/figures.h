@@ -19,10 +19,10 @@ void JournalFigures(const Config& config, Results& results);         // figure_j
 struct Running;
 // The menu command's figure as its samples' `figure` and its row's `title`; `cleanStart` makes
 // the clean settings each program starts with, and `settle`, when given, waits after each
-// program has attached, before its warm-up (figure_menu.cpp).
+// program (Tavik or not) has attached, before its warm-up (figure_menu.cpp).
 void MenuCommandFigure(const Config& config, Results& results, const std::string& figure,
                        const std::string& title, const std::function<void()>& cleanStart,
-                       const std::function<void(const Running&)>& settle = {});
+                       const std::function<void(const Running&, bool isTavik)>& settle = {});
 void ListFigure(const Config& config, Results& results);       // figure_list.cpp
 void IdleFigures(const Config& config, Results& results);      // figure_idle.cpp
 void CountdownFigure(const Config& config, Results& results);  // figure_countdown.cpp

@@ -241,12 +241,7 @@ TEST(JournalKept, NothingWaitsForTheIndexReadAndTheHistoryFollowsIt) {
   f.host.RunFor(1100);  // the room attached
   ASSERT_FALSE(keeper.journal.Loaded());
 
-  f.room.OpenUserMenu();
-  f.room.PickAddressEntry("bob", 100);
-  f.keyboard.PressButton();
-  f.host.RunFor(15);
-  f.keyboard.ReleaseButton();
-  f.room.CloseUserMenu();
+  f.CaptureFromUserMenu("bob");
   EXPECT_EQ(f.cops().menus.MnuUsersHistory.Caption(), "bob: reading the journal\u2026");
   f.cops().txtName.SetText("bob");
   f.Choose(1, "Flood");

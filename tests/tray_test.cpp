@@ -53,15 +53,6 @@ const std::vector<std::string> kNickAdvanced = {"mnuAddOp__",   "mnuAddOpPlus__"
                                                 "mnuJournal__", "AdvCmdLine8"};
 
 // Captures `nick` through the client's user menu while Tavik watches.
-void Capture(ProgramFixture& f, const std::string& nick) {
-  f.room.OpenUserMenu();
-  f.room.PickAddressEntry(nick, 100);
-  f.keyboard.PressButton();
-  f.host.RunFor(15);
-  f.keyboard.ReleaseButton();
-  f.room.CloseUserMenu();
-}
-
 }  // namespace
 
 TEST(TrayMenu, TheFileMenuSwitchesConfigurationsWithTheTrayAndTheNickPopup) {
@@ -86,7 +77,7 @@ TEST(TrayMenu, TheFileMenuSwitchesConfigurationsWithTheTrayAndTheNickPopup) {
     EXPECT_FALSE(request.at.has_value()) << "at the mouse pointer";
     return nullptr;
   };
-  Capture(f, "alice");
+  f.CaptureFromUserMenu("alice");
   EXPECT_FALSE(pollOn) << "not watching while the nick pop-up is open";
   EXPECT_EQ(popupSeen, kNickPopup);
   EXPECT_EQ(defaultSeen, &m.mnuCancel);
@@ -126,7 +117,7 @@ TEST(TrayMenu, TheNickEntryTypesTheNickUnsentAndPutsThePreviousNickBack) {
   f.cops().txtName.SetText("earlier");
   f.cops().menus.mnu_TTRAY.Click();
   f.host.choosePopup = ChooseCaption("'alice, '");
-  Capture(f, "alice");
+  f.CaptureFromUserMenu("alice");
   f.host.RunFor(100);
   EXPECT_EQ(f.room.BoxText(), "alice, ");
   EXPECT_TRUE(f.room.lines.empty());

@@ -112,7 +112,7 @@ JournalKeeper::JournalKeeper(const Services& services, SharedValues& values, Frm
   auto taken = std::move(room_.onNickTaken);
   room_.onNickTaken = [this, taken = std::move(taken)](const std::string& nick) {
     menuNick_ = nick;
-    cops_.menus.MnuUsersHistory.SetCaption(MenuText(HistoryOf(nick)));
+    ShowMenuHistory();
     if (taken) taken(nick);
   };
   m.adv.mnuJournal.onClick = [this] { OpenJournalWindow(); };
@@ -132,7 +132,7 @@ void JournalKeeper::IndexRead() {
   if (historyWaits_) {
     historyWaits_ = false;
     ShowHistory();
-    if (!menuNick_.empty()) cops_.menus.MnuUsersHistory.SetCaption(MenuText(HistoryOf(menuNick_)));
+    if (!menuNick_.empty()) ShowMenuHistory();
   }
   TellOfUnreadable();
 }
@@ -147,6 +147,10 @@ std::string JournalKeeper::HistoryOf(const std::string& nick) {
       journal.HistoryLine(nick, room_.RoomName, services_.journalFiles.UtcNow());
   TellOfUnreadable();
   return line;
+}
+
+void JournalKeeper::ShowMenuHistory() {
+  cops_.menus.MnuUsersHistory.SetCaption(MenuText(HistoryOf(menuNick_)));
 }
 
 void JournalKeeper::ShowHistory() {

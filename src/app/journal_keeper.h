@@ -55,6 +55,8 @@ class JournalKeeper {
   void LinesDone(const std::vector<roomlink::LineDone>& lines);
   void ShowRoom();
   void ShowHistory();
+  // The nick pop-up's first entry: the captured nick's history.
+  void ShowMenuHistory();
   // Once the index is read: the history lines shown while it was being read, now in full.
   void IndexRead();
   void ToggleKeep();

@@ -40,6 +40,15 @@ struct ProgramFixture : ProgramDoubles {
     host.RunFor(1100);
   }
   app::FrmCops& cops() { return program->frmCops; }
+  // The operator picks `nick` in the client's user menu: the nick is captured from the box.
+  void CaptureFromUserMenu(const std::string& nick) {
+    room.OpenUserMenu();
+    room.PickAddressEntry(nick, 100);
+    keyboard.PressButton();
+    host.RunFor(15);
+    keyboard.ReleaseButton();
+    room.CloseUserMenu();
+  }
   // Runs `action` once, on the event pass `afterMs` virtual milliseconds from now.
   void At(platform::Ticks afterMs, std::function<void()> action) {
     const platform::Ticks due = Now() + afterMs;

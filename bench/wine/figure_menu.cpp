@@ -64,9 +64,9 @@ void MenuFigure(const Config& config, Results& results) {
 void MenuCommandFigure(const Config& config, Results& results, const std::string& figure,
                        const std::string& title, const std::function<void()>& cleanStart,
                        const std::function<void(const Running&, bool isTavik)>& settle) {
-  // Half the runs a block, four blocks a program: twice the runs of each in all.
-  const int perBlock = (config.runs + 1) / 2;
-  Say("%s: %d runs after a warm-up in each of four blocks a program", figure.c_str(), perBlock);
+  // A quarter of the runs a block, eight blocks a program: about twice the runs of each in all.
+  const int perBlock = (config.runs + 3) / 4;
+  Say("%s: %d runs after a warm-up in each of eight blocks a program", figure.c_str(), perBlock);
   e2e::Scene scene(config.tavik, config.roomsim, config.logserver);
   if (!scene.StartRoomsim()) {
     Say("  roomsim did not start");
@@ -74,11 +74,14 @@ void MenuCommandFigure(const Config& config, Results& results, const std::string
   }
   std::vector<double> tavik, floor;
   std::map<std::string, std::vector<double>> parts;
-  // Tavik, the floor, the floor, Tavik, twice over: a machine that slows or speeds up over the
-  // figure moves both programs alike, where one block each would put the drift in the ratio.
-  // The machine's speed also shifts by a tenth from one minute to the next under Wine, so the
-  // blocks are short and many rather than long and few.
-  for (const bool isTavik : {true, false, false, true, true, false, false, true}) {
+  // Tavik, the floor, the floor, Tavik, four times over: a machine that slows or speeds up over
+  // the figure moves both programs alike, where one block each would put the drift in the ratio.
+  // The machine's speed also shifts by a tenth from one minute to the next under Wine: one
+  // block's commands lie within a few ms of each other, where blocks of the same program have
+  // lain up to 11 ms apart. So the blocks are short and many rather than long and few, and the
+  // ratio is an average over many such shifts.
+  const bool T = true, F = false;
+  for (const bool isTavik : {T, F, F, T, T, F, F, T, T, F, F, T, T, F, F, T}) {
     cleanStart();
     Running running;
     const bool ok = isTavik ? Launch(TavikLine(config), kTavikCaption, running)

@@ -533,6 +533,9 @@ HMENU BuildMenuBar() {
       L"&Set Punish Time");
   sub(prefs, popup({L"&Nick", L"&Ip", L"&Both"}, 230), L"Ba&n Settings");
   AppendMenuW(prefs, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(prefs, MF_STRING, 244, L"Keep &Journal");
+  AppendMenuW(prefs, MF_STRING, 245, L"Clear Journal\u2026");
+  AppendMenuW(prefs, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(prefs, MF_STRING, 240, L"S&et Snapshot Delay");
   AppendMenuW(prefs, MF_STRING, 241, L"&Set HotKeys");
   AppendMenuW(prefs, MF_STRING, 242, L"&Disable All &Hotkeys");
@@ -572,6 +575,7 @@ HMENU BuildMenuBar() {
   sub(adv, popup({L"Lock &Room", L"&UnLock Room"}, 430), L"Lock &Room");
   AppendMenuW(adv, MF_STRING, 440, L"S&ervers Status");
   AppendMenuW(adv, MF_STRING, 441, L"C&onnect To Quibbet");
+  AppendMenuW(adv, MF_STRING, 442, L"&Journal\u2026");
   sub(bar, adv, L"&AdvCmds");
   return bar;
 }

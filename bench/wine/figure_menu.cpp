@@ -78,7 +78,7 @@ void MenuCommandFigure(const Config& config, Results& results, const std::string
   // the figure moves both programs alike, where one block each would put the drift in the ratio.
   // The machine's speed also shifts by a tenth from one minute to the next under Wine: one
   // block's commands lie within a few ms of each other, where blocks of the same program have
-  // lain up to 11 ms apart. So the blocks are short and many rather than long and few, and the
+  // lain up to 12 ms apart. So the blocks are short and many rather than long and few, and the
   // ratio is an average over many such shifts.
   const bool T = true, F = false;
   for (const bool isTavik : {T, F, F, T, T, F, F, T, T, F, F, T, T, F, F, T}) {

@@ -52,7 +52,6 @@ const std::vector<std::string> kNickAdvanced = {"mnuAddOp__",   "mnuAddOpPlus__"
                                                 "mnuDeOp__",    "mnuSTATS___",    "mnuQuibbet__",
                                                 "mnuJournal__", "AdvCmdLine8"};
 
-// Captures `nick` through the client's user menu while Tavik watches.
 }  // namespace
 
 TEST(TrayMenu, TheFileMenuSwitchesConfigurationsWithTheTrayAndTheNickPopup) {
